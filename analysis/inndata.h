@@ -1,0 +1,41 @@
+// The window's inputs as the user typed them, judged into the analysis
+// settings. The window, `analyser` and `maal` all judge their inputs here.
+#pragma once
+
+#include "impedans.h"
+
+#include <string>
+
+// The inputs as texts, as the edit boxes hold them; the defaults are the
+// window's at start.
+struct TInndata {
+    std::string OD = "61";
+    std::string ID = "35,55";
+    std::string H = "12,7";
+    std::string N = "2";
+    bool UkjenteMaal = false;
+    int Maate = 0;  // selected index of the method list; negative counts as 0
+    std::string Z0 = "50";
+    std::string ZMin = "10";
+    std::string ZMax = "20000";
+    std::string CpMaks = "20";
+    std::string FMaksMHz = "auto";
+};
+
+// Clears `oppsett` and fills it from the texts with the fallbacks for what
+// does not parse (Z0 50, ZMin 0, ZMax 1e12, dimensions 0, N rounded half to
+// even within 1 <= N < 1000 else 0, CpMaks >= 0, FMaks 0 = automatic).
+// True when the dimensions may be used or are not needed.
+bool LesInndata(const TInndata& inn, TAnalyseOppsett& oppsett);
+
+// The text of the L0 label under the check box: the shape-only text, the
+// invalid-dimensions text or "L0 = µ0·N²·h·ln(OD/ID)/2π = … nH per µ".
+std::string L0Tekst(const TInndata& inn);
+
+// The default |Z| window of a method as the edit boxes show it:
+// "10"/"20000" for S21 series-through, "2"/"2000" for the two S11 methods.
+struct TZVindu {
+    const char* Fra;
+    const char* Til;
+};
+TZVindu StandardZVindu(TMaalemaate maate);

@@ -1,0 +1,59 @@
+// The window's settings as plain values, read from and written to the
+// settings file "Kjernfin.ini" with the file's rules: the keys, their order,
+// the clamps and the rule for files without a version.
+#pragma once
+
+#include "ini.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct TInnstillinger {
+    // [Kjerne]
+    std::string OD = "61";
+    std::string ID = "35,55";
+    std::string H = "12,7";
+    std::string N = "2";
+    bool UkjenteMaal = false;
+    // [Maaling]
+    int Maate = 0;
+    std::string Z0 = "50";
+    std::string ZMin = "10";
+    std::string ZMax = "20000";
+    std::string CpMaks = "20";
+    std::string FMaksMHz = "auto";
+    // [LiteVNA]
+    std::string StartkHz = "100";
+    std::string StoppMHz = "200";
+    std::string PrDekade = "100";
+    std::string Snitt = "4";
+    std::string Port;  // the port name alone; empty when none stored
+    // [Filer]
+    std::string Mappe;
+    std::string S2PMappe;
+    // [Vindu]
+    int Kilde = 0;
+    int Graf = 0;
+};
+
+// Reads the file's keys into `inn`, which holds the current values as the
+// defaults for missing keys: "Maate" clamped to 0 … 2 (0 when not an
+// integer), "Kilde" and "Graf" to 0 … 2, and for a file without "Versjon"
+// an S21 method with the lower |Z| bound "1" gets "10".
+void LesInnstillinger(const TIniFil& fil, TInnstillinger& inn);
+
+// Writes every key in the file's order, with "Versjon" = the program's.
+void SkrivInnstillinger(const TInnstillinger& inn, TIniFil& fil);
+
+// The entry of a port list to select for a stored port name: the last entry
+// that begins with the name followed by a blank; -1 when none (or the name
+// is empty).
+int PortOppfoering(const std::vector<std::string>& oppfoeringer, const std::string& port);
+
+// The settings folder, ending in a path separator: APPDATA + "Kjernfin" when
+// `appdata` is not empty; else `konfigmappe` + "Kjernfin" when `konfigmappe`
+// is not empty and exists; else the program's folder.
+std::filesystem::path FinnInnstillingsmappe(const std::string& appdata,
+                                            const std::filesystem::path& konfigmappe,
+                                            const std::filesystem::path& programmappe);
