@@ -103,9 +103,22 @@ inline double Atan2Rask(double y, double x)
 #define KJERNFIN_VARIANTER
 #endif
 
-KJERNFIN_VARIANTER
-double SumLogKvadrat(const double* pRe, const double* pIm, const double* qRe, const double* qIm,
-                     std::size_t n, double sinv, double cp, double* ledd)
+#if defined(__GNUC__)
+#define KJERNFIN_ALLTID_INNE inline __attribute__((always_inline))
+#elif defined(_MSC_VER)
+#define KJERNFIN_ALLTID_INNE __forceinline
+#else
+#define KJERNFIN_ALLTID_INNE inline
+#endif
+
+namespace {
+
+// The loop of both sums; `Vektet` picks the weighted form at compile time so
+// that the plain sum stays exactly as it was.
+template <bool Vektet>
+KJERNFIN_ALLTID_INNE double Sum(const double* pRe, const double* pIm, const double* qRe,
+                                const double* qIm, const double* w, std::size_t n, double sinv,
+                                double cp, double* ledd)
 {
     for (std::size_t i = 0; i < n; ++i) {
         const double rr = pRe[i] * sinv + cp * qRe[i];
@@ -114,7 +127,11 @@ double SumLogKvadrat(const double* pRe, const double* pIm, const double* qRe, co
         const double l = 0.5 * LnRask(a);
         const double v = Atan2Rask(ri, rr);
         const bool normal = (a >= DBL_MIN) & (a <= DBL_MAX);
-        ledd[i] = (l * l + v * v) + (normal ? 0.0 : NaN);
+        if constexpr (Vektet) {
+            ledd[i] = w[i] * (l * l + v * v) + (normal ? 0.0 : NaN);
+        } else {
+            ledd[i] = (l * l + v * v) + (normal ? 0.0 : NaN);
+        }
     }
     double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
     std::size_t i = 0;
@@ -126,4 +143,21 @@ double SumLogKvadrat(const double* pRe, const double* pIm, const double* qRe, co
     }
     for (; i < n; ++i) s0 += ledd[i];
     return (s0 + s1) + (s2 + s3);
+}
+
+}  // namespace
+
+KJERNFIN_VARIANTER
+double SumLogKvadrat(const double* pRe, const double* pIm, const double* qRe, const double* qIm,
+                     std::size_t n, double sinv, double cp, double* ledd)
+{
+    return Sum<false>(pRe, pIm, qRe, qIm, nullptr, n, sinv, cp, ledd);
+}
+
+KJERNFIN_VARIANTER
+double SumLogKvadratVektet(const double* pRe, const double* pIm, const double* qRe,
+                           const double* qIm, const double* w, std::size_t n, double sinv,
+                           double cp, double* ledd)
+{
+    return Sum<true>(pRe, pIm, qRe, qIm, w, n, sinv, cp, ledd);
 }

@@ -36,6 +36,7 @@ void BeregnImpedans(const TPunkter& punkter, const TAnalyseOppsett& o, std::stri
     const bool kjente_maal = !o.UkjenteMaal && GyldigeMaal(o.KjerneMaal);
     const double l0 = BeregnL0(o.KjerneMaal);
     const TKompleks en{1.0, 0.0};
+    const double ls = LsOppgitt(o) ? o.LsNH * 1e-9 : 0.0;
 
     for (size_t i = 0; i < punkter.size(); ++i) {
         const TPunkt& p = punkter[i];
@@ -72,6 +73,11 @@ void BeregnImpedans(const TPunkter& punkter, const TAnalyseOppsett& o, std::stri
 
         if (!std::isfinite(z.real()) || !std::isfinite(z.imag())) continue;
         if (!(p.Frekvens > 0.0)) continue;
+        if (ls > 0.0) {
+            // The leads' series reactance jωLs is not the winding's.
+            z -= TKompleks{0.0, 2.0 * std::numbers::pi * p.Frekvens * ls};
+            zp.Z = z;
+        }
 
         const double absz = Modulus(z);
         zp.Gyldig = (o.ZMin <= absz) && (absz <= o.ZMax);
@@ -89,4 +95,9 @@ void BeregnImpedans(const TPunkter& punkter, const TAnalyseOppsett& o, std::stri
             zp.Mu2 = z.real() / (l0 * omega);
         }
     }
+}
+
+bool LsOppgitt(const TAnalyseOppsett& oppsett)
+{
+    return std::isfinite(oppsett.LsNH) && oppsett.LsNH >= 0.0;
 }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,17 @@ struct TAnalyseOppsett {
     bool UkjenteMaal = false;
     double CpMaks = 0.0;  // pF
     double FMaks = 0.0;   // Hz, 0 = automatic
+    // The robust fit: each fit point weighted by how far the fixture can be
+    // trusted there, and a narrower free band of the µ-scale (tilpasning.h).
+    bool Robust = false;
+    // Series inductance of the fixture's leads, nH: jωLs is taken out of
+    // every impedance point before anything else. NaN (or negative): not
+    // given, nothing is taken out.
+    double LsNH = std::numeric_limits<double>::quiet_NaN();
 };
+
+// True when the lead inductance is given (a number of 0 nH or more).
+bool LsOppgitt(const TAnalyseOppsett& oppsett);
 
 struct TZPunkt {
     double Frekvens = 0.0;
@@ -61,6 +72,7 @@ double BeregnL0(const TKjerneMaal& maal);
 double L0ForTilpasning(const TAnalyseOppsett& oppsett);
 
 // Converts every measured point into an impedance point for the chosen
-// method. `melding` explains missing S-parameters and is empty otherwise.
+// method; with the lead inductance given, jωLs is taken out of each Z before
+// its flags and µ are decided. `melding` explains missing S-parameters and is empty otherwise.
 void BeregnImpedans(const TPunkter& punkter, const TAnalyseOppsett& oppsett,
                     std::string& melding, TZPunkter& zpunkter);

@@ -1,6 +1,27 @@
 #include "kjoring.h"
 
 #include "kontroll.h"
+#include "punkter.h"
+
+#include <cmath>
+#include <numbers>
+
+std::string TilledningsMerknad(const TZPunkter& punkter, const TAnalyseOppsett& oppsett)
+{
+    if (!oppsett.Robust && !LsOppgitt(oppsett)) return {};
+    for (const TZPunkt& p : punkter) {
+        if (!p.IAnalyse) continue;
+        // The points are in ascending frequency: the first in the analysis
+        // is the lowest.
+        const double omega = 2.0 * std::numbers::pi * p.Frekvens;
+        if (omega * RobustDeltaLFor(oppsett) / Modulus(p.Z) > 0.1) {
+            return "Tilledningene kan utgjøre en tidel eller mer av den målte induktansen ved " +
+                   FormaterFrekvens(p.Frekvens) + ". Flere vindinger hjelper.";
+        }
+        return {};
+    }
+    return {};
+}
 
 void KjorAnalyse(const TPunkter& punkter, const TAnalyseOppsett& oppsett,
                  const TMaterialer& materialer, TAnalyseKjoring& k)
@@ -12,6 +33,9 @@ void KjorAnalyse(const TPunkter& punkter, const TAnalyseOppsett& oppsett,
     BeregnImpedans(punkter, oppsett, k.Melding, k.ZPunkter);
     KontrollerData(k.ZPunkter, oppsett, k.Sammendrag);
     TilpassMaterialer(k.ZPunkter, &materialer, oppsett, k.Resultater);
+    if (oppsett.Robust) k.AntIkkeSkillbare = AntallIkkeSkillbare(k.Resultater);
+    const std::string tilledning = TilledningsMerknad(k.ZPunkter, oppsett);
+    if (!tilledning.empty()) k.Sammendrag.Merknader += tilledning + "\r\n";
     if (!k.Melding.empty()) {
         k.Sammendrag.Merknader = k.Melding + "\r\n" + k.Sammendrag.Merknader;
     }

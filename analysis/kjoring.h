@@ -15,11 +15,21 @@ struct TAnalyseKjoring {
     TResultater Resultater;
     TSammendrag Sammendrag;
     std::string Melding;  // conversion message (missing S21 or S11), or empty
+    // With the robust fit: how many of the first results form the set the
+    // measurement cannot tell apart (AntallIkkeSkillbare); 0 without it.
+    int AntIkkeSkillbare = 0;
 };
+
+// The diagnostics line about the leads, or empty: with the robust fit or a
+// given lead inductance, when ω·ΔL/|Z| exceeds 0.1 at the lowest frequency
+// of the analysis (ΔL as the robust weights take it).
+std::string TilledningsMerknad(const TZPunkter& punkter, const TAnalyseOppsett& oppsett);
 
 // Converts, screens, fits and ranks. With invalid dimensions (and unknown
 // dimensions not chosen) nothing is analysed; with no points neither.
 // The conversion message, when there is one, is put in front of the
-// diagnostics of the summary.
+// diagnostics of the summary; the lead line (TilledningsMerknad) follows
+// the screening's diagnostics. With the robust fit the set of materials
+// that cannot be told apart is counted.
 void KjorAnalyse(const TPunkter& punkter, const TAnalyseOppsett& oppsett,
                  const TMaterialer& materialer, TAnalyseKjoring& kjoring);

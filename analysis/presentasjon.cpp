@@ -2,6 +2,7 @@
 
 #include "punkter.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -15,13 +16,40 @@ std::string Trim(const std::string& s)
     return s.substr(a, b - a + 1);
 }
 
+// The specified best-match line: the best result's deviations, scale and
+// capacitance and the material's catalogue figures.
+std::string BesteTreffLinje(const TResultat& b, const TAnalyseOppsett& o)
+{
+    const TMaterial& m = *b.Material;
+    std::string beste = "Beste treff: " + m.Navn + " (" + m.Type + "), avvik i |Z| " +
+                        FormaterTall(b.ZAvvik * 100.0, 1) + " %, fasefeil " +
+                        FormaterTall(b.Fasefeil, 1) + "°";
+    if (!o.UkjenteMaal) beste += ", µ-skala " + FormaterTall(b.MuSkala, 2);
+    beste += ", Cp " + FormaterTall(b.CpPF, 2) + " pF. Katalog: µi " +
+             FormaterTall(KatalogMuI(m), 0);
+    const double rx = KatalogRlikX(m);
+    if (!std::isnan(rx)) beste += ", R = X ved " + FormaterFrekvens(rx);
+    return beste + ".";
+}
+
+// The best-match line of the robust fit for a set of two or more, best first.
+std::string IkkeSkillbarLinje(const std::vector<std::string>& settet)
+{
+    std::string linje = "Beste treff: " + settet[0] + " – kan ikke skilles fra ";
+    const std::size_t andre = settet.size() - 1;
+    const std::size_t navngitt = std::min(andre, MaksIkkeSkillbareNavngitt);
+    for (std::size_t i = 0; i < navngitt; ++i) linje += (i > 0 ? ", " : "") + settet[i + 1];
+    if (andre > navngitt) linje += " og " + std::to_string(andre - navngitt) + " til";
+    return linje + " innenfor måleusikkerheten.";
+}
+
 }  // namespace
 
-TResultatRad ResultatRad(int nr, const TResultat& r, bool ukjente_maal)
+TResultatRad ResultatRad(int nr, const TResultat& r, bool ukjente_maal, bool ikke_skillbar)
 {
     const TMaterial& m = *r.Material;
     TResultatRad rad;
-    rad[0] = std::to_string(nr);
+    rad[0] = std::to_string(nr) + (ikke_skillbar ? IkkeSkillbarMerke : "");
     rad[1] = m.Navn;
     rad[2] = m.Type;
     rad[7] = FormaterTall(r.Dekning * 100.0, 0) + " %";
@@ -36,6 +64,28 @@ TResultatRad ResultatRad(int nr, const TResultat& r, bool ukjente_maal)
     rad[6] = FormaterTall(r.CpPF, 2);
     rad[8] = m.Merknad;
     return rad;
+}
+
+std::vector<TResultatRad> ResultatRader(const TAnalyseKjoring& k, const TAnalyseOppsett& o)
+{
+    std::vector<TResultatRad> rader;
+    rader.reserve(k.Resultater.size());
+    const bool merk = k.AntIkkeSkillbare >= 2;
+    for (std::size_t i = 0; i < k.Resultater.size(); ++i) {
+        const int nr = static_cast<int>(i) + 1;
+        rader.push_back(
+            ResultatRad(nr, k.Resultater[i], o.UkjenteMaal, merk && nr <= k.AntIkkeSkillbare));
+    }
+    return rader;
+}
+
+std::vector<std::string> IkkeSkillbareNavn(const TAnalyseKjoring& k)
+{
+    std::vector<std::string> navn;
+    for (int i = 0; i < k.AntIkkeSkillbare && i < static_cast<int>(k.Resultater.size()); ++i) {
+        navn.push_back(k.Resultater[static_cast<std::size_t>(i)].Material->Navn);
+    }
+    return navn;
 }
 
 std::vector<std::string> SammendragLinjer(const TAnalyseKjoring& k, std::size_t antall_punkter,
@@ -69,17 +119,9 @@ std::vector<std::string> SammendragLinjer(const TAnalyseKjoring& k, std::size_t 
 
     if (!k.Resultater.empty() && !std::isnan(k.Resultater[0].Feil)) {
         const TResultat& b = k.Resultater[0];
-        const TMaterial& m = *b.Material;
-        std::string beste = "Beste treff: " + m.Navn + " (" + m.Type + "), avvik i |Z| " +
-                            FormaterTall(b.ZAvvik * 100.0, 1) + " %, fasefeil " +
-                            FormaterTall(b.Fasefeil, 1) + "°";
-        if (!o.UkjenteMaal) beste += ", µ-skala " + FormaterTall(b.MuSkala, 2);
-        beste += ", Cp " + FormaterTall(b.CpPF, 2) + " pF. Katalog: µi " +
-                 FormaterTall(KatalogMuI(m), 0);
-        const double rx = KatalogRlikX(m);
-        if (!std::isnan(rx)) beste += ", R = X ved " + FormaterFrekvens(rx);
-        beste += ".";
-        linjer.push_back(beste);
+        const std::vector<std::string> settet = IkkeSkillbareNavn(k);
+        linjer.push_back(o.Robust && settet.size() >= 2 ? IkkeSkillbarLinje(settet)
+                                                        : BesteTreffLinje(b, o));
 
         std::string sikkerhet;
         if (b.Feil < 0.06) {
@@ -89,6 +131,7 @@ std::vector<std::string> SammendragLinjer(const TAnalyseKjoring& k, std::size_t 
         } else {
             sikkerhet = "Sikkerhet: svak – materialet finnes kanskje ikke i biblioteket, eller "
                         "målingen har feil.";
+            if (o.Robust) sikkerhet += " Kjernen følger ikke katalogkurven tett.";
         }
         if (k.Resultater.size() >= 2) {
             const TResultat& nr2 = k.Resultater[1];

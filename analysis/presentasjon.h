@@ -32,11 +32,35 @@ inline constexpr std::array<TKolonne, 9> ResultatKolonner = {{
 
 using TResultatRad = std::array<std::string, 9>;
 
-// The cells of results-table row `nr` (1 for the best).
-TResultatRad ResultatRad(int nr, const TResultat& resultat, bool ukjente_maal);
+// Put after the number in the "Nr." cell ("1≈", "2≈") of the rows whose
+// materials the measurement cannot tell apart from the best (the robust fit,
+// when that set holds two or more).
+inline constexpr const char* IkkeSkillbarMerke = "≈";
+
+// The cells of results-table row `nr` (1 for the best); `ikke_skillbar`
+// marks the number with IkkeSkillbarMerke.
+TResultatRad ResultatRad(int nr, const TResultat& resultat, bool ukjente_maal,
+                         bool ikke_skillbar = false);
+
+// Every row of the results table for a run, best first, with the set that
+// cannot be told apart marked.
+std::vector<TResultatRad> ResultatRader(const TAnalyseKjoring& kjoring,
+                                        const TAnalyseOppsett& oppsett);
+
+// The names of the set that cannot be told apart, in rank order (empty
+// without the robust fit).
+std::vector<std::string> IkkeSkillbareNavn(const TAnalyseKjoring& kjoring);
+
+// The most names the best-match line lists; the rest are counted.
+inline constexpr std::size_t MaksIkkeSkillbareNavngitt = 5;
 
 // The lines of the summary: the no-data line, the invalid-dimensions line, or
 // data, permeability, best match, confidence, scale warning and diagnostics.
+// With the robust fit and a set of two or more that cannot be told apart,
+// the best-match line is "Beste treff: X – kan ikke skilles fra Y, Z
+// innenfor måleusikkerheten." (at most five others named, "og N til" for the
+// rest), and the confidence "svak" adds that the core does not follow the
+// catalogue curve closely.
 std::vector<std::string> SammendragLinjer(const TAnalyseKjoring& kjoring, std::size_t antall_punkter,
                                           const std::string& kildetekst,
                                           const TAnalyseOppsett& oppsett);

@@ -13,6 +13,7 @@ constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double Pi = std::numbers::pi;
 constexpr double ToPi = 2.0 * std::numbers::pi;
 constexpr double Ln135 = 0.30010459245033816;  // ln 1.35
+constexpr double Ln12 = 0.1823215567939546;    // ln 1.2
 constexpr double Gull = 0.6180339887498949;
 constexpr std::size_t MaksFitPunkter = 150;
 constexpr int MinFitPunkter = 5;
@@ -128,11 +129,61 @@ void FeilDelt(const TFitPunkter& punkter, int k, double x, double cp, double& a,
     b /= deler;
 }
 
-double SkalaStraff(bool ukjenteMaal, double x)
+double SkalaStraff(bool ukjenteMaal, double x, bool robust)
 {
     if (ukjenteMaal) return 0.0;
-    const double over = std::max(0.0, std::fabs(x) - Ln135);
+    const double over = std::max(0.0, std::fabs(x) - (robust ? Ln12 : Ln135));
     return 4.0 * over * over;
+}
+
+double RobustDeltaLFor(const TAnalyseOppsett& oppsett)
+{
+    return LsOppgitt(oppsett) ? RobustDeltaLMaalt : RobustDeltaL;
+}
+
+double RobustVekt(double omega, double absZ, double deltaL)
+{
+    const double l = omega * deltaL / absZ;
+    const double c = omega * RobustDeltaC * absZ;
+    return 1.0 / (RobustSigma0 * RobustSigma0 + l * l + c * c);
+}
+
+std::vector<double> RobustVekter(const TZPunkter& punkter, const std::vector<std::size_t>& valgte,
+                                 double deltaL)
+{
+    std::vector<double> vekter;
+    vekter.reserve(valgte.size());
+    for (const std::size_t i : valgte) {
+        vekter.push_back(
+            RobustVekt(2.0 * Pi * punkter[i].Frekvens, Modulus(punkter[i].Z), deltaL));
+    }
+    return vekter;
+}
+
+double FeilmaalVektet(const TFitPunkter& punkter, int k, double x, double cp)
+{
+    double a = 0.0, b = 0.0;
+    FeilDeltVektet(punkter, k, x, cp, a, b);
+    return a + b;
+}
+
+void FeilDeltVektet(const TFitPunkter& punkter, int k, double x, double cp, double& a, double& b)
+{
+    const double s = std::exp(x);
+    a = 0.0;
+    b = 0.0;
+    double w = 0.0;
+    for (int i = 0; i < k; ++i) {
+        const TFitPunkt& p = punkter[static_cast<std::size_t>(i)];
+        double d1 = 0.0, d2 = 0.0;
+        PunktFeil(p, s, cp, d1, d2);
+        a += p.Vekt * d1 * d1;
+        b += p.Vekt * d2 * d2;
+        w += p.Vekt;
+    }
+    const double deler = w > 0.0 ? w : 1.0;
+    a /= deler;
+    b /= deler;
 }
 
 // ---------------------------------------------------------------------------
@@ -144,19 +195,36 @@ double SkalaStraff(bool ukjenteMaal, double x)
 // = P·e^-x + Cp·Q, and ln|r| and arg r are minus the magnitude and phase
 // errors (the latter already folded), so d1² + d2² = ln²|r| + arg² r.
 
-void TFeilflate::Forbered(const TFitPunkter& punkter, int k)
+void TFeilflate::Forbered(const TFitPunkter& punkter, int k, bool robust)
 {
     punkter_ = &punkter;
     k_ = k;
-    deler_ = k > 1 ? k : 1;
+    robust_ = robust;
     const auto n = static_cast<std::size_t>(k > 0 ? k : 0);
     pRe_.resize(n);
     pIm_.resize(n);
     qRe_.resize(n);
     qIm_.resize(n);
+    w_.resize(robust ? n : 0);
     ledd_.resize(n);
 
-    bool endelig = k > 0;
+    // The plain form weighs every point 1; its sums are kept exactly as the
+    // direct form adds them.
+    const auto vekt = [&](std::size_t i) { return robust ? punkter[i].Vekt : 1.0; };
+    double sumW = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (robust) w_[i] = punkter[i].Vekt;
+        sumW += vekt(i);
+    }
+    if (robust) {
+        vektsum_ = sumW;
+        deler_ = sumW > 0.0 ? sumW : 1.0;
+    } else {
+        vektsum_ = static_cast<double>(k);
+        deler_ = k > 1 ? k : 1;
+    }
+
+    bool endelig = k > 0 && std::isfinite(deler_);
     double sumC = 0.0;
     minLnKatalog_ = std::numeric_limits<double>::infinity();
     maksLnKatalog_ = -std::numeric_limits<double>::infinity();
@@ -166,9 +234,14 @@ void TFeilflate::Forbered(const TFitPunkter& punkter, int k)
         const double lnK = std::log(Modulus(p.ZKatalog));
         minLnKatalog_ = std::min(minLnKatalog_, lnK);
         maksLnKatalog_ = std::max(maksLnKatalog_, lnK);
-        sumC += lnK - p.LnZ;
         const double d2 = Fold(Argument(p.ZKatalog) - p.Fase);
-        sumFase_ += d2 * d2;
+        if (robust) {
+            sumC += p.Vekt * (lnK - p.LnZ);
+            sumFase_ += p.Vekt * d2 * d2;
+        } else {
+            sumC += lnK - p.LnZ;
+            sumFase_ += d2 * d2;
+        }
 
         // The measured impedance, rebuilt from its logarithm and phase.
         const TKompleks zm = std::polar(std::exp(p.LnZ), p.Fase);
@@ -184,12 +257,16 @@ void TFeilflate::Forbered(const TFitPunkter& punkter, int k)
                   std::isfinite(pp.real()) && std::isfinite(pp.imag()) &&
                   std::isfinite(qRe_[i]) && std::isfinite(qIm_[i]);
     }
-    snittC_ = n > 0 ? sumC / static_cast<double>(n) : 0.0;
+    if (robust) {
+        snittC_ = n > 0 && sumW > 0.0 ? sumC / sumW : 0.0;
+    } else {
+        snittC_ = n > 0 ? sumC / static_cast<double>(n) : 0.0;
+    }
     spredningC_ = 0.0;
     for (std::size_t i = 0; i < n; ++i) {
         const TFitPunkt& p = punkter[i];
         const double c = std::log(Modulus(p.ZKatalog)) - p.LnZ - snittC_;
-        spredningC_ += c * c;
+        spredningC_ += vekt(i) * c * c;
     }
     rask_ = endelig && std::isfinite(snittC_) && std::isfinite(spredningC_) &&
             std::isfinite(sumFase_);
@@ -197,7 +274,7 @@ void TFeilflate::Forbered(const TFitPunkter& punkter, int k)
 
 double TFeilflate::Direkte(double x, double cp) const
 {
-    return ::Feilmaal(*punkter_, k_, x, cp);
+    return robust_ ? ::FeilmaalVektet(*punkter_, k_, x, cp) : ::Feilmaal(*punkter_, k_, x, cp);
 }
 
 double TFeilflate::Feilmaal(double x, double cp) const
@@ -208,13 +285,16 @@ double TFeilflate::Feilmaal(double x, double cp) const
         // Keep clear of the floor on |Z| and of overflow of s·|ZKatalog|.
         if (x + minLnKatalog_ < -600.0 || x + maksLnKatalog_ > 600.0) return Direkte(x, cp);
         const double d = x + snittC_;
-        return (static_cast<double>(k_) * d * d + spredningC_ + sumFase_) / deler_;
+        return (vektsum_ * d * d + spredningC_ + sumFase_) / deler_;
     }
     if (!std::isfinite(cp)) return Direkte(x, cp);
 
-    const double sum = SumLogKvadrat(pRe_.data(), pIm_.data(), qRe_.data(), qIm_.data(),
-                                     static_cast<std::size_t>(k_), std::exp(-x), cp,
-                                     ledd_.data());
+    const auto n = static_cast<std::size_t>(k_);
+    const double sum =
+        robust_ ? SumLogKvadratVektet(pRe_.data(), pIm_.data(), qRe_.data(), qIm_.data(),
+                                      w_.data(), n, std::exp(-x), cp, ledd_.data())
+                : SumLogKvadrat(pRe_.data(), pIm_.data(), qRe_.data(), qIm_.data(), n,
+                                std::exp(-x), cp, ledd_.data());
     // A point whose |r|² left the normal range: the direct form decides.
     if (!std::isfinite(sum)) return Direkte(x, cp);
     return sum / deler_;
@@ -225,7 +305,10 @@ double TFeilflate::Feilmaal(double x, double cp) const
 void GyldentSnitt(const TFeilflate& flate, double x0, double cp, bool ukjenteMaal, double& x,
                   double& f)
 {
-    const auto F = [&](double xx) { return flate.Feilmaal(xx, cp) + SkalaStraff(ukjenteMaal, xx); };
+    const bool robust = flate.Robust();
+    const auto F = [&](double xx) {
+        return flate.Feilmaal(xx, cp) + SkalaStraff(ukjenteMaal, xx, robust);
+    };
     double lo = x0 - 1.5;
     double hi = x0 + 1.5;
     const double g = Gull;
@@ -255,8 +338,10 @@ void GyldentSnitt(const TFeilflate& flate, double x0, double cp, bool ukjenteMaa
 void TilpassMaterial(const TMaterial& material, const TZPunkter& punkter,
                      const std::vector<std::size_t>& valgte, double l0,
                      const std::vector<double>& cpGrid, bool ukjenteMaal,
-                     TTilpasningsArbeid& arbeid, TTilpasning& ut)
+                     TTilpasningsArbeid& arbeid, TTilpasning& ut,
+                     const std::vector<double>& vekter)
 {
+    const bool robust = !vekter.empty();
     ut = TTilpasning{};
     ut.Feil = ut.ZAvvik = ut.Fasefeil = ut.MuSkala = ut.CpPF = NaN;
     ut.FBest = std::numeric_limits<double>::infinity();
@@ -264,8 +349,8 @@ void TilpassMaterial(const TMaterial& material, const TZPunkter& punkter,
     TFitPunkter& fp = arbeid.Punkter;
     if (fp.size() < valgte.size()) fp.resize(valgte.size());
     int k = 0;
-    for (const std::size_t idx : valgte) {
-        const TZPunkt& zp = punkter[idx];
+    for (std::size_t v = 0; v < valgte.size(); ++v) {
+        const TZPunkt& zp = punkter[valgte[v]];
         double mu1 = 0.0, mu2 = 0.0;
         if (!MuVed(material, zp.Frekvens, mu1, mu2)) continue;
         if (!(mu1 > 0.0)) continue;
@@ -278,6 +363,7 @@ void TilpassMaterial(const TMaterial& material, const TZPunkter& punkter,
         p.LnZ = std::log(Modulus(zp.Z));
         p.Fase = Argument(zp.Z);
         p.ZKatalog = {p.Omega * l0 * mu2, p.Omega * l0 * mu1};
+        p.Vekt = robust ? vekter[v] : 1.0;
     }
     ut.K = k;
     ut.Dekning = valgte.empty() ? 0.0 : static_cast<double>(k) / static_cast<double>(valgte.size());
@@ -291,7 +377,7 @@ void TilpassMaterial(const TMaterial& material, const TZPunkter& punkter,
     const double x0 = sumLog / k;
 
     TFeilflate& flate = arbeid.Flate;
-    flate.Forbered(fp, k);
+    flate.Forbered(fp, k, robust);
 
     double best = std::numeric_limits<double>::infinity();
     double bestX = x0;
@@ -336,9 +422,14 @@ void TilpassMaterial(const TMaterial& material, const TZPunkter& punkter,
     ut.FBest = best;
     ut.X = bestX;
     ut.Cp = bestCp;
-    ut.Feil = std::sqrt(Feilmaal(fp, k, bestX, bestCp));
     double a = 0.0, b = 0.0;
-    FeilDelt(fp, k, bestX, bestCp, a, b);
+    if (robust) {
+        ut.Feil = std::sqrt(FeilmaalVektet(fp, k, bestX, bestCp));
+        FeilDeltVektet(fp, k, bestX, bestCp, a, b);
+    } else {
+        ut.Feil = std::sqrt(Feilmaal(fp, k, bestX, bestCp));
+        FeilDelt(fp, k, bestX, bestCp, a, b);
+    }
     ut.ZAvvik = std::exp(std::sqrt(a)) - 1.0;
     ut.Fasefeil = std::sqrt(b) * 180.0 / Pi;
     ut.MuSkala = std::exp(bestX);
@@ -377,6 +468,9 @@ void TilpassMaterialer(const TZPunkter& punkter, const TMaterialer* materialer,
     const std::vector<std::size_t> valgte = VelgFitPunkter(punkter);
     const std::vector<double> grid = ByggCpGrid(oppsett.CpMaks);
     const double l0 = L0ForTilpasning(oppsett);
+    const std::vector<double> vekter =
+        oppsett.Robust ? RobustVekter(punkter, valgte, RobustDeltaLFor(oppsett))
+                       : std::vector<double>{};
 
     TTilpasningsArbeid arbeid;
     arbeid.Punkter.resize(valgte.size());
@@ -389,7 +483,7 @@ void TilpassMaterialer(const TZPunkter& punkter, const TMaterialer* materialer,
         r.Kostnad = std::numeric_limits<double>::infinity();
 
         TTilpasning t;
-        TilpassMaterial(m, punkter, valgte, l0, grid, oppsett.UkjenteMaal, arbeid, t);
+        TilpassMaterial(m, punkter, valgte, l0, grid, oppsett.UkjenteMaal, arbeid, t, vekter);
         r.Dekning = t.Dekning;
         if (!t.Tilpasset) continue;
         r.Feil = t.Feil;
@@ -410,4 +504,19 @@ void TilpassMaterialer(const TZPunkter& punkter, const TMaterialer* materialer,
         }
         resultater[j] = r;
     }
+}
+
+int AntallIkkeSkillbare(const TResultater& resultater)
+{
+    if (resultater.empty() || std::isnan(resultater[0].Feil) ||
+        !std::isfinite(resultater[0].Kostnad)) {
+        return 0;
+    }
+    const double grense = IkkeSkillbarFaktor * resultater[0].Kostnad + IkkeSkillbarTillegg;
+    int antall = 0;
+    for (const TResultat& r : resultater) {
+        if (std::isnan(r.Feil) || !(r.Kostnad <= grense)) break;
+        ++antall;
+    }
+    return antall;
 }

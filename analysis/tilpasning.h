@@ -13,6 +13,7 @@ struct TFitPunkt {
     double LnZ = 0.0;       // ln |Z measured|
     double Fase = 0.0;      // arg Z measured, radians
     TKompleks ZKatalog{};   // ωL0·µ'' + j·ωL0·µ' (µ-scale 1, no capacitance)
+    double Vekt = 1.0;      // weight in the robust objective (RobustVekt)
 };
 
 using TFitPunkter = std::vector<TFitPunkt>;
@@ -46,37 +47,78 @@ double Feilmaal(const TFitPunkter& punkter, int k, double x, double cp);
 // The two parts of Feilmaal apart: mean d1² in `a`, mean d2² in `b`.
 void FeilDelt(const TFitPunkter& punkter, int k, double x, double cp, double& a, double& b);
 
-// Penalty on a µ-scale beyond a factor 1.35 from 1; none with unknown dimensions.
-double SkalaStraff(bool ukjenteMaal, double x);
+// Penalty on a µ-scale beyond a factor 1.35 from 1 (the robust fit: 1.2);
+// none with unknown dimensions.
+double SkalaStraff(bool ukjenteMaal, double x, bool robust = false);
+
+// ---------------------------------------------------------------------------
+// The robust fit. Every selected point gets, once per run, a weight from a
+// relative error model of the measurement: a noise floor σ0 = 0.03, the
+// share of the impedance an unknown lead inductance ΔL can make up, and the
+// share a stray capacitance ΔC can:
+//   w = 1 / (σ0² + (ω·ΔL/|Z|)² + (ω·ΔC·|Z|)²),
+// ΔL = 20 nH, or 5 nH when the lead inductance has been measured and taken
+// out; ΔC = 2 pF. The objective is the weighted mean Σw·(d1² + d2²) / Σw
+// over the material's covered points, and the µ-scale moves freely within a
+// factor 1.2 (the penalty beyond is 4·(|x| − ln 1.2)²).
+
+inline constexpr double RobustSigma0 = 0.03;
+inline constexpr double RobustDeltaL = 20e-9;        // H
+inline constexpr double RobustDeltaLMaalt = 5e-9;    // H, with Ls given
+inline constexpr double RobustDeltaC = 2e-12;        // F
+
+// ΔL of a run: 5 nH with the lead inductance given, else 20 nH.
+double RobustDeltaLFor(const TAnalyseOppsett& oppsett);
+
+// The weight of a point at angular frequency `omega` with measured |Z| `absZ`.
+double RobustVekt(double omega, double absZ, double deltaL);
+
+// The weights of the selected points (same order as `valgte`).
+std::vector<double> RobustVekter(const TZPunkter& punkter, const std::vector<std::size_t>& valgte,
+                                 double deltaL);
+
+// Σw·(d1² + d2²) / Σw over the first k points, weights from TFitPunkt::Vekt.
+double FeilmaalVektet(const TFitPunkter& punkter, int k, double x, double cp);
+
+// The two parts of FeilmaalVektet apart: Σw·d1² / Σw in `a`, Σw·d2² / Σw in `b`.
+void FeilDeltVektet(const TFitPunkter& punkter, int k, double x, double cp, double& a,
+                    double& b);
 
 // The objective of one material's fit points in a form prepared for speed:
 // everything that depends neither on x nor on cp is computed once. Gives
 // Feilmaal's value to rounding.
 class TFeilflate {
 public:
-    void Forbered(const TFitPunkter& punkter, int k);
+    // `robust`: the weighted objective (FeilmaalVektet) and the robust
+    // penalty in GyldentSnitt.
+    void Forbered(const TFitPunkter& punkter, int k, bool robust = false);
     double Feilmaal(double x, double cp) const;
+    bool Robust() const { return robust_; }
 
 private:
     double Direkte(double x, double cp) const;
 
     const TFitPunkter* punkter_ = nullptr;
     int k_ = 0;
-    double deler_ = 1.0;
+    bool robust_ = false;
+    double deler_ = 1.0;   // k (at least 1), or Σw
+    double vektsum_ = 0.0; // k, or Σw
     bool rask_ = false;
-    // Cp = 0: the objective is k·(x + snittC)² + spredningC + sumFase, over deler_.
+    // Cp = 0: the objective is vektsum·(x + snittC)² + spredningC + sumFase,
+    // over deler_ (means and sums weighted in the robust form).
     double snittC_ = 0.0;
     double spredningC_ = 0.0;
     double sumFase_ = 0.0;
     double minLnKatalog_ = 0.0;
     double maksLnKatalog_ = 0.0;
     // Cp > 0: with r = P·e^-x + cp·Q = Zmeasured / Zmodel, d1² + d2² = |Log r|².
-    std::vector<double> pRe_, pIm_, qRe_, qIm_;
+    std::vector<double> pRe_, pIm_, qRe_, qIm_, w_;
     mutable std::vector<double> ledd_;
 };
 
 // Golden-section search for the log-scale at a fixed capacitance, from x0 ± 1.5.
-// Gives the best x and the penalised objective there.
+// Gives the best x and the penalised objective there (the robust penalty
+// when the objective was prepared robust).
 void GyldentSnitt(const TFeilflate& flate, double x0, double cp, bool ukjenteMaal, double& x,
                   double& f);
 
@@ -101,11 +143,14 @@ struct TTilpasningsArbeid {
     TFeilflate Flate;
 };
 
-// Fits one material to the selected points.
+// Fits one material to the selected points. With `vekter` (one per
+// selected point, RobustVekter) the robust fit runs: weighted objective,
+// robust penalty, and Feil, ZAvvik and Fasefeil weighted alike.
 void TilpassMaterial(const TMaterial& material, const TZPunkter& punkter,
                      const std::vector<std::size_t>& valgte, double l0,
                      const std::vector<double>& cpGrid, bool ukjenteMaal,
-                     TTilpasningsArbeid& arbeid, TTilpasning& ut);
+                     TTilpasningsArbeid& arbeid, TTilpasning& ut,
+                     const std::vector<double>& vekter = {});
 
 // The model impedance of a material at f (Hz) with µ-scale s and parallel
 // capacitance cpPF (pF); false (and NaN) where the material has no data.
@@ -116,6 +161,15 @@ bool ModellImpedans(const TMaterial& material, double f, double l0, double s, do
 double BeregnKostnad(double fBest, double muSkala, double dekning, bool ukjenteMaal);
 
 // Fits every material of the library to the screened points and ranks them by
-// cost. `materialer` may be null.
+// cost. `materialer` may be null. With `oppsett.Robust` the robust fit runs;
+// the cost is formed from its objective as BeregnKostnad forms it.
 void TilpassMaterialer(const TZPunkter& punkter, const TMaterialer* materialer,
                        const TAnalyseOppsett& oppsett, TResultater& resultater);
+
+// The set of materials the measurement cannot tell apart (robust fit): the
+// fitted results whose cost is at most 1.4 × the best cost + 0.04. The
+// results are ranked, so the set is their first elements; gives how many
+// (0 when the best is not fitted).
+inline constexpr double IkkeSkillbarFaktor = 1.4;
+inline constexpr double IkkeSkillbarTillegg = 0.04;
+int AntallIkkeSkillbare(const TResultater& resultater);
