@@ -4,6 +4,7 @@
 #include "felles_utskrift.h"
 #include "kjoring.h"
 #include "presentasjon.h"
+#include "tilledning.h"
 
 #include <nlohmann/json.hpp>
 
@@ -61,6 +62,8 @@ void FyllOppsett(const TAnalyseValg& inn, TMaalemaate maate, const std::string& 
     if (o.CpMaks < 0.0) o.CpMaks = 0.0;
     double fmaks = 0.0;
     o.FMaks = (LesTall(inn.FMaksMHz, fmaks) && fmaks > 0.0) ? fmaks * 1e6 : 0.0;
+    o.Robust = inn.Robust;
+    o.LsNH = LsFraTekst(inn.LsNH);
 }
 
 bool LesMaalemaate(const std::string& tekst, TMaalemaate& maate)
@@ -110,6 +113,8 @@ void SkrivAnalyse(const TPunkter& punkter, const std::string& kildetekst, TMaale
         const double l0 = oppsett.UkjenteMaal ? NAN : BeregnL0(oppsett.KjerneMaal);
         const nlohmann::ordered_json svar = {
             {"kilde", kildetekst},
+            {"robust", oppsett.Robust},
+            {"ikkeSkillbare", IkkeSkillbareNavn(kjoring)},
             {"punkter", punkter.size()},
             {"maalemaate", MaalemaateTekster[static_cast<size_t>(oppsett.Maate)]},
             {"L0", JsonTall(l0)},
@@ -128,9 +133,7 @@ void SkrivAnalyse(const TPunkter& punkter, const std::string& kildetekst, TMaale
             overskrift += (overskrift.empty() ? "" : " | ") + std::string(k.Tittel);
         }
         ut << overskrift << "\n";
-        for (size_t i = 0; i < resultater.size(); ++i) {
-            const TResultatRad rad =
-                ResultatRad(static_cast<int>(i + 1), resultater[i], oppsett.UkjenteMaal);
+        for (const TResultatRad& rad : ResultatRader(kjoring, oppsett)) {
             for (size_t c = 0; c < rad.size(); ++c) ut << (c ? " | " : "") << rad[c];
             ut << "\n";
         }

@@ -23,6 +23,8 @@ struct TAnalyseValg {
     std::optional<std::string> ZMax;
     std::string CpMaks = "20";
     std::string FMaksMHz = "auto";
+    bool Robust = false;
+    std::string LsNH;  // empty: not given
     std::filesystem::path Materialer;
     bool Json = false;
 };

@@ -12,7 +12,7 @@ namespace {
 const char* const Bruk =
     "kjernfin-cli analyser [--od MM] [--id MM] [--h MM] [--n N] [--ukjente-maal] "
     "[--maate s21|s11|s11last] [--z0 OHM] [--zmin OHM] [--zmax OHM] [--cpmaks PF] "
-    "[--fmaks-mhz MHZ|auto] [--materialer MAPPE] [--json] FIL...";
+    "[--fmaks-mhz MHZ|auto] [--robust] [--ls-nh NH] [--materialer MAPPE] [--json] FIL...";
 
 int Bruksfeil(std::ostream& feil, const std::string& tekst)
 {
@@ -28,6 +28,7 @@ bool LesArgumenter(const std::vector<std::string>& argumenter, TAnalyseValg& inn
     const std::map<std::string, std::string*> tekster = {
         {"--od", &inn.OD},      {"--id", &inn.ID},         {"--h", &inn.H},
         {"--n", &inn.N},        {"--cpmaks", &inn.CpMaks}, {"--fmaks-mhz", &inn.FMaksMHz},
+        {"--ls-nh", &inn.LsNH},
     };
     const std::map<std::string, std::optional<std::string>*> valgfrie = {
         {"--z0", &inn.Z0}, {"--zmin", &inn.ZMin}, {"--zmax", &inn.ZMax}};
@@ -48,6 +49,10 @@ bool LesArgumenter(const std::vector<std::string>& argumenter, TAnalyseValg& inn
         }
         if (a == "--ukjente-maal") {
             inn.UkjenteMaal = true;
+            continue;
+        }
+        if (a == "--robust") {
+            inn.Robust = true;
             continue;
         }
         const bool kjent = tekster.count(a) || valgfrie.count(a) || a == "--maate" ||

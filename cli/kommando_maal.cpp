@@ -20,15 +20,15 @@ const char* const Bruk =
     "kjernfin-cli maal --port P --kal FIL -o UT.s2p [--maate s21|s11|s11last] [--snitt N] "
     "[--start-khz K] [--stopp-mhz M] [--pr-dekade P] [--od MM] [--id MM] [--h MM] [--n N] "
     "[--ukjente-maal] [--z0 OHM] [--zmin OHM] [--zmax OHM] [--cpmaks PF] [--fmaks-mhz MHZ|auto] "
-    "[--materialer MAPPE] [--json]";
+    "[--robust] [--ls-nh NH] [--materialer MAPPE] [--json]";
 
 // Options handed on to the analysis as they were typed, and the core's
 // defaults (those of the analysis and the window).
 const std::vector<std::string> AnalyseValg = {"--od",     "--id",         "--h",
                                               "--n",      "--z0",         "--zmin",
                                               "--zmax",   "--cpmaks",     "--fmaks-mhz",
-                                              "--materialer"};
-const std::vector<std::string> AnalyseFlagg = {"--ukjente-maal", "--json"};
+                                              "--ls-nh",  "--materialer"};
+const std::vector<std::string> AnalyseFlagg = {"--ukjente-maal", "--robust", "--json"};
 
 // The analysis options as "analyser" reads them.
 TAnalyseValg Analysevalg(std::map<std::string, std::string>& valg,
@@ -40,6 +40,8 @@ TAnalyseValg Analysevalg(std::map<std::string, std::string>& valg,
     a.H = valg["--h"];
     a.N = valg["--n"];
     a.UkjenteMaal = flagg["--ukjente-maal"];
+    a.Robust = flagg["--robust"];
+    a.LsNH = valg["--ls-nh"];
     if (!valg["--z0"].empty()) a.Z0 = valg["--z0"];
     if (!valg["--zmin"].empty()) a.ZMin = valg["--zmin"];
     if (!valg["--zmax"].empty()) a.ZMax = valg["--zmax"];

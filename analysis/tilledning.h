@@ -1,0 +1,50 @@
+// The series inductance of the fixture's leads (Ls): the typed input, and
+// two ways to measure it.
+//
+// The leads add jωLs to the winding's impedance. Measured values are taken
+// out of every impedance point by BeregnImpedans (TAnalyseOppsett::LsNH).
+#pragma once
+
+#include "impedans.h"
+#include "punkter.h"
+
+#include <string>
+#include <string_view>
+
+// The text of the input "Tilledning Ls (nH)" judged: empty, unparsable or
+// negative is "not given" (NaN); otherwise the value in nH.
+double LsFraTekst(std::string_view tekst);
+
+// The outcome of a measurement of Ls.
+struct TLsMaaling {
+    bool Ok = false;
+    double LsNH = 0.0;         // the measured lead inductance, nH (NaN when not Ok)
+    int AntPunkter = 0;        // points the value was taken from
+    double FFra = 0.0;         // the band used, Hz
+    double FTil = 0.0;
+    std::string Melding;       // why it failed, in Norwegian; empty when Ok
+};
+
+// Ls from the same core wound with n1 and n2 turns, each measurement
+// converted and screened with `oppsett` (its LsNH is ignored; method, Z0,
+// |Z| window and upper frequency apply). With Zk = Nk²·Zcore + jωLs,
+//   Ls = Im((n2²·Z1 − n1²·Z2) / (n2² − n1²)) / ω
+// at every point of the first measurement that lies in the analysis of both
+// (the second interpolated linearly in ln f between its neighbours in the
+// analysis when the frequencies differ); the value is the median over them.
+// Fails with fewer than 5 such points, equal turns or turns below 1.
+TLsMaaling LsFraToViklinger(const TPunkter& maaling1, int n1, const TPunkter& maaling2, int n2,
+                            const TAnalyseOppsett& oppsett);
+
+// Ls from a sweep of the fixture with the leads shorted and no core:
+// Z = R + jωLs. Every converted point with a frequency up to the upper
+// frequency of `oppsett` (FMaks, when set) gives X/ω; the value is their
+// median weighted by ω², since an analyser's error in X is about the same
+// number of ohms at every frequency and X/ω is therefore best at the top of
+// the sweep. The |Z| window is not applied (a short lies far below it).
+// Fails with fewer than 5 such points.
+TLsMaaling LsFraKortslutning(const TPunkter& maaling, const TAnalyseOppsett& oppsett);
+
+// The outcome as one line: "Tilledning Ls ≈ 29,4 nH (median over 312
+// punkter, 1,000 MHz – 20,000 MHz)." or the failure's message.
+std::string LsTekst(const TLsMaaling& maaling);
