@@ -86,7 +86,8 @@ TPunkter Maaling(const TMaterialer& bib, const TAnalyseOppsett& o)
 void BM_Analyse(benchmark::State& state)
 {
     const TMaterialer bib = Bibliotek();
-    const TAnalyseOppsett o = Standardoppsett();
+    TAnalyseOppsett o = Standardoppsett();
+    o.Robust = state.range(0) != 0;
     const TPunkter pk = Maaling(bib, o);
     std::string melding;
     TZPunkter zp;
@@ -104,12 +105,15 @@ void BM_Analyse(benchmark::State& state)
     state.counters["punkter_i_analysen"] = sm.AntIAnalyse;
     state.SetLabel("beste: " + (r.empty() ? std::string("-") : r[0].Material->Navn));
 }
-BENCHMARK(BM_Analyse)->Unit(benchmark::kMillisecond);
+// Argument 0: the specified fit; 1: the robust fit.
+BENCHMARK(BM_Analyse)->Arg(0)->Arg(1)->ArgName("robust")->Unit(benchmark::kMillisecond);
 
 // One evaluation of the objective at Cp > 0 over 150 fit points; the counter
-// tid_per_punkt is the time per point.
+// tid_per_punkt is the time per point. Argument 1: the robust (weighted)
+// objective, which should cost at most 20 % more per point.
 void BM_FeilmaalPerPunkt(benchmark::State& state)
 {
+    const bool robust = state.range(0) != 0;
     const TMaterialer bib = Bibliotek();
     const TAnalyseOppsett o = Standardoppsett();
     std::string melding;
@@ -118,9 +122,11 @@ void BM_FeilmaalPerPunkt(benchmark::State& state)
     const auto valgte = VelgFitPunkter(zp);
     TTilpasningsArbeid arbeid;
     TTilpasning ut;
-    TilpassMaterial(*bib[7], zp, valgte, L0ForTilpasning(o), {0.0}, false, arbeid, ut);
+    const std::vector<double> vekter =
+        robust ? RobustVekter(zp, valgte, RobustDeltaL) : std::vector<double>{};
+    TilpassMaterial(*bib[7], zp, valgte, L0ForTilpasning(o), {0.0}, false, arbeid, ut, vekter);
     const int k = ut.K;
-    arbeid.Flate.Forbered(arbeid.Punkter, k);
+    arbeid.Flate.Forbered(arbeid.Punkter, k, robust);
     double x = 0.01;
     for (auto _ : state) {
         benchmark::DoNotOptimize(arbeid.Flate.Feilmaal(x, 4e-12));
@@ -131,7 +137,7 @@ void BM_FeilmaalPerPunkt(benchmark::State& state)
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["punkter"] = k;
 }
-BENCHMARK(BM_FeilmaalPerPunkt);
+BENCHMARK(BM_FeilmaalPerPunkt)->Arg(0)->Arg(1)->ArgName("robust");
 
 // One scalar std::log plus one std::atan2, what a point-by-point evaluation
 // pays at least.
