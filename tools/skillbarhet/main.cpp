@@ -16,7 +16,8 @@ namespace {
 
 const char* const Bruk =
     "kjernfin-skillbarhet [--materialer MAPPE] [--od MM] [--id MM] [--h MM] [--n N]\n"
-    "                     [--cp PF] [--skala S] [--stoy REL] [--stoygulv ABS]";
+    "                     [--cp PF] [--skala S] [--stoy REL] [--stoygulv ABS] [--ls-nh NH]\n"
+    "                     [--fikstur] [--robust]";
 
 int Bruksfeil(const std::string& tekst)
 {
@@ -35,8 +36,10 @@ int RapporterSkillbarhet(const TValg& v, const TMaterialer& bibliotek)
     utfall.reserve(bibliotek.size());
     for (const auto& m : bibliotek) utfall.push_back(VurderMaterial(*m, bibliotek, v.Syntese));
     for (const auto& linje : SkillbarhetRapport(utfall, v.Syntese)) std::cout << linje << "\n";
+    // The specified fit must put every material first; the robust fit must
+    // at least keep it in the set the measurement cannot tell apart.
     for (const auto& u : utfall) {
-        if (u.Plass != 1) return 1;
+        if (v.Syntese.Robust ? !u.ISettet : u.Plass != 1) return 1;
     }
     return 0;
 }
@@ -53,6 +56,14 @@ int main(int argc, char** argv)
             std::cout << "Bruk:\n" << Bruk << "\n";
             return 0;
         }
+        if (a == "--fikstur") {
+            v.Syntese.Fikstur = true;
+            continue;
+        }
+        if (a == "--robust") {
+            v.Syntese.Robust = true;
+            continue;
+        }
         if (i + 1 >= argc) return Bruksfeil("«" + a + "» mangler verdi eller er ukjent.");
         const std::string verdi = argv[++i];
         if (a == "--materialer") {
@@ -67,7 +78,7 @@ int main(int argc, char** argv)
             }
             kjerne.N = static_cast<int>(d);
         } else if (a == "--od" || a == "--id" || a == "--h" || a == "--cp" || a == "--skala" ||
-                   a == "--stoy" || a == "--stoygulv") {
+                   a == "--stoy" || a == "--stoygulv" || a == "--ls-nh") {
             if (!tall) return Bruksfeil(a + " mangler et tall (0 eller mer).");
             if (a == "--od") kjerne.OD = d;
             else if (a == "--id") kjerne.ID = d;
@@ -75,6 +86,7 @@ int main(int argc, char** argv)
             else if (a == "--cp") v.Syntese.CpPF = d;
             else if (a == "--skala") v.Syntese.MuSkala = d;
             else if (a == "--stoy") v.Syntese.StoyRel = d;
+            else if (a == "--ls-nh") v.Syntese.LsNH = d;
             else v.Syntese.StoyAbs = d;
         } else {
             return Bruksfeil("ukjent argument «" + a + "».");

@@ -89,6 +89,20 @@ std::uint32_t FroForNavn(const std::string& navn)
     return h;
 }
 
+void FiksturFor(const TMaterial& material, const TSynteseOppsett& o, double& lsNH, double& cpPF)
+{
+    lsNH = o.LsNH;
+    cpPF = o.CpPF;
+    if (!o.Fikstur) return;
+    // A generator of its own, so that the noise of the measurement stays as
+    // it is without the fixture.
+    std::mt19937 generator(FroForNavn(material.Navn) ^ 0x5EEDF1C5u);
+    const double u1 = (static_cast<double>(generator()) + 0.5) / 4294967296.0;
+    const double u2 = (static_cast<double>(generator()) + 0.5) / 4294967296.0;
+    lsNH = FiksturLsFra + (FiksturLsTil - FiksturLsFra) * u1;
+    cpPF = FiksturCpFra + (FiksturCpTil - FiksturCpFra) * u2;
+}
+
 TPunkter SyntetiserMaaling(const TMaterial& material, int n, const TSynteseOppsett& o,
                            std::uint32_t fro)
 {
@@ -106,6 +120,7 @@ TPunkter SyntetiserMaaling(const TMaterial& material, int n, const TSynteseOppse
         const double f = (i == antall - 1) ? til : fra * std::pow(til / fra, double(i) / (antall - 1));
         TKompleks z{};
         if (!ModellImpedans(material, f, l0, o.MuSkala, o.CpPF, z)) break;
+        z += TKompleks{0.0, 2.0 * Pi * f * o.LsNH * 1e-9};
         if (!(z.imag() > 0.0)) break;  // self-resonance: the winding is no longer inductive
         const TKompleks s21 = Kvotient(TKompleks{2.0 * o.Z0, 0.0}, TKompleks{2.0 * o.Z0, 0.0} + z);
         const auto [a, b] = stoy.Par();
@@ -142,7 +157,12 @@ TSkillbarhet VurderMaterial(const TMaterial& material, const TMaterialer& biblio
     TSkillbarhet u;
     u.Material = &material;
     u.N = o.Kjerne.N > 0 ? o.Kjerne.N : VelgVindinger(material, o);
-    const TPunkter punkter = SyntetiserMaaling(material, u.N, o, FroForNavn(material.Navn));
+    TSynteseOppsett syntese = o;
+    FiksturFor(material, o, syntese.LsNH, syntese.CpPF);
+    u.SynteseLsNH = syntese.LsNH;
+    u.SynteseCpPF = syntese.CpPF;
+    const TPunkter punkter =
+        SyntetiserMaaling(material, u.N, syntese, FroForNavn(material.Navn));
     u.AntPunkter = static_cast<int>(punkter.size());
     if (!punkter.empty()) {
         u.FFra = punkter.front().Frekvens;
@@ -153,14 +173,17 @@ TSkillbarhet VurderMaterial(const TMaterial& material, const TMaterialer& biblio
     kjerne.N = u.N;
     TAnalyseOppsett oppsett = VinduetsOppsett(kjerne);
     oppsett.Z0 = o.Z0;
+    oppsett.Robust = o.Robust;
     TAnalyseKjoring k;
     KjorAnalyse(punkter, oppsett, bibliotek, k);
     u.AntIAnalyse = k.Sammendrag.AntIAnalyse;
+    u.AntIkkeSkillbare = k.AntIkkeSkillbare;
 
     const auto& r = k.Resultater;
     for (std::size_t i = 0; i < r.size(); ++i) {
         if (r[i].Material == &material) {
             u.Plass = static_cast<int>(i) + 1;
+            u.ISettet = u.Plass <= u.AntIkkeSkillbare;
             u.Kostnad = r[i].Kostnad;
             u.MuSkala = r[i].MuSkala;
             u.CpPF = r[i].CpPF;
@@ -184,21 +207,38 @@ std::vector<std::string> SkillbarhetRapport(const std::vector<TSkillbarhet>& utf
                                             const TSynteseOppsett& o)
 {
     std::vector<std::string> linjer;
+    std::string fikstur = ", Cp " + FormaterTall(o.CpPF, 1) + " pF";
+    if (o.Fikstur) {
+        fikstur = ", tilledning " + FormaterTall(FiksturLsFra, 0) + "–" +
+                  FormaterTall(FiksturLsTil, 0) + " nH og Cp " + FormaterTall(FiksturCpFra, 0) +
+                  "–" + FormaterTall(FiksturCpTil, 0) + " pF trukket per materiale";
+    } else if (o.LsNH > 0.0) {
+        fikstur += ", tilledning " + FormaterTall(o.LsNH, 1) + " nH";
+    }
     linjer.push_back("Skillbarhet: hvert materiale syntetisert på " + FormaterTall(o.Kjerne.OD, 2) +
                      " × " + FormaterTall(o.Kjerne.ID, 2) + " × " + FormaterTall(o.Kjerne.H, 2) +
-                     " mm, µ-skala " + FormaterTall(o.MuSkala, 2) + ", Cp " +
-                     FormaterTall(o.CpPF, 1) + " pF, støy " + FormaterTall(o.StoyRel * 100.0, 1) +
-                     " % + " + FormaterTall(o.StoyAbs, 4) + " på S21, " +
-                     std::to_string(o.PunkterPerDekade) + " punkter/dekade, " +
+                     " mm, µ-skala " + FormaterTall(o.MuSkala, 2) + fikstur + ", støy " +
+                     FormaterTall(o.StoyRel * 100.0, 1) + " % + " + FormaterTall(o.StoyAbs, 4) +
+                     " på S21, " + std::to_string(o.PunkterPerDekade) + " punkter/dekade, " +
                      FormaterFrekvens(o.FMin) + " – " + FormaterFrekvens(o.FMax) +
-                     " til egenresonansen; S21 serie, |Z| 10–20000 Ω, Cp ≤ 20 pF, automatisk øvre grense.");
+                     " til egenresonansen; S21 serie, |Z| 10–20000 Ω, Cp ≤ 20 pF, automatisk øvre grense" +
+                     (o.Robust ? ", robust tilpasning." : "."));
     linjer.push_back("");
-    linjer.push_back(Fyll("Materiale", 28) + Fyll("N", 4) + Fyll("Område", 26) + Fyll("Pkt", 5) +
-                     Fyll("Plass", 6) + Fyll("Kostnad", 9) + Fyll("Nr. 2 / foran", 28) +
+    linjer.push_back(Fyll("Materiale", 28) + Fyll("N", 4) +
+                     (o.Fikstur ? Fyll("Ls nH", 7) + Fyll("Cp pF", 7) : "") + Fyll("Område", 26) +
+                     Fyll("Pkt", 5) + Fyll("Plass", 6) + Fyll("Kostnad", 9) +
+                     (o.Robust ? Fyll("S", 4) : "") + Fyll("Nr. 2 / foran", 28) +
                      Fyll("Kostnad", 9) + "Avstand");
     int forst = 0;
+    int iSettet = 0;
+    int sumSett = 0;
+    int storsteSett = 0;
+    int medSett = 0;
     for (const auto& u : utfall) {
         std::string rad = Fyll(u.Material->Navn, 28) + Fyll(std::to_string(u.N), 4);
+        if (o.Fikstur) {
+            rad += Fyll(FormaterTall(u.SynteseLsNH, 1), 7) + Fyll(FormaterTall(u.SynteseCpPF, 2), 7);
+        }
         if (u.AntPunkter == 0) {
             linjer.push_back(rad + "ingen punkter i analysatorens område");
             continue;
@@ -207,6 +247,16 @@ std::vector<std::string> SkillbarhetRapport(const std::vector<TSkillbarhet>& utf
                Fyll(std::to_string(u.AntIAnalyse), 5) +
                Fyll(u.Plass > 0 ? std::to_string(u.Plass) : "–", 6) +
                Fyll(FormaterTall(u.Kostnad, 4), 9);
+        if (o.Robust) {
+            // The set's size; "!" when the true material is not in it.
+            rad += Fyll(std::to_string(u.AntIkkeSkillbare) + (u.ISettet ? "" : "!"), 4);
+            if (u.AntIkkeSkillbare > 0) {
+                ++medSett;
+                sumSett += u.AntIkkeSkillbare;
+                storsteSett = std::max(storsteSett, u.AntIkkeSkillbare);
+            }
+            if (u.ISettet) ++iSettet;
+        }
         if (u.Nestbest != nullptr) {
             rad += Fyll(u.Nestbest->Navn, 28) + Fyll(FormaterTall(u.NestbestKostnad, 4), 9) +
                    FormaterTall(u.NestbestKostnad - u.Kostnad, 4);
@@ -224,6 +274,20 @@ std::vector<std::string> SkillbarhetRapport(const std::vector<TSkillbarhet>& utf
                              (u.Nestbest ? u.Nestbest->Navn : "–") + ")");
         }
     }
+    if (o.Robust) {
+        linjer.push_back(std::to_string(iSettet) + " av " + std::to_string(utfall.size()) +
+                         " er i settet som målingen ikke kan skille fra det beste (1,4 × beste "
+                         "kostnad + 0,04); settet holder i snitt " +
+                         FormaterTall(medSett > 0 ? double(sumSett) / medSett : NAN, 1) +
+                         " materialer, høyst " + std::to_string(storsteSett) + ".");
+        for (const auto& u : utfall) {
+            if (u.AntPunkter > 0 && !u.ISettet) {
+                linjer.push_back("  Ikke i settet: " + u.Material->Navn + " (plass " +
+                                 (u.Plass > 0 ? std::to_string(u.Plass) : "–") + ", settet: " +
+                                 std::to_string(u.AntIkkeSkillbare) + ")");
+            }
+        }
+    }
 
     linjer.push_back("");
     linjer.push_back("Tette par: andre materialer under " + FormaterTall(TettAvstand, 2) +
@@ -237,7 +301,9 @@ std::vector<std::string> SkillbarhetRapport(const std::vector<TSkillbarhet>& utf
         for (std::size_t i = 0; i < u.Naboer.size(); ++i) {
             const auto& [nabo, kostnad] = u.Naboer[i];
             if (i > 0) rad += ", ";
-            rad += nabo->Navn + " +" + FormaterTall(kostnad - u.Kostnad, 4) +
+            // A material ahead of the true one has a negative gap.
+            const double gap = kostnad - u.Kostnad;
+            rad += nabo->Navn + (gap < 0.0 ? " " : " +") + FormaterTall(gap, 4) +
                    (NestenLikeGod(kostnad, u.Kostnad) ? "*" : "");
         }
         linjer.push_back(rad);

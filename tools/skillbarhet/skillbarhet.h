@@ -23,7 +23,21 @@ struct TSynteseOppsett {
     double StoyRel = 0.003;     // relative noise on S21 (each part, 1 sigma)
     double StoyAbs = 1e-4;      // noise floor on S21 (each part, 1 sigma)
     double Z0 = 50.0;
+    double LsNH = 0.0;          // series inductance of the fixture's leads, nH
+    // A fixture per material: Ls drawn evenly from 5–30 nH and Cp from 1–5 pF
+    // (instead of LsNH and CpPF) by a generator seeded with the material's name.
+    bool Fikstur = false;
+    bool Robust = false;        // analysed with the robust fit
 };
+
+// The ranges the fixture of a material is drawn from.
+inline constexpr double FiksturLsFra = 5.0, FiksturLsTil = 30.0;  // nH
+inline constexpr double FiksturCpFra = 1.0, FiksturCpTil = 5.0;   // pF
+
+// The leads and stray capacitance of a material's synthetic measurement:
+// LsNH and CpPF of `oppsett`, or with Fikstur the material's own draw.
+void FiksturFor(const TMaterial& material, const TSynteseOppsett& oppsett, double& lsNH,
+                double& cpPF);
 
 // Turns for a material on the core: the integer in [NMin, NMaks] whose
 // catalogue |Z| at the geometric middle of the swept range lies nearest ZMaal
@@ -36,8 +50,9 @@ bool SveipOmraade(const TMaterial& material, const TSynteseOppsett& oppsett, dou
                   double& til);
 
 // A series-through measurement (S21, with S11 to match) of the material's
-// model winding with `n` turns, from the low end of the swept range up to the
-// winding's self-resonance (the first point where X is no longer positive).
+// model winding with `n` turns and the leads in series (oppsett.LsNH), from
+// the low end of the swept range up to the winding's self-resonance (the
+// first point where X is no longer positive).
 // The noise is drawn from a generator seeded with `fro`, so that the same
 // seed gives the same points on every platform.
 TPunkter SyntetiserMaaling(const TMaterial& material, int n, const TSynteseOppsett& oppsett,
@@ -59,6 +74,8 @@ struct TSkillbarhet {
     int AntIAnalyse = 0;
     double FFra = 0.0;       // swept range actually used, Hz
     double FTil = 0.0;
+    double SynteseLsNH = 0.0;  // the leads and the stray capacitance synthesised
+    double SynteseCpPF = 0.0;
     int Plass = 0;           // rank of the true material, 1 = first; 0 = missing
     double Kostnad = 0.0;    // cost of the true material
     double MuSkala = 0.0;
@@ -69,6 +86,10 @@ struct TSkillbarhet {
     // its cost, or "nesten like god" by the summary's rule: below 1.25 × its
     // cost + 0.01), best first, with their costs.
     std::vector<std::pair<const TMaterial*, double>> Naboer;
+    // With the robust fit: the size of the set that cannot be told apart,
+    // and whether the true material is in it.
+    int AntIkkeSkillbare = 0;
+    bool ISettet = false;
 };
 
 // Cost gap below which two materials are reported as close.
@@ -81,6 +102,7 @@ TSkillbarhet VurderMaterial(const TMaterial& material, const TMaterialer& biblio
                             const TSynteseOppsett& oppsett);
 
 // The report as text lines: one table row per material, then the materials
-// that do not come first, then the nearly indistinguishable pairs.
+// that do not come first, then the nearly indistinguishable pairs; with the
+// robust fit also the set each measurement cannot tell apart.
 std::vector<std::string> SkillbarhetRapport(const std::vector<TSkillbarhet>& utfall,
                                             const TSynteseOppsett& oppsett);

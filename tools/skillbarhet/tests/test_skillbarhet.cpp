@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -167,4 +168,88 @@ TEST(Skillbarhet, RiktigMaterialForstOgTvillingenTett)
         }
     }
     EXPECT_TRUE(oppsummert);
+}
+
+// The leads add jωLs to the winding; without noise the program's own
+// conversion gives the model plus the leads back.
+TEST(Syntese, TilledningenLeggesISerie)
+{
+    auto m = Flat("a", 1e6, 1e8, 100.0, 20.0);
+    TSynteseOppsett o = UtenStoy();
+    o.LsNH = 25.0;
+    const TPunkter punkter = SyntetiserMaaling(*m, 3, o, 1);
+    ASSERT_GT(punkter.size(), 50u);
+    TAnalyseOppsett a = VinduetsOppsett({12.70, 7.15, 4.90, 3});
+    a.ZMin = 0.0;
+    std::string melding;
+    TZPunkter z;
+    BeregnImpedans(punkter, a, melding, z);
+    const double l0 = BeregnL0(a.KjerneMaal);
+    for (std::size_t i = 0; i < z.size(); i += 7) {
+        TKompleks forventet{};
+        ASSERT_TRUE(ModellImpedans(*m, z[i].Frekvens, l0, 1.0, o.CpPF, forventet));
+        forventet += TKompleks{0.0, 2 * Pi * z[i].Frekvens * 25e-9};
+        EXPECT_NEAR(std::abs(z[i].Z - forventet) / std::abs(forventet), 0.0, 1e-9) << i;
+    }
+}
+
+// Each material draws its own fixture, the same on every run, within the
+// ranges; without Fikstur the fixed values apply.
+TEST(Syntese, FiksturTrekkesPerMateriale)
+{
+    auto a = Flat("Fair-Rite 43", 1e6, 1e8, 100.0, 20.0);
+    auto b = Flat("Fair-Rite 44", 1e6, 1e8, 100.0, 20.0);
+    TSynteseOppsett o;
+    o.LsNH = 7.0;
+    double ls = 0, cp = 0;
+    FiksturFor(*a, o, ls, cp);
+    EXPECT_EQ(ls, 7.0);
+    EXPECT_EQ(cp, o.CpPF);
+    o.Fikstur = true;
+    double lsA = 0, cpA = 0, lsA2 = 0, cpA2 = 0, lsB = 0, cpB = 0;
+    FiksturFor(*a, o, lsA, cpA);
+    FiksturFor(*a, o, lsA2, cpA2);
+    FiksturFor(*b, o, lsB, cpB);
+    EXPECT_EQ(lsA, lsA2);
+    EXPECT_EQ(cpA, cpA2);
+    EXPECT_NE(lsA, lsB);
+    for (const double l : {lsA, lsB}) {
+        EXPECT_GE(l, FiksturLsFra);
+        EXPECT_LE(l, FiksturLsTil);
+    }
+    for (const double c : {cpA, cpB}) {
+        EXPECT_GE(c, FiksturCpFra);
+        EXPECT_LE(c, FiksturCpTil);
+    }
+    const TSkillbarhet u = VurderMaterial(*a, TMaterialer{}, o);
+    EXPECT_EQ(u.SynteseLsNH, lsA);
+    EXPECT_EQ(u.SynteseCpPF, cpA);
+}
+
+TEST(Skillbarhet, RobustGirSettetSomIkkeKanSkilles)
+{
+    TMaterialer bibliotek;
+    bibliotek.push_back(Flat("lav", 1e6, 1e8, 20.0, 1.0));
+    bibliotek.push_back(Flat("tvilling", 1e6, 1e8, 100.0, 20.0));
+    bibliotek.push_back(Flat("høy", 1e6, 1e8, 400.0, 5.0));
+    bibliotek.push_back(Flat("midt", 1e6, 1e8, 100.0, 20.0));
+    TSynteseOppsett o;
+    o.Kjerne.N = 4;
+    o.Robust = true;
+    const TSkillbarhet midt = VurderMaterial(*bibliotek[3], bibliotek, o);
+    EXPECT_EQ(midt.AntIkkeSkillbare, 2);
+    EXPECT_TRUE(midt.ISettet);
+    const TSkillbarhet hoy = VurderMaterial(*bibliotek[2], bibliotek, o);
+    EXPECT_EQ(hoy.AntIkkeSkillbare, 1);
+    EXPECT_TRUE(hoy.ISettet);
+
+    const std::vector<std::string> linjer = SkillbarhetRapport({hoy, midt}, o);
+    EXPECT_NE(linjer[0].find(", robust tilpasning."), std::string::npos) << linjer[0];
+    EXPECT_NE(std::find(linjer.begin(), linjer.end(),
+                        "2 av 2 er i settet som målingen ikke kan skille fra det beste (1,4 × "
+                        "beste kostnad + 0,04); settet holder i snitt 1,5 materialer, høyst 2."),
+              linjer.end());
+    // Without the robust fit there is no set.
+    o.Robust = false;
+    EXPECT_EQ(VurderMaterial(*bibliotek[3], bibliotek, o).AntIkkeSkillbare, 0);
 }
