@@ -17,7 +17,7 @@ namespace {
 const char* const Bruk =
     "kjernfin-skillbarhet [--materialer MAPPE] [--od MM] [--id MM] [--h MM] [--n N]\n"
     "                     [--cp PF] [--skala S] [--stoy REL] [--stoygulv ABS] [--ls-nh NH]\n"
-    "                     [--fikstur] [--robust]";
+    "                     [--fikstur] [--ls-oppgitt] [--robust]";
 
 int Bruksfeil(const std::string& tekst)
 {
@@ -58,6 +58,10 @@ int main(int argc, char** argv)
         }
         if (a == "--fikstur") {
             v.Syntese.Fikstur = true;
+            continue;
+        }
+        if (a == "--ls-oppgitt") {
+            v.Syntese.LsOppgitt = true;
             continue;
         }
         if (a == "--robust") {

@@ -174,6 +174,7 @@ TSkillbarhet VurderMaterial(const TMaterial& material, const TMaterialer& biblio
     TAnalyseOppsett oppsett = VinduetsOppsett(kjerne);
     oppsett.Z0 = o.Z0;
     oppsett.Robust = o.Robust;
+    if (o.LsOppgitt) oppsett.LsNH = syntese.LsNH;
     TAnalyseKjoring k;
     KjorAnalyse(punkter, oppsett, bibliotek, k);
     u.AntIAnalyse = k.Sammendrag.AntIAnalyse;
@@ -222,7 +223,7 @@ std::vector<std::string> SkillbarhetRapport(const std::vector<TSkillbarhet>& utf
                      " på S21, " + std::to_string(o.PunkterPerDekade) + " punkter/dekade, " +
                      FormaterFrekvens(o.FMin) + " – " + FormaterFrekvens(o.FMax) +
                      " til egenresonansen; S21 serie, |Z| 10–20000 Ω, Cp ≤ 20 pF, automatisk øvre grense" +
-                     (o.Robust ? ", robust tilpasning." : "."));
+                     (o.LsOppgitt ? ", Ls oppgitt" : "") + (o.Robust ? ", robust tilpasning." : "."));
     linjer.push_back("");
     linjer.push_back(Fyll("Materiale", 28) + Fyll("N", 4) +
                      (o.Fikstur ? Fyll("Ls nH", 7) + Fyll("Cp pF", 7) : "") + Fyll("Område", 26) +

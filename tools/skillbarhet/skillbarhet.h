@@ -28,6 +28,7 @@ struct TSynteseOppsett {
     // (instead of LsNH and CpPF) by a generator seeded with the material's name.
     bool Fikstur = false;
     bool Robust = false;        // analysed with the robust fit
+    bool LsOppgitt = false;     // the analysis is given the leads' true Ls
 };
 
 // The ranges the fixture of a material is drawn from.
