@@ -6,6 +6,24 @@
 #include <cmath>
 #include <numbers>
 
+namespace {
+
+// v rounded to `siffer` significant digits, so that the file shows the
+// decimal number and not the binary noise of a mean.
+double Signifikant(double v, int siffer)
+{
+    if (!(v != 0.0) || !std::isfinite(v)) return v;
+    const int k = siffer - 1 - static_cast<int>(std::floor(std::log10(std::fabs(v))));
+    if (k >= 0) {
+        const double skala = std::pow(10.0, k);
+        return std::round(v * skala) / skala;
+    }
+    const double skala = std::pow(10.0, -k);
+    return std::round(v / skala) * skala;
+}
+
+}  // namespace
+
 bool LagEgetMateriale(const TZPunkter& zpunkter, const TAnalyseOppsett& o,
                       const TEgetMaterialValg& valg, TMaterial& m, std::string& melding)
 {
@@ -72,6 +90,20 @@ bool LagEgetMateriale(const TZPunkter& zpunkter, const TAnalyseOppsett& o,
         m.Mu1.push_back(std::max(0.0, siste.Mu1));
         m.Mu2.push_back(std::max(0.0, siste.Mu2));
     }
+    // Frequencies to 7 significant digits and µ to 5 (the measurement holds
+    // no more); a row that would then repeat a frequency is dropped.
+    std::size_t j = 0;
+    for (std::size_t i = 0; i < m.Frekvenser.size(); ++i) {
+        const double f = Signifikant(m.Frekvenser[i], 7);
+        if (j > 0 && !(f > m.Frekvenser[j - 1])) continue;
+        m.Frekvenser[j] = f;
+        m.Mu1[j] = Signifikant(m.Mu1[i], 5);
+        m.Mu2[j] = Signifikant(m.Mu2[i], 5);
+        ++j;
+    }
+    m.Frekvenser.resize(j);
+    m.Mu1.resize(j);
+    m.Mu2.resize(j);
     if (m.Frekvenser.size() < 2) {
         m = TMaterial{};
         melding = "For få punkter i analysen til å lage et materiale.";

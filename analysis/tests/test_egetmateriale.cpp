@@ -126,8 +126,8 @@ TEST(EgetMateriale, PermeabilitetenUtenCpOgLs)
     const double dekader = std::log10(fOvre / fFra);
     EXPECT_GT(dekader, 1.5);
     EXPECT_NEAR(static_cast<double>(m.Frekvenser.size()), 20 * dekader, 3.0);
-    EXPECT_EQ(m.Frekvenser.front(), fFra);
-    EXPECT_LE(m.Frekvenser.back(), fOvre);
+    EXPECT_NEAR(m.Frekvenser.front(), fFra, 1e-6 * fFra);  // 7 significant digits
+    EXPECT_LE(m.Frekvenser.back(), fOvre * (1 + 1e-6));
     EXPECT_GT(m.Frekvenser.back(), fOvre / 1.03);
     for (std::size_t i = 1; i < m.Frekvenser.size(); ++i) {
         ASSERT_GT(m.Frekvenser[i], m.Frekvenser[i - 1]);
