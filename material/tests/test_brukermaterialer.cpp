@@ -21,6 +21,8 @@ struct TMappe {
                                            "_" + std::to_string(r()));
         fs::create_directories(Sti);
     }
+    TMappe(const TMappe&) = delete;
+    TMappe& operator=(const TMappe&) = delete;
     ~TMappe()
     {
         std::error_code ec;
@@ -46,6 +48,14 @@ TMaterial Eget(const std::string& navn)
     m.Mu1 = {812.25, 811.0000000001, 0.0};
     m.Mu2 = {10.5, 11.75, 123.456e-3};
     return m;
+}
+
+// A shipped library of one material, Fair-Rite 43 in "a.txt", read into `bib`.
+void Levert(const TMappe& levert, TMaterialer& bib)
+{
+    levert.Skriv("a.txt", Fil("Fair-Rite 43"));
+    std::string feil;
+    LesMaterialer(levert.Sti, bib, feil);
 }
 
 }  // namespace
@@ -122,10 +132,8 @@ TEST(Brukermaterialer, LagreOgLesEtterBiblioteket)
 TEST(Brukermaterialer, NavnIBiblioteketAvvisesVedLagring)
 {
     TMappe levert;
-    levert.Skriv("a.txt", Fil("Fair-Rite 43"));
     TMaterialer bib;
-    std::string feil;
-    LesMaterialer(levert.Sti, bib, feil);
+    Levert(levert, bib);
     TMappe egne;
     fs::path fil;
     std::string melding;
@@ -168,10 +176,9 @@ TEST(Brukermaterialer, EksisterendeFilErstattesBareNaarDetBes)
 TEST(Brukermaterialer, LesingAvviserNavnSomFinnes)
 {
     TMappe levert;
-    levert.Skriv("a.txt", Fil("Fair-Rite 43"));
     TMaterialer bib;
     std::string feil;
-    LesMaterialer(levert.Sti, bib, feil);
+    Levert(levert, bib);
 
     TMappe egne;
     egne.Skriv("x.txt", Fil("FAIR-RITE 43"));

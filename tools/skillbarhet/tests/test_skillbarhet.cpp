@@ -31,6 +31,17 @@ TSynteseOppsett UtenStoy()
     return o;
 }
 
+// Four flat materials, two of them ("tvilling" and "midt") with one curve.
+TMaterialer MedTvilling()
+{
+    TMaterialer bibliotek;
+    bibliotek.push_back(Flat("lav", 1e6, 1e8, 20.0, 1.0));
+    bibliotek.push_back(Flat("tvilling", 1e6, 1e8, 100.0, 20.0));
+    bibliotek.push_back(Flat("høy", 1e6, 1e8, 400.0, 5.0));
+    bibliotek.push_back(Flat("midt", 1e6, 1e8, 100.0, 20.0));
+    return bibliotek;
+}
+
 }  // namespace
 
 // Without noise, the points turned back into impedance by the program's own
@@ -128,11 +139,7 @@ TEST(Syntese, VindingerEtterImpedansen)
 
 TEST(Skillbarhet, RiktigMaterialForstOgTvillingenTett)
 {
-    TMaterialer bibliotek;
-    bibliotek.push_back(Flat("lav", 1e6, 1e8, 20.0, 1.0));
-    bibliotek.push_back(Flat("tvilling", 1e6, 1e8, 100.0, 20.0));
-    bibliotek.push_back(Flat("høy", 1e6, 1e8, 400.0, 5.0));
-    bibliotek.push_back(Flat("midt", 1e6, 1e8, 100.0, 20.0));
+    const TMaterialer bibliotek = MedTvilling();
     TSynteseOppsett o;
     o.Kjerne.N = 4;
 
@@ -228,11 +235,7 @@ TEST(Syntese, FiksturTrekkesPerMateriale)
 
 TEST(Skillbarhet, RobustGirSettetSomIkkeKanSkilles)
 {
-    TMaterialer bibliotek;
-    bibliotek.push_back(Flat("lav", 1e6, 1e8, 20.0, 1.0));
-    bibliotek.push_back(Flat("tvilling", 1e6, 1e8, 100.0, 20.0));
-    bibliotek.push_back(Flat("høy", 1e6, 1e8, 400.0, 5.0));
-    bibliotek.push_back(Flat("midt", 1e6, 1e8, 100.0, 20.0));
+    const TMaterialer bibliotek = MedTvilling();
     TSynteseOppsett o;
     o.Kjerne.N = 4;
     o.Robust = true;
