@@ -58,6 +58,18 @@ const TMaterial* FinnMaterial(const TMaterialer& bibliotek, const std::string& n
     return nullptr;
 }
 
+namespace {
+
+void Sorter(TMaterialer& bibliotek)
+{
+    std::stable_sort(bibliotek.begin(), bibliotek.end(),
+                     [](const std::unique_ptr<TMaterial>& a, const std::unique_ptr<TMaterial>& b) {
+                         return NavnForan(a->Navn, b->Navn);
+                     });
+}
+
+}  // namespace
+
 int LesBrukermaterialer(const fs::path& mappe, TMaterialer& bibliotek, std::string& feiltekst)
 {
     TMaterialer egne;
@@ -72,11 +84,37 @@ int LesBrukermaterialer(const fs::path& mappe, TMaterialer& bibliotek, std::stri
         bibliotek.push_back(std::move(m));
         ++antall;
     }
-    std::stable_sort(bibliotek.begin(), bibliotek.end(),
-                     [](const std::unique_ptr<TMaterial>& a, const std::unique_ptr<TMaterial>& b) {
-                         return NavnForan(a->Navn, b->Navn);
-                     });
+    Sorter(bibliotek);
     return antall;
+}
+
+bool LeggTilBrukermateriale(const fs::path& fil, TMaterialer& bibliotek, std::string& melding)
+{
+    melding.clear();
+    std::unique_ptr<TMaterial> ny;
+    std::string grunn;
+    if (!LesMaterial(fil, ny, grunn)) {
+        melding = StiTekst(fil.filename()) + ": " + grunn;
+        return false;
+    }
+    auto samme_fil = bibliotek.end();
+    for (auto it = bibliotek.begin(); it != bibliotek.end(); ++it) {
+        const bool fra_fila = SammeFil(StiFraTekst((*it)->Filnavn), fil);
+        if (fra_fila) {
+            samme_fil = it;
+        } else if (SammeNavn((*it)->Navn, ny->Navn)) {
+            melding = StiTekst(fil.filename()) + ": navnet \xC2\xAB" + ny->Navn +
+                      "\xC2\xBB finnes allerede i biblioteket";
+            return false;
+        }
+    }
+    if (samme_fil != bibliotek.end()) {
+        *samme_fil = std::move(ny);
+    } else {
+        bibliotek.push_back(std::move(ny));
+    }
+    Sorter(bibliotek);
+    return true;
 }
 
 std::string MaterialfilTekst(const TMaterial& m)

@@ -46,3 +46,12 @@ std::string MaterialFilnavn(const std::string& navn);
 bool LagreBrukermateriale(const TMaterial& material, const std::filesystem::path& mappe,
                           const TMaterialer& bibliotek, bool erstatt,
                           std::filesystem::path& fil, std::string& melding);
+
+// Reads the material file `fil` (as LagreBrukermateriale wrote it) into the
+// running library: a material read from the same file before is replaced,
+// any other is added, and the list is sorted again. Refused, with the
+// library unchanged, when the file cannot be read or a material of the same
+// name comes from another file. A replaced material is freed: results that
+// point to it must be dropped (the window analyses anew).
+bool LeggTilBrukermateriale(const std::filesystem::path& fil, TMaterialer& bibliotek,
+                            std::string& melding);

@@ -199,3 +199,33 @@ TEST(Brukermaterialer, LesingAvviserNavnSomFinnes)
     EXPECT_EQ(feil, "");
     EXPECT_EQ(bib.size(), 2u);
 }
+
+TEST(Brukermaterialer, LagretMaterialeTasInnIBiblioteketSomKjorer)
+{
+    TMappe levert;
+    TMaterialer bib;
+    Levert(levert, bib);
+    TMappe egne;
+    fs::path fil;
+    std::string melding;
+    ASSERT_TRUE(LagreBrukermateriale(Eget("Min 43"), egne.Sti, bib, false, fil, melding));
+    ASSERT_TRUE(LeggTilBrukermateriale(fil, bib, melding)) << melding;
+    ASSERT_EQ(bib.size(), 2u);
+    EXPECT_EQ(bib[1]->Navn, "Min 43");
+
+    // Saved again over its own file: replaced in place, not added.
+    TMaterial ny = Eget("Min 43");
+    ny.Mu1[0] = 650.0;
+    ASSERT_TRUE(LagreBrukermateriale(ny, egne.Sti, bib, true, fil, melding)) << melding;
+    ASSERT_TRUE(LeggTilBrukermateriale(fil, bib, melding)) << melding;
+    ASSERT_EQ(bib.size(), 2u);
+    EXPECT_EQ(bib[1]->Mu1[0], 650.0);
+
+    // A file whose name is the library's, or that cannot be read: unchanged.
+    levert.Skriv("kopi.txt", "navn = fair-rite 43\n1e6;1;1\n1e7;1;1\n");
+    EXPECT_FALSE(LeggTilBrukermateriale(levert.Sti / "kopi.txt", bib, melding));
+    EXPECT_EQ(melding, "kopi.txt: navnet «fair-rite 43» finnes allerede i biblioteket");
+    EXPECT_FALSE(LeggTilBrukermateriale(egne.Sti / "borte.txt", bib, melding));
+    EXPECT_EQ(melding.rfind("borte.txt: ", 0), 0u);
+    EXPECT_EQ(bib.size(), 2u);
+}
