@@ -53,7 +53,9 @@ bool MaalFraValg(const std::map<std::string, std::string>& verdier, TLiteVNA& vn
     }
     ut << melding << "\n";
     const bool ok = MaalSegmenter(vna, segmenter, SnittFraTekst(verdier.at("--snitt")),
-                                  [&](const std::string& tekst) { ut << tekst << "\n" << std::flush; },
+                                  TSveipVarsling{[&](const std::string& tekst) {
+                                      ut << tekst << "\n" << std::flush;
+                                  }},
                                   s11, s21, melding);
     vna.KobleFra();
     if (!ok) {

@@ -2,7 +2,7 @@
 // the file page does, runs the analysis as the window does and prints the
 // summary text and the results table (or one JSON object).
 #include "felles_analyse.h"
-#include "felles_filer.h"
+#include "filsett.h"
 #include "kommando.h"
 
 #include <map>
@@ -91,7 +91,7 @@ int KjorAnalyser(const std::vector<std::string>& argumenter, std::ostream& ut, s
     if (!LesArgumenter(argumenter, valg, filer, bruksfeil)) return Bruksfeil(feil, bruksfeil);
 
     const TLesteFiler lest = LesFiler(filer);
-    for (const std::string& f : lest.Feil) feil << f << "\n";
+    for (const auto& f : lest.Feil) feil << f.Filnavn << ": " << f.Melding << "\n";
 
     TMaalemaate maate = valg.Maate.value_or(mmS21Serie);
     if (!valg.Maate && lest.ManglerS21) {

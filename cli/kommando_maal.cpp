@@ -4,6 +4,7 @@
 #include "felles_litevna.h"
 #include "impedans.h"
 #include "kommando.h"
+#include "maalsveip.h"
 #include "seriellport_qt.h"
 #include "touchstone.h"
 
@@ -50,7 +51,7 @@ TAnalyseValg Analysevalg(std::map<std::string, std::string>& valg,
     return a;
 }
 
-std::string LokalTid(const char* format)
+std::tm LokalTid()
 {
     const std::time_t naa = std::time(nullptr);
     std::tm tid{};
@@ -59,9 +60,7 @@ std::string LokalTid(const char* format)
 #else
     localtime_r(&naa, &tid);
 #endif
-    char tekst[64];
-    std::strftime(tekst, sizeof tekst, format, &tid);
-    return tekst;
+    return tid;
 }
 
 int Maal(const std::vector<std::string>& argumenter, std::ostream& ut, std::ostream& feil)
@@ -100,17 +99,9 @@ int Maal(const std::vector<std::string>& argumenter, std::ostream& ut, std::ostr
     TSegmenter segmenter;
     LesScanPlan(valg["--start-khz"], valg["--stopp-mhz"], valg["--pr-dekade"], plan_frekvenser,
                 segmenter);
-    if (!kal.PasserTil(plan_frekvenser)) {
-        feil << "Kalibreringen mangler eller passer ikke til scan-innstillingene. Kalibrer "
-                "f\xC3\xB8rst.\n";
-        return 1;
-    }
-    if (maate == mmS21Serie && !kal.HarThru) {
-        feil << "S21 serie krever THRU-kalibrering (klemmene kortsluttet).\n";
-        return 1;
-    }
-    if (maate != mmS21Serie && !kal.S11Kalibrert()) {
-        feil << "S11-m\xC3\xA5lem\xC3\xA5tene krever kalibrering med \xC3\xA5pen, kort og last.\n";
+    if (const std::string mangler = KalibreringMangler(kal, plan_frekvenser, maate == mmS21Serie);
+        !mangler.empty()) {
+        feil << mangler << "\n";
         return 1;
     }
 
@@ -122,26 +113,11 @@ int Maal(const std::vector<std::string>& argumenter, std::ostream& ut, std::ostr
     std::ostream& fremdrift = flagg["--json"] ? static_cast<std::ostream&>(logg) : ut;
     if (!MaalFraValg(valg, vna, frekvenser, s11, s21, fremdrift, feil)) return 1;
 
-    TPunkter punkter(frekvenser.size());
-    for (std::size_t i = 0; i < frekvenser.size(); ++i) {
-        TPunkt& p = punkter[i];
-        p.Frekvens = frekvenser[i];
-        p.S11 = kal.KorrigerS11(i, s11[i]);
-        p.HarS11 = kal.S11Kalibrert();
-        p.S21 = kal.KorrigerS21(i, s21[i]);
-        p.HarS21 = kal.HarThru;
-    }
-    const std::string kilde = "LiteVNA " + LokalTid("%d.%m.%Y %H:%M");
-
-    const std::vector<std::string> kommentarer = {
-        "Kilde: " + kilde,
-        "Kjerne: OD " + valg["--od"] + " mm, ID " + valg["--id"] + " mm, h " + valg["--h"] +
-            " mm, N = " + valg["--n"],
-        std::string("M\xC3\xA5lem\xC3\xA5te: ") + MaalemaateTekster[maate],
-        kal.StatusTekst() + (kal.S11Kalibrert()
-                                 ? ". S11 er kalibrert med \xC3\xA5pen/kort/last."
-                                 : ". S11 er ikke kalibrert og er satt til 0."),
-    };
+    const TPunkter punkter = KorrigertMaaling(kal, frekvenser, s11, s21);
+    const std::string kilde = LiteVnaKilde(LokalTid());
+    const std::vector<std::string> kommentarer =
+        MaalingKommentarer(kilde, valg["--od"], valg["--id"], valg["--h"], valg["--n"],
+                           MaalemaateTekster[maate], kal);
     const std::filesystem::path utfil = valg["-o"];
     if (!SkrivTouchstone(utfil, punkter, kommentarer, 50.0, melding)) {
         feil << melding << "\n";
