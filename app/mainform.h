@@ -197,6 +197,9 @@ public:
     void LagreKalibreringKlikk();
     void HentKalibreringKlikk();
 
+    // The controls placed by pixel, for the layout's tests.
+    std::vector<QWidget*> PlasserteKontroller() const;
+
 protected:
     void closeEvent(QCloseEvent* hendelse) override;
     void dragEnterEvent(QDragEnterEvent* hendelse) override;

@@ -300,3 +300,12 @@ void TMainForm::Plasser()
     KjerneBoks->setFixedHeight(static_cast<int>(std::lround(206 * SkalaY)) + 6);
     MaalingBoks->setFixedHeight(static_cast<int>(std::lround(180 * SkalaY)) + 6);
 }
+
+std::vector<QWidget*> TMainForm::PlasserteKontroller() const
+{
+    std::vector<QWidget*> ut;
+    for (const TPlassering& p : Plasseringer_) {
+        if (p.Kontroll) ut.push_back(p.Kontroll);
+    }
+    return ut;
+}
