@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,10 @@ public:
     MidlertidigMappe()
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::random_device tilfeldig;
         sti_ = fs::temp_directory_path() /
-               (std::string("kjernfin_material_") + info->test_suite_name() + "_" + info->name());
+               (std::string("kjernfin_material_") + info->test_suite_name() + "_" + info->name() +
+                "_" + std::to_string(tilfeldig()));
         fs::remove_all(sti_);
         fs::create_directories(sti_);
     }
