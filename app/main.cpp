@@ -15,11 +15,14 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("kjernfin")));
 
     // Qt's own texts (context menus of the edit boxes, dialog buttons) in
-    // Norwegian where the translation is installed.
+    // Norwegian where a translation is installed: bokmål, else nynorsk.
     QTranslator qt;
-    if (qt.load(QLocale(QLocale::NorwegianBokmal), QStringLiteral("qtbase"), QStringLiteral("_"),
-                QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QApplication::installTranslator(&qt);
+    for (const QLocale::Language sprak : {QLocale::NorwegianBokmal, QLocale::NorwegianNynorsk}) {
+        if (qt.load(QLocale(sprak), QStringLiteral("qtbase"), QStringLiteral("_"),
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            QApplication::installTranslator(&qt);
+            break;
+        }
     }
 
     TOppstart oppstart;

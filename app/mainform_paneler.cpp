@@ -162,6 +162,9 @@ void TMainForm::ByggVnaSide(QWidget* side)
     HentKalKnapp = LagKnapp(side, QStringLiteral("Hent kalibrering …"), [this] { HentKalibreringKlikk(); }, 160, 360, 174);
     KalMappeEtikett = GraTekst(LagEtikett(side, QStringLiteral("Kalibreringer: "), 8, 394));
     KalMappeEtikett->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A long folder path wraps instead of running off the page.
+    KalMappeEtikett->setWordWrap(true);
+    KalMappeEtikett->setMinimumWidth(395);
 }
 
 void TMainForm::ByggTabellside(QWidget* side)

@@ -52,10 +52,9 @@ bool MaalFraValg(const std::map<std::string, std::string>& verdier, TLiteVNA& vn
         return false;
     }
     ut << melding << "\n";
-    const bool ok = MaalSegmenter(vna, segmenter, SnittFraTekst(verdier.at("--snitt")),
-                                  TSveipVarsling{[&](const std::string& tekst) {
-                                      ut << tekst << "\n" << std::flush;
-                                  }},
+    TSveipVarsling varsling;
+    varsling.Status = [&](const std::string& tekst) { ut << tekst << "\n" << std::flush; };
+    const bool ok = MaalSegmenter(vna, segmenter, SnittFraTekst(verdier.at("--snitt")), varsling,
                                   s11, s21, melding);
     vna.KobleFra();
     if (!ok) {

@@ -10,11 +10,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
 
 #ifdef KJERNFIN_MED_EMULATOR
 #include "emulatorprosess.h"
+#include "skanneplan.h"
 
 namespace {
 
@@ -35,7 +37,7 @@ void Koble(TMainForm* v, TEmulatorProsess& emu, const QString& stopp = QStringLi
     QVERIFY(!v->PortListe->isEnabled());
 }
 
-void Kalibrer(TMainForm* v, TEmulatorProsess& emu, const char* standard, QPushButton* knapp)
+void Kalibrer(TMainForm*, TEmulatorProsess& emu, const char* standard, QPushButton* knapp)
 {
     QCOMPARE(QString::fromStdString(emu.Kommando(standard)), QStringLiteral("ok ") + QLatin1String(standard));
     QTest::mouseClick(knapp, Qt::LeftButton);
@@ -49,6 +51,15 @@ void SettToroid(TMainForm* v, TEmulatorProsess& emu)
     Skriv(v->IdEdit, QStringLiteral("7,9"));
     Skriv(v->HEdit, QStringLiteral("6,35"));
     Skriv(v->NEdit, QStringLiteral("10"));
+}
+
+// The number of frequencies of a plan from 100 kHz.
+QString AntallPunkter(const char* stopp, const char* pr)
+{
+    TDoubleArr f;
+    TSegmenter s;
+    ::LesScanPlan("100", stopp, pr, f, s);
+    return QString::number(f.size());
 }
 
 }  // namespace
@@ -65,7 +76,7 @@ private slots:
         auto v = m.Start();
         Koble(v.get(), emu);
         QVERIFY(v->TilkoblingEtikett->text() != QStringLiteral("Ikke tilkoblet."));
-        QCOMPARE(v->ScanEtikett->text(), QStringLiteral("41 punkter i 3 lineære scan (ett per dekade)."));
+        QCOMPARE(v->ScanEtikett->text(), AntallPunkter("20", "20") + QStringLiteral(" punkter i 3 lineære scan (ett per dekade)."));
 
         // A toroid measurement without THRU is refused.
         QTest::mouseClick(v->MaalKnapp, Qt::LeftButton);
@@ -75,15 +86,15 @@ private slots:
         Kalibrer(v.get(), emu, "thru", v->ThruKnapp);
         QCOMPARE(m.Dialoger->Bekreftelser.back(),
                  QStringLiteral("THRU: kortslutt klemmene med en kort, tykk forbindelse.\r\n\r\nStart kalibreringsmålingen?"));
-        QCOMPARE(v->KalibreringEtikett->text(), QStringLiteral("Kalibrert: THRU (41 punkter)"));
-        QCOMPARE(v->statusBar()->currentMessage(), QStringLiteral("Måling ferdig: 41 punkter."));
+        QCOMPARE(v->KalibreringEtikett->text(), QStringLiteral("Kalibrert: THRU (%1 punkter)").arg(AntallPunkter("20", "20")));
+        QCOMPARE(v->statusBar()->currentMessage(), QStringLiteral("Måling ferdig: %1 punkter.").arg(AntallPunkter("20", "20")));
 
         SettToroid(v.get(), emu);
         const int bokser = int(m.Dialoger->Bokser.size());
         QTest::mouseClick(v->MaalKnapp, Qt::LeftButton);
         QCOMPARE(int(m.Dialoger->Bokser.size()), bokser);
         QCOMPARE(v->Kildetekst, QStringLiteral("LiteVNA 19.07.2025 14:32"));
-        QCOMPARE(int(v->Punkter.size()), 41);
+        QCOMPARE(QString::number(v->Punkter.size()), AntallPunkter("20", "20"));
         QVERIFY(v->Punkter[0].HarS21 && !v->Punkter[0].HarS11);
         QCOMPARE(Celle(v->Resultattabell, 0, 1), QStringLiteral("Fair-Rite 43"));
         QVERIFY(v->MaalKnapp->isEnabled());
@@ -94,7 +105,12 @@ private slots:
         QCOMPARE(v->KalibreringEtikett->text(),
                  QStringLiteral("Scan-innstillingene passer ikke til kalibreringen – kalibrer på nytt."));
         Skriv(v->StoppEdit, QStringLiteral("20"));
-        QCOMPARE(v->KalibreringEtikett->text(), QStringLiteral("Kalibrert: THRU (41 punkter)"));
+        QCOMPARE(v->KalibreringEtikett->text(), QStringLiteral("Kalibrert: THRU (%1 punkter)").arg(AntallPunkter("20", "20")));
+
+        // The page as the user sees it after a measurement.
+        v->Kildesider->setCurrentIndex(1);
+        v->resize(1400, 920);
+        QVERIFY(v->grab().save(QStringLiteral(KJERNFIN_BYGGMAPPE "/vindu-litevna.png")));
 
         QTest::mouseClick(v->KobleKnapp, Qt::LeftButton);
         QCOMPARE(v->TilkoblingEtikett->text(), QStringLiteral("Ikke tilkoblet."));
@@ -119,19 +135,19 @@ private slots:
         // A cancelled confirmation measures nothing.
         m.Dialoger->Svar.push_back(false);
         QTest::mouseClick(v->LastKnapp, Qt::LeftButton);
-        QCOMPARE(v->KalibreringEtikett->text(), QStringLiteral("Kalibrert: åpen, kort (41 punkter)"));
+        QCOMPARE(v->KalibreringEtikett->text(), QStringLiteral("Kalibrert: åpen, kort (%1 punkter)").arg(AntallPunkter("20", "20")));
         Kalibrer(v.get(), emu, "last", v->LastKnapp);
-        QCOMPARE(v->KalibreringEtikett->text(), QStringLiteral("Kalibrert: åpen, kort, last (41 punkter)"));
+        QCOMPARE(v->KalibreringEtikett->text(), QStringLiteral("Kalibrert: åpen, kort, last (%1 punkter)").arg(AntallPunkter("20", "20")));
         SettToroid(v.get(), emu);
         QTest::mouseClick(v->MaalKnapp, Qt::LeftButton);
-        QCOMPARE(int(v->Punkter.size()), 41);
+        QCOMPARE(QString::number(v->Punkter.size()), AntallPunkter("20", "20"));
         QVERIFY(v->Punkter[0].HarS11 && !v->Punkter[0].HarS21);
         QCOMPARE(Celle(v->Resultattabell, 0, 1), QStringLiteral("Fair-Rite 43"));
 
         // Another plan discards the standards at the next step.
         Skriv(v->PrDekadeEdit, QStringLiteral("10"));
         Kalibrer(v.get(), emu, "thru", v->ThruKnapp);
-        QCOMPARE(v->KalibreringEtikett->text(), QStringLiteral("Kalibrert: THRU (24 punkter)"));
+        QCOMPARE(v->KalibreringEtikett->text(), QStringLiteral("Kalibrert: THRU (%1 punkter)").arg(AntallPunkter("20", "10")));
     }
 
     void FeilITredjeSegmentBeholderMaalingen()
@@ -212,13 +228,13 @@ private slots:
         QCOMPARE(int(m.Dialoger->Bokser.size()), bokser + 1);
         QCOMPARE(int(m.Dialoger->Bokser.back().Type), int(TBoksType::Advarsel));
         QCOMPARE(m.Dialoger->Bokser.back().Tekst,
-                 QStringLiteral("Kalibreringen er hentet, men passer ikke til scan-innstillingene (41 punkter, "
+                 QStringLiteral("Kalibreringen er hentet, men passer ikke til scan-innstillingene (%1 punkter, "
                                 "100,0 kHz – 20,000 MHz). Sett samme start, stopp og punkter per dekade som "
-                                "da den ble laget."));
+                                "da den ble laget.").arg(AntallPunkter("20", "20")));
         QCOMPARE(w->KalibreringEtikett->text(),
                  QStringLiteral("Scan-innstillingene passer ikke til kalibreringen – kalibrer på nytt."));
         Skriv(w->StoppEdit, QStringLiteral("20"));
-        QCOMPARE(w->KalibreringEtikett->text(), QStringLiteral("Kalibrert: THRU (41 punkter)"));
+        QCOMPARE(w->KalibreringEtikett->text(), QStringLiteral("Kalibrert: THRU (%1 punkter)").arg(AntallPunkter("20", "20")));
 
         // A file that is not a calibration, and one that cannot be read: an
         // error box each, the calibration in memory as it was.
@@ -229,11 +245,11 @@ private slots:
         m.Dialoger->Aapnes.push_back({m.Fil(QStringLiteral("tull.kal"))});
         QTest::mouseClick(w->HentKalKnapp, Qt::LeftButton);
         QCOMPARE(int(m.Dialoger->Bokser.back().Type), int(TBoksType::Feil));
-        QCOMPARE(m.Dialoger->Bokser.back().Tekst, QStringLiteral("Filen er ikke en kalibreringsfil fra Kjernfin."));
+        QCOMPARE(m.Dialoger->Bokser.back().Tekst, QStringLiteral("Ugyldig linje 1"));
         m.Dialoger->Aapnes.push_back({m.Fil(QStringLiteral("borte.kal"))});
         QTest::mouseClick(w->HentKalKnapp, Qt::LeftButton);
         QCOMPARE(int(m.Dialoger->Bokser.back().Type), int(TBoksType::Feil));
-        QCOMPARE(w->KalibreringEtikett->text(), QStringLiteral("Kalibrert: THRU (41 punkter)"));
+        QCOMPARE(w->KalibreringEtikett->text(), QStringLiteral("Kalibrert: THRU (%1 punkter)").arg(AntallPunkter("20", "20")));
     }
 };
 

@@ -6,7 +6,9 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 
 namespace {
@@ -17,12 +19,18 @@ void SkrivCelle(QTableWidget* t, int rad, int kolonne, const QString& tekst)
     t->setFocus();
     t->setCurrentCell(rad, kolonne);
     QTest::keyClick(t, Qt::Key_F2);
-    auto* editor = t->viewport()->findChild<QLineEdit*>();
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* e : t->viewport()->findChildren<QLineEdit*>()) {
+        if (e->isVisible()) editor = e;
+    }
     QVERIFY(editor);
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
     if (!tekst.isEmpty()) QTest::keyClicks(editor, tekst);
     else QTest::keyClick(editor, Qt::Key_Delete);
     QTest::keyClick(editor, Qt::Key_Return);
+    // The editor commits and closes through the event queue.
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void FyllRad(QTableWidget* t, int rad, const QString& f, const QString& db, const QString& fase)
@@ -42,6 +50,7 @@ private slots:
     {
         TTestMiljo m;
         auto v = m.Start();
+        v->Kildesider->setCurrentIndex(2);
         QCOMPARE(Celle(v->Tabell, 3, 0), QStringLiteral("3,5"));
         for (int r = 0; r < 8; ++r) SkrivCelle(v->Tabell, r, 1, QStringLiteral("-3"));
         QTest::mouseClick(v->BrukKnapp, Qt::LeftButton);
@@ -55,6 +64,7 @@ private slots:
     {
         TTestMiljo m;
         auto v = m.Start();
+        v->Kildesider->setCurrentIndex(2);
         // Four readings: too few; the empty magnitude of row 5 does not count.
         FyllRad(v->Tabell, 0, QStringLiteral("7"), QStringLiteral("-6,02"), QStringLiteral("0"));
         FyllRad(v->Tabell, 1, QStringLiteral("1.5"), QStringLiteral("0"), QStringLiteral("90"));
@@ -69,7 +79,10 @@ private slots:
 
         // The fifth reading makes the table usable; the points come sorted.
         SkrivCelle(v->Tabell, 4, 1, QStringLiteral("-4"));
+        QCOMPARE(Celle(v->Tabell, 4, 1), QStringLiteral("-4"));
+        QCOMPARE(Celle(v->Tabell, 4, 0), QStringLiteral("14"));
         QTest::mouseClick(v->BrukKnapp, Qt::LeftButton);
+        QCOMPARE(m.Dialoger->Bokser.back().Tekst, QStringLiteral("Skriv inn minst 5 frekvenser med verdier."));
         QCOMPARE(int(m.Dialoger->Bokser.size()), 1);
         QCOMPARE(v->Kildetekst, QStringLiteral("innskrevne verdier"));
         QCOMPARE(int(v->Punkter.size()), 5);
@@ -87,6 +100,7 @@ private slots:
     {
         TTestMiljo m;
         auto v = m.Start();
+        v->Kildesider->setCurrentIndex(2);
         v->MaateListe->setFocus();
         QTest::keyClick(v->MaateListe, Qt::Key_Down);
         QCOMPARE(v->Tabell->horizontalHeaderItem(1)->text(), QStringLiteral("|S11| (dB)"));
@@ -104,6 +118,7 @@ private slots:
     {
         TTestMiljo m;
         auto v = m.Start();
+        v->Kildesider->setCurrentIndex(2);
         QApplication::clipboard()->setText(QStringLiteral("0,5\t-1\t-5\r\n1\t-2\t-10\r\n2;-3;-20\n\n4\t-4\t-30\n8\t-5\t-40\n"));
         v->Tabell->setFocus();
         v->Tabell->setCurrentCell(0, 0);

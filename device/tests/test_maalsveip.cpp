@@ -79,9 +79,9 @@ TEST(MaalSegmenter, FeilIEtSegmentForkasterAlt)
     std::vector<std::string> status;
     TKomplArr s11{{1.0, 0.0}}, s21{{1.0, 0.0}};
     std::string melding;
-    EXPECT_FALSE(MaalSegmenter(o.Vna, plan, 1,
-                               TSveipVarsling{[&](const std::string& t) { status.push_back(t); }},
-                               s11, s21, melding));
+    TSveipVarsling varsling;
+    varsling.Status = [&](const std::string& t) { status.push_back(t); };
+    EXPECT_FALSE(MaalSegmenter(o.Vna, plan, 1, varsling, s11, s21, melding));
     EXPECT_EQ(melding, "Målingen feilet: Tidsavbrudd ved lesing fra LiteVNA.");
     EXPECT_TRUE(s11.empty());
     EXPECT_TRUE(s21.empty());
