@@ -86,6 +86,8 @@ TGraf::TGraf(const QString& venstreTittel, int legendekolonner,
     Avlesning_->setVisible(false);
 
     setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
+    // The 2-pixel lines are drawn as polylines, which is much faster.
+    setPlottingHint(QCP::phFastPolylines, true);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, &TGraf::VisMeny);
 }
@@ -137,7 +139,40 @@ void TGraf::AutomatiskOmraade()
     // A little air at both ends, as a factor on the logarithmic axes.
     xAxis->setRange(x ? QCPRange(rx.lower / 1.05, rx.upper * 1.05) : QCPRange(0.1, 100));
     yAxis->setRange(y ? QCPRange(ry.lower / 1.2, ry.upper * 1.2) : QCPRange(1, 1000));
-    replot();
+    // A hidden chart (another page) is drawn when it is shown.
+    if (isVisible()) {
+        replot(rpQueuedReplot);
+    } else {
+        Utdatert_ = true;
+    }
+}
+
+void TGraf::TegnNaa()
+{
+    Utdatert_ = false;
+    replot(rpImmediateRefresh);
+}
+
+void TGraf::resizeEvent(QResizeEvent* hendelse)
+{
+    // A burst of resizes (the window being laid out) draws once, after it;
+    // a hidden chart draws when it is shown.
+    QWidget::resizeEvent(hendelse);
+    setViewport(rect());
+    if (isVisible()) {
+        replot(rpQueuedReplot);
+    } else {
+        Utdatert_ = true;
+    }
+}
+
+void TGraf::showEvent(QShowEvent* hendelse)
+{
+    QCustomPlot::showEvent(hendelse);
+    if (Utdatert_) {
+        Utdatert_ = false;
+        replot(rpQueuedReplot);
+    }
 }
 
 QString TGraf::AvlesningVed(const QPointF& punkt) const

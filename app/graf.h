@@ -28,6 +28,10 @@ public:
     void AutomatiskOmraade();
 
     QCPGraph* Serie(int nr) const;
+    // Draws at once, also while the chart is hidden.
+    void TegnNaa();
+    QSize sizeHint() const override { return {600, 400}; }
+    QSize minimumSizeHint() const override { return {200, 150}; }
     QString Avlesning() const { return Avlesning_->text(); }
     // The readout text for a point of the plot area (pixels).
     QString AvlesningVed(const QPointF& punkt) const;
@@ -35,6 +39,8 @@ public:
     bool LagrePng(const QString& sti, QString& feil);
 
 protected:
+    void showEvent(QShowEvent* hendelse) override;
+    void resizeEvent(QResizeEvent* hendelse) override;
     void mouseDoubleClickEvent(QMouseEvent* hendelse) override;
     void mouseMoveEvent(QMouseEvent* hendelse) override;
     void leaveEvent(QEvent* hendelse) override;
@@ -46,4 +52,5 @@ private:
     std::vector<std::pair<int, QCPGraph*>> Serier_;
     QCPItemText* Avlesning_ = nullptr;
     QString Enhet_;
+    bool Utdatert_ = false;  // new data not yet drawn while hidden
 };
