@@ -303,3 +303,23 @@ TEST(FinnMaterialmappe, EgenMappeEllerMappenVedSiden)
     fs::create_directories(program / "materialer");
     EXPECT_EQ(FinnMaterialmappe(program), program / "materialer");
 }
+
+TEST(FinnMaterialmappe, InstallertUnderShareBareNaarIngenAvDeToFinnes)
+{
+    MidlertidigMappe mappe;
+    const fs::path program = mappe.Sti() / "bin";
+    const fs::path installert = program / ".." / "share" / "kjernfin" / "materialer";
+    fs::create_directories(program);
+    // A file of that name is no library.
+    fs::create_directories(installert.parent_path());
+    mappe.Skriv("share/kjernfin/materialer", "");
+    EXPECT_EQ(FinnMaterialmappe(program), program / ".." / "materialer");
+    fs::remove(installert);
+
+    fs::create_directories(installert);
+    EXPECT_EQ(FinnMaterialmappe(program), installert);
+    fs::create_directories(mappe.Sti() / "materialer");
+    EXPECT_EQ(FinnMaterialmappe(program), program / ".." / "materialer");
+    fs::create_directories(program / "materialer");
+    EXPECT_EQ(FinnMaterialmappe(program), program / "materialer");
+}
