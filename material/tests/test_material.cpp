@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <random>
@@ -21,9 +22,12 @@ public:
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::random_device tilfeldig;
-        sti_ = fs::temp_directory_path() /
-               (std::string("kjernfin_material_") + info->test_suite_name() + "_" + info->name() +
-                "_" + std::to_string(tilfeldig()));
+        // Parameterised tests have "/" in their names; the folder is one
+        // level, so that removing it leaves nothing behind.
+        std::string navn = std::string("kjernfin_material_") + info->test_suite_name() + "_" +
+                           info->name() + "_" + std::to_string(tilfeldig());
+        std::replace(navn.begin(), navn.end(), '/', '_');
+        sti_ = fs::temp_directory_path() / navn;
         fs::remove_all(sti_);
         fs::create_directories(sti_);
     }
