@@ -160,11 +160,13 @@ std::vector<std::string> NaereKjernenavn(const TKjerner& kjerner, std::string_vi
 {
     const std::string n = Normalisert(navn);
     // A name is near when few letters differ, or when it contains the typed
-    // text (so "240" finds FT-240); nearer names come first, and
-    // equally near ones in the list's order.
+    // text (so "240" finds FT-240). Nearer names come first; of equally near
+    // ones those that begin alike for longer (a slip is mostly at the end:
+    // "FT240a" is FT-240 before FT-140A), then the list's order.
     const std::size_t grense = std::max<std::size_t>(2, n.size() / 3);
     struct TKandidat {
         std::size_t Avstand;
+        std::size_t LikStart;
         std::size_t Nr;
     };
     std::vector<TKandidat> kandidater;
@@ -172,10 +174,13 @@ std::vector<std::string> NaereKjernenavn(const TKjerner& kjerner, std::string_vi
         const std::string k = Normalisert(kjerner[i].Navn);
         const std::size_t avstand = Redigeringsavstand(n, k);
         const bool inneholder = n.size() >= 2 && k.find(n) != std::string::npos;
-        if (avstand <= grense || inneholder) kandidater.push_back({avstand, i});
+        if (avstand > grense && !inneholder) continue;
+        const auto [a, b] = std::mismatch(n.begin(), n.end(), k.begin(), k.end());
+        kandidater.push_back({avstand, static_cast<std::size_t>(a - n.begin()), i});
     }
-    std::stable_sort(kandidater.begin(), kandidater.end(),
-                     [](const TKandidat& a, const TKandidat& b) { return a.Avstand < b.Avstand; });
+    std::stable_sort(kandidater.begin(), kandidater.end(), [](const TKandidat& a, const TKandidat& b) {
+        return a.Avstand != b.Avstand ? a.Avstand < b.Avstand : a.LikStart > b.LikStart;
+    });
     std::vector<std::string> navnene;
     for (const TKandidat& k : kandidater) {
         if (navnene.size() >= maks) break;

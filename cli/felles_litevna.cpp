@@ -4,7 +4,8 @@
 
 bool LesValgpar(const std::vector<std::string>& argumenter,
                 std::map<std::string, std::string>& verdier, std::map<std::string, bool>& flagg,
-                const std::string& kommando, const std::string& bruk, std::ostream& feil)
+                const std::string& kommando, const std::string& bruk, std::ostream& feil,
+                std::set<std::string>* gitt)
 {
     for (std::size_t i = 0; i < argumenter.size(); ++i) {
         const std::string& valg = argumenter[i];
@@ -24,6 +25,7 @@ bool LesValgpar(const std::vector<std::string>& argumenter,
             return false;
         }
         funnet->second = argumenter[++i];
+        if (gitt) gitt->insert(valg);
     }
     return true;
 }

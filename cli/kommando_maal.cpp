@@ -1,6 +1,7 @@
 // kjernfin-cli maal: measures the toroid with the LiteVNA, corrects the raw
 // values with a calibration file and saves the measurement as S2P.
 #include "felles_analyse.h"
+#include "felles_kjerner.h"
 #include "felles_litevna.h"
 #include "impedans.h"
 #include "kommando.h"
@@ -11,6 +12,7 @@
 #include <ctime>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,7 +21,7 @@ namespace {
 
 const char* const Bruk =
     "kjernfin-cli maal --port P --kal FIL -o UT.s2p [--maate s21|s11|s11last] [--snitt N] "
-    "[--start-khz K] [--stopp-mhz M] [--pr-dekade P] [--od MM] [--id MM] [--h MM] [--n N] "
+    "[--start-khz K] [--stopp-mhz M] [--pr-dekade P] [--kjerne NAVN] [--od MM] [--id MM] [--h MM] [--n N] "
     "[--ukjente-maal] [--z0 OHM] [--zmin OHM] [--zmax OHM] [--cpmaks PF] [--fmaks-mhz MHZ|auto] "
     "[--materialer MAPPE] [--json]";
 
@@ -75,7 +77,9 @@ int Maal(const std::vector<std::string>& argumenter, std::ostream& ut, std::ostr
     LeggTilScanValg(valg);
     std::map<std::string, bool> flagg;
     for (const auto& navn : AnalyseFlagg) flagg.emplace(navn, false);
-    if (!LesValgpar(argumenter, valg, flagg, "maal", Bruk, feil)) return 2;
+    valg["--kjerne"] = "";
+    std::set<std::string> gitt;
+    if (!LesValgpar(argumenter, valg, flagg, "maal", Bruk, feil, &gitt)) return 2;
     if (valg["--port"].empty() || valg["--kal"].empty() || valg["-o"].empty()) {
         feil << "Bruk: " << Bruk << "\n";
         return 2;
@@ -85,6 +89,13 @@ int Maal(const std::vector<std::string>& argumenter, std::ostream& ut, std::ostr
         feil << "kjernfin-cli maal: ukjent m\xC3\xA5lem\xC3\xA5te \xC2\xAB" << valg["--maate"]
              << "\xC2\xBB (s21, s11 eller s11last).\n";
         return 2;
+    }
+    if (gitt.count("--kjerne")) {
+        const int status =
+            BrukKjerne(valg["--kjerne"], gitt.count("--od") ? nullptr : &valg["--od"],
+                       gitt.count("--id") ? nullptr : &valg["--id"],
+                       gitt.count("--h") ? nullptr : &valg["--h"], "maal", Bruk, feil);
+        if (status != 0) return status;
     }
 
     TKalibrering kal;
@@ -135,7 +146,8 @@ int Maal(const std::vector<std::string>& argumenter, std::ostream& ut, std::ostr
 const RegistrerKommando registrert(
     "maal", Bruk,
     "M\xC3\xA5ler toroiden med LiteVNA over hele scan-planen, korrigerer med kalibreringsfilen, "
-    "lagrer m\xC3\xA5lingen som S2P og viser analysen.",
+    "lagrer m\xC3\xA5lingen som S2P og viser analysen. --kjerne NAVN gir OD, ID og h til en "
+    "standardkjerne, som i analyser.",
     Maal);
 
 }  // namespace

@@ -188,8 +188,15 @@ double KatalogRlikX(const TMaterial& m)
 
 std::filesystem::path FinnMaterialmappe(const std::filesystem::path& programmappe)
 {
-    const std::filesystem::path egen = programmappe / "materialer";
+    namespace fs = std::filesystem;
+    const fs::path egen = programmappe / "materialer";
+    const fs::path ved_siden = programmappe / ".." / "materialer";
+    const fs::path installert = programmappe / ".." / "share" / "kjernfin" / "materialer";
     std::error_code ec;
-    if (std::filesystem::is_directory(egen, ec)) return egen;
-    return programmappe / ".." / "materialer";
+    if (fs::is_directory(egen, ec)) return egen;
+    // An installation keeps the library under share/ beside bin/; it is
+    // used only when the folder beside the program does not exist, which
+    // stays the answer when neither does.
+    if (!fs::is_directory(ved_siden, ec) && fs::is_directory(installert, ec)) return installert;
+    return ved_siden;
 }

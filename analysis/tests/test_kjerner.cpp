@@ -198,6 +198,9 @@ TEST(NaereKjernenavn, NaermesteFoerst)
     EXPECT_EQ(ft241.front(), "FT-240");
     EXPECT_LE(ft241.size(), 5u);
 
+    // As near as FT-140A, but the same for longer from the start.
+    EXPECT_EQ(NaereKjernenavn(k, "FT240a", 2), (std::vector<std::string>{"FT-240", "FT-140A"}));
+
     const std::vector<std::string> t37 = NaereKjernenavn(k, "t 37a", 3);
     ASSERT_EQ(t37.size(), 3u);
     EXPECT_EQ(t37.front(), "T-37");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <random>
@@ -21,9 +22,12 @@ public:
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::random_device tilfeldig;
-        sti_ = fs::temp_directory_path() /
-               (std::string("kjernfin_material_") + info->test_suite_name() + "_" + info->name() +
-                "_" + std::to_string(tilfeldig()));
+        // Parameterised tests have "/" in their names; the folder is one
+        // level, so that removing it leaves nothing behind.
+        std::string navn = std::string("kjernfin_material_") + info->test_suite_name() + "_" +
+                           info->name() + "_" + std::to_string(tilfeldig());
+        std::replace(navn.begin(), navn.end(), '/', '_');
+        sti_ = fs::temp_directory_path() / navn;
         fs::remove_all(sti_);
         fs::create_directories(sti_);
     }
@@ -299,6 +303,26 @@ TEST(FinnMaterialmappe, EgenMappeEllerMappenVedSiden)
     MidlertidigMappe mappe;
     const fs::path program = mappe.Sti() / "bin";
     fs::create_directories(program);
+    EXPECT_EQ(FinnMaterialmappe(program), program / ".." / "materialer");
+    fs::create_directories(program / "materialer");
+    EXPECT_EQ(FinnMaterialmappe(program), program / "materialer");
+}
+
+TEST(FinnMaterialmappe, InstallertUnderShareBareNaarIngenAvDeToFinnes)
+{
+    MidlertidigMappe mappe;
+    const fs::path program = mappe.Sti() / "bin";
+    const fs::path installert = program / ".." / "share" / "kjernfin" / "materialer";
+    fs::create_directories(program);
+    // A file of that name is no library.
+    fs::create_directories(installert.parent_path());
+    mappe.Skriv("share/kjernfin/materialer", "");
+    EXPECT_EQ(FinnMaterialmappe(program), program / ".." / "materialer");
+    fs::remove(installert);
+
+    fs::create_directories(installert);
+    EXPECT_EQ(FinnMaterialmappe(program), installert);
+    fs::create_directories(mappe.Sti() / "materialer");
     EXPECT_EQ(FinnMaterialmappe(program), program / ".." / "materialer");
     fs::create_directories(program / "materialer");
     EXPECT_EQ(FinnMaterialmappe(program), program / "materialer");
