@@ -315,7 +315,8 @@ bool TLiteVNA::MaalSegment(const TSegment& segment, int snitt, TKomplArr& s11, T
             }
         }
     }
-    const auto gyldige = std::count_if(levert.begin(), levert.end(), [](std::int32_t k) { return k > 0; });
+    const auto gyldige =
+        std::count_if(levert.begin(), levert.end(), [](std::int32_t k) { return k > 0; });
     if (gyldige < antall) {
         melding = "Tidsavbrudd: fikk " + std::to_string(gyldige) + " av " + std::to_string(antall) +
                   " punkter med gyldig referanse.";

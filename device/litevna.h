@@ -75,7 +75,7 @@ public:
                      std::string& melding);
 
     std::string PortNavn;  // empty when not connected
-    std::string Info;      // "variant 2, maskinvare 3, fastvare 2.1"
+    std::string Info;      // "variant 2, maskinvare 2, fastvare 2.2"
 
 private:
     std::unique_ptr<TSeriellPort> Port;

@@ -275,13 +275,13 @@ TEST(MaalSegment, SveipetSettesOppIgjenEtterAtUsbModusErForlatt)
     ASSERT_TRUE(k.Ok);
     const TSegment seg{1000000, 90000, 11};
     MaalOgSjekk(k.Vna, seg, 1, TStandard::Kort);
-    EXPECT_EQ(k.Emu.Kommando("status").rfind("ok kort, 11 punkter fra 1000000 Hz, steg 90000 Hz", 0),
-              0u);
+    const std::string satt = "ok kort, 11 punkter fra 1000000 Hz, steg 90000 Hz";
+    EXPECT_EQ(k.Emu.Kommando("status").rfind(satt, 0), 0u);
 
     k.Vna.KobleFra();
     ASSERT_FALSE(k.Emu.LoggMed("20 26 02").empty());
-    EXPECT_EQ(k.Emu.Kommando("status").rfind("ok kort, 101 punkter fra 200000 Hz, steg 1000000 Hz", 0),
-              0u);
+    const std::string egen = "ok kort, 101 punkter fra 200000 Hz, steg 1000000 Hz";
+    EXPECT_EQ(k.Emu.Kommando("status").rfind(egen, 0), 0u);
 
     std::string melding;
     ASSERT_TRUE(k.Vna.KobleTil(k.Emu.Sti(), melding)) << melding;
