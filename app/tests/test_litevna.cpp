@@ -200,6 +200,21 @@ private slots:
         QVERIFY(!v->AvbrytKnapp->isVisible());
     }
 
+    void TilkoblingSomFeiler()
+    {
+        TTestMiljo m;
+        auto v = m.Start();
+        Skriv(v->PortListe->lineEdit(), m.Fil(QStringLiteral("ingen-port")));
+        QTest::mouseClick(v->KobleKnapp, Qt::LeftButton);
+        QCOMPARE(int(m.Dialoger->Bokser.size()), 1);
+        QCOMPARE(int(m.Dialoger->Bokser[0].Type), int(TBoksType::Feil));
+        QCOMPARE(v->statusBar()->currentMessage(), m.Dialoger->Bokser[0].Tekst);
+        QCOMPARE(v->TilkoblingEtikett->text(), QStringLiteral("Ikke tilkoblet."));
+        QCOMPARE(v->KobleKnapp->text(), QStringLiteral("Koble til"));
+        QVERIFY(!v->MaalKnapp->isEnabled());
+        QVERIFY(v->PortListe->isEnabled());
+    }
+
     void LagreOgHenteKalibrering()
     {
         TTestMiljo m;

@@ -7,7 +7,9 @@
 #include "presentasjon.h"
 #include "tekst.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -84,6 +86,19 @@ private slots:
         FyllGrafer(v->ZPunkter, v->Resultater, 3, v->Oppsett, tre);
         QCOMPARE(Antall(v->ImpedansGraf, snZModell), int(tre[snZModell].X.size()));
         QCOMPARE(Antall(v->PermeabilitetGraf, snMu1Katalog), int(tre[snMu1Katalog].X.size()));
+    }
+
+    void RadenKopieresSomTekst()
+    {
+        TTestMiljo m;
+        auto v = MedToroid(m);
+        v->Resultattabell->setFocus();
+        QTest::keyClick(v->Resultattabell, Qt::Key_C, Qt::ControlModifier);
+        const QStringList celler = QApplication::clipboard()->text().split(QLatin1Char('\t'));
+        QCOMPARE(celler.size(), 9);
+        QCOMPARE(celler[1], QStringLiteral("Fair-Rite 43"));
+        QCOMPARE(celler[8], Celle(v->Resultattabell, 0, 8));
+        QVERIFY(!celler[8].isEmpty());
     }
 
     void UgyldigeMaalTommerResultatene()
