@@ -7,6 +7,7 @@
 #include "grafdata.h"
 #include "impedans.h"
 #include "inndata.h"
+#include "innstillinger.h"
 #include "kalibrering.h"
 #include "kjerner.h"
 #include "kjoring.h"
@@ -173,6 +174,7 @@ public:
     // --- settings file ---
     void LesInnstillinger();
     void LagreInnstillinger();
+    TInnstillinger InnstillingerFraKontrollene() const;
 
     // --- file page and saving ---
     void AapneFiler();

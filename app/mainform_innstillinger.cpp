@@ -37,17 +37,25 @@ const TTekstfelt Tekstfelter[] = {
 
 }  // namespace
 
-void TMainForm::LesInnstillinger()
+TInnstillinger TMainForm::InnstillingerFraKontrollene() const
 {
-    // The controls' current values are the defaults of missing keys.
     TInnstillinger inn;
     for (const TTekstfelt& t : Tekstfelter) inn.*t.Felt = U((this->*t.Edit)->text());
     inn.UkjenteMaal = UkjenteMaalBoks->isChecked();
     inn.Maate = MaateListe->currentIndex();
+    inn.Port = PortnavnFraValg(U(PortListe->currentText()));
     inn.Mappe = U(MaalingAapneDialog.Mappe);
     inn.S2PMappe = U(MaalingLagreDialog.Mappe);
     inn.Kilde = Kildesider->currentIndex();
     inn.Graf = Grafsider->currentIndex();
+    return inn;
+}
+
+void TMainForm::LesInnstillinger()
+{
+    // The controls' current values are the defaults of missing keys.
+    TInnstillinger inn = InnstillingerFraKontrollene();
+    inn.Port.clear();
 
     TIniFil fil;
     fil.LesFil(Sti(Innstillingsfil));
@@ -69,15 +77,7 @@ void TMainForm::LesInnstillinger()
 
 void TMainForm::LagreInnstillinger()
 {
-    TInnstillinger inn;
-    for (const TTekstfelt& t : Tekstfelter) inn.*t.Felt = U((this->*t.Edit)->text());
-    inn.UkjenteMaal = UkjenteMaalBoks->isChecked();
-    inn.Maate = MaateListe->currentIndex();
-    inn.Port = PortnavnFraValg(U(PortListe->currentText()));
-    inn.Mappe = U(MaalingAapneDialog.Mappe);
-    inn.S2PMappe = U(MaalingLagreDialog.Mappe);
-    inn.Kilde = Kildesider->currentIndex();
-    inn.Graf = Grafsider->currentIndex();
+    const TInnstillinger inn = InnstillingerFraKontrollene();
 
     // Keys of other versions that the file may hold are kept.
     TIniFil fil;

@@ -3,6 +3,7 @@
 #include "mainform.h"
 
 #include "maalsveip.h"
+#include "opptatt.h"
 #include "seriellport_qt.h"
 #include "skanneplan.h"
 #include "tekst.h"
@@ -13,18 +14,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-
-namespace {
-
-class TOpptattMus {
-public:
-    TOpptattMus() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TOpptattMus() { QApplication::restoreOverrideCursor(); }
-    TOpptattMus(const TOpptattMus&) = delete;
-    TOpptattMus& operator=(const TOpptattMus&) = delete;
-};
-
-}  // namespace
 
 void TMainForm::OppdaterVnaPanel()
 {
@@ -59,7 +48,7 @@ void TMainForm::KobleKlikk()
         std::string melding;
         bool ok = false;
         {
-            TOpptattMus mus;
+            TOpptatt mus;
             ok = Vna->KobleTil(U(PortListe->currentText()), melding);
         }
         TilkoblingEtikett->setText(ok ? Q(melding) : QStringLiteral("Ikke tilkoblet."));
@@ -110,7 +99,7 @@ bool TMainForm::MaalSveip(TDoubleArr& frekvenser, TKomplArr& s11, TKomplArr& s21
     bool avbrutt = false;
     std::string melding;
     {
-        TOpptattMus mus;
+        TOpptatt mus;
         TSveipVarsling varsling;
         varsling.Status = [this](const std::string& t) { VisStatus(Q(t)); };
         varsling.Fremdrift = [this](std::size_t ferdig, std::size_t) {

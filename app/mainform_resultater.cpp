@@ -4,6 +4,7 @@
 
 #include "graf.h"
 #include "kjoring.h"
+#include "opptatt.h"
 #include "presentasjon.h"
 #include "tekst.h"
 
@@ -11,19 +12,6 @@
 #include <QPlainTextEdit>
 #include <QTableWidget>
 #include <QTimer>
-
-namespace {
-
-// The hourglass for the life of the object, also when a step fails.
-class TOpptatt {
-public:
-    TOpptatt() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TOpptatt() { QApplication::restoreOverrideCursor(); }
-    TOpptatt(const TOpptatt&) = delete;
-    TOpptatt& operator=(const TOpptatt&) = delete;
-};
-
-}  // namespace
 
 void TMainForm::SettMaaling(const TPunkter& punkter, const QString& kildetekst)
 {

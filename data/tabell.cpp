@@ -1,20 +1,9 @@
 #include "tabell.h"
 
+#include "tekstfil.h"
+
 #include <cmath>
 #include <numbers>
-
-namespace {
-
-std::string_view Trim(std::string_view s)
-{
-    const char* blanke = " \t\r\n";
-    const auto a = s.find_first_not_of(blanke);
-    if (a == std::string_view::npos) return {};
-    const auto b = s.find_last_not_of(blanke);
-    return s.substr(a, b - a + 1);
-}
-
-}  // namespace
 
 TTabellResultat LesTabell(const std::vector<TTabellrad>& rader, bool s21)
 {
@@ -22,7 +11,7 @@ TTabellResultat LesTabell(const std::vector<TTabellrad>& rader, bool s21)
     TPunkter punkter;
     for (std::size_t i = 0; i < rader.size(); ++i) {
         const TTabellrad& rad = rader[i];
-        if (Trim(rad[1]).empty()) continue;
+        if (UtenBlanke(rad[1]).empty()) continue;
         double f = 0.0, db = 0.0, grader = 0.0;
         if (!LesTall(rad[0], f) || !LesTall(rad[1], db) || !LesTall(rad[2], grader) || !(f > 0.0)) {
             r.Utfall = TTabellUtfall::UgyldigRad;
@@ -61,13 +50,13 @@ std::vector<std::vector<std::string>> LimteRader(std::string_view tekst)
         std::size_t slutt = tekst.find_first_of("\r\n", start);
         if (slutt == std::string_view::npos) slutt = tekst.size();
         const std::string_view linje = tekst.substr(start, slutt - start);
-        if (!Trim(linje).empty()) {
+        if (!UtenBlanke(linje).empty()) {
             const char skille = linje.find('\t') != std::string_view::npos ? '\t' : ';';
             std::vector<std::string> celler;
             std::size_t a = 0;
             while (celler.size() < 3) {
                 const std::size_t b = linje.find(skille, a);
-                celler.emplace_back(Trim(linje.substr(a, b == std::string_view::npos ? b : b - a)));
+                celler.emplace_back(UtenBlanke(linje.substr(a, b == std::string_view::npos ? b : b - a)));
                 if (b == std::string_view::npos) break;
                 a = b + 1;
             }

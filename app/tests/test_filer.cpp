@@ -150,10 +150,7 @@ private slots:
         TTestMiljo m;
         TSyntetiskToroid t;
         SkrivToroidfil(m.Fil(QStringLiteral("god.s2p")), t);
-        QFile feil(m.Fil(QStringLiteral("feil.s2p")));
-        QVERIFY(feil.open(QIODevice::WriteOnly));
-        feil.write("# Hz S RI R 50\r\n1e6 abc\r\n");
-        feil.close();
+        SkrivFil(m.Fil(QStringLiteral("feil.s2p")), "# Hz S RI R 50\r\n1e6 abc\r\n");
         auto v = m.Start();
         m.Dialoger->Aapnes.push_back({m.Fil(QStringLiteral("feil.s2p")), m.Fil(QStringLiteral("god.s2p"))});
         QTest::mouseClick(v->AapneKnapp, Qt::LeftButton);
@@ -236,10 +233,7 @@ private slots:
         t.Fra = 40e6;
         t.Til = 80e6;
         SkrivToroidfil(m.Fil(QStringLiteral("b.s2p")), t);
-        QFile tekst(m.Fil(QStringLiteral("notat.txt")));
-        QVERIFY(tekst.open(QIODevice::WriteOnly));
-        tekst.write("ikke en måling\r\n");
-        tekst.close();
+        SkrivFil(m.Fil(QStringLiteral("notat.txt")), "ikke en måling\r\n");
         auto v = m.Start();
         Slipp(v.get(), {m.Fil(QStringLiteral("a.s2p"))}, Qt::NoModifier);
         QCOMPARE(v->Kildetekst, QStringLiteral("a.s2p"));

@@ -12,10 +12,7 @@ namespace {
 
 void SkrivIni(const TTestMiljo& m, const QByteArray& innhold)
 {
-    QDir().mkpath(m.AppData() + QStringLiteral("/Kjernfin"));
-    QFile f(m.AppData() + QStringLiteral("/Kjernfin/Kjernfin.ini"));
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(innhold);
+    SkrivFil(m.AppData() + QStringLiteral("/Kjernfin/Kjernfin.ini"), innhold);
 }
 
 QByteArray LesIni(const TTestMiljo& m)

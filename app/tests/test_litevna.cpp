@@ -253,10 +253,7 @@ private slots:
 
         // A file that is not a calibration, and one that cannot be read: an
         // error box each, the calibration in memory as it was.
-        QFile tull(m.Fil(QStringLiteral("tull.kal")));
-        QVERIFY(tull.open(QIODevice::WriteOnly));
-        tull.write("hei\r\n");
-        tull.close();
+        SkrivFil(m.Fil(QStringLiteral("tull.kal")), "hei\r\n");
         m.Dialoger->Aapnes.push_back({m.Fil(QStringLiteral("tull.kal"))});
         QTest::mouseClick(w->HentKalKnapp, Qt::LeftButton);
         QCOMPARE(int(m.Dialoger->Bokser.back().Type), int(TBoksType::Feil));

@@ -61,10 +61,7 @@ private slots:
         TTestMiljo m;
         const QString prog = m.Fil(QStringLiteral("prog"));
         Kopier(Materialfil(QStringLiteral("fair-rite-43.txt")), prog + QStringLiteral("/materialer/fair-rite-43.txt"));
-        QFile tull(prog + QStringLiteral("/materialer/tull.txt"));
-        QVERIFY(tull.open(QIODevice::WriteOnly));
-        tull.write("navn = Tull\r\n1e6;abc;1\r\n");
-        tull.close();
+        SkrivFil(prog + QStringLiteral("/materialer/tull.txt"), "navn = Tull\r\n1e6;abc;1\r\n");
 
         auto v = m.Start({}, prog);
         QCOMPARE(int(m.Dialoger->Bokser.size()), 1);
@@ -112,11 +109,7 @@ private slots:
         SkrivToroidfil(m.Fil(QStringLiteral("lav.s2p")), lav);
         SkrivToroidfil(m.Fil(QStringLiteral("hoy.s2p")), hoy);
         // The settings leave another source page active.
-        QDir().mkpath(m.AppData() + QStringLiteral("/Kjernfin"));
-        QFile ini(m.AppData() + QStringLiteral("/Kjernfin/Kjernfin.ini"));
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write("[Vindu]\r\nKilde=2\r\n");
-        ini.close();
+        SkrivFil(m.AppData() + QStringLiteral("/Kjernfin/Kjernfin.ini"), "[Vindu]\r\nKilde=2\r\n");
 
         auto v = m.Start({m.Fil(QStringLiteral("lav.s2p")), m.Fil(QStringLiteral("mangler.s2p")),
                           m.Fil(QStringLiteral("hoy.s2p"))});

@@ -6,6 +6,7 @@
 #include "touchstone.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTableWidget>
 
@@ -93,6 +94,14 @@ void SkrivToroidfil(const QString& sti, const TSyntetiskToroid& t)
         ut.write(QByteArray::number(p.Frekvens, 'g', 12) + ' ' + QByteArray::number(p.S11.real(), 'g', 12) +
                  ' ' + QByteArray::number(p.S11.imag(), 'g', 12) + "\r\n");
     }
+}
+
+void SkrivFil(const QString& sti, const QByteArray& innhold)
+{
+    QDir().mkpath(QFileInfo(sti).absolutePath());
+    QFile f(sti);
+    QVERIFY2(f.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(sti));
+    QCOMPARE(f.write(innhold), innhold.size());
 }
 
 void Skriv(QWidget* edit, const QString& tekst)

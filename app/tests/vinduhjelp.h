@@ -106,6 +106,9 @@ struct TSyntetiskToroid {
 };
 void SkrivToroidfil(const QString& sti, const TSyntetiskToroid& t);
 
+// Writes `innhold` as the whole file (its folder made first).
+void SkrivFil(const QString& sti, const QByteArray& innhold);
+
 // Types into an edit box as the user does: select all, then the keys.
 void Skriv(QWidget* edit, const QString& tekst);
 
