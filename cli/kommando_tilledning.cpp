@@ -2,7 +2,7 @@
 // from the same core wound with two numbers of turns or from a sweep with
 // the leads shorted and no core. The value goes to the analysis as --ls-nh.
 #include "felles_analyse.h"
-#include "felles_filer.h"
+#include "filsett.h"
 #include "felles_utskrift.h"
 #include "felles_valg.h"
 #include "kommando.h"
@@ -68,7 +68,7 @@ int KjorTilledning(const std::vector<std::string>& argumenter, std::ostream& ut,
     std::vector<TLesteFiler> lest;
     for (const auto& fil : k.Filer) {
         lest.push_back(LesFiler({fil}));
-        for (const std::string& f : lest.back().Feil) feil << f << "\n";
+        for (const auto& f : lest.back().Feil) feil << f.Filnavn << ": " << f.Melding << "\n";
         if (!lest.back().Feil.empty()) return 1;
     }
     TMaalemaate maate = valgtMaate.value_or(mmS21Serie);
