@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 namespace {
@@ -124,4 +125,12 @@ bool LagEgetMateriale(const TZPunkter& zpunkter, const TAnalyseOppsett& o,
     kilde += " tatt ut, opp til " + FormaterFrekvens(m.Frekvenser.back()) + ".";
     m.Kilde = kilde;
     return true;
+}
+
+std::string TidspunktTekst(const std::tm& tid)
+{
+    char tekst[64];
+    std::snprintf(tekst, sizeof tekst, "%02d.%02d.%04d %02d:%02d", tid.tm_mday, tid.tm_mon + 1,
+                  tid.tm_year + 1900, tid.tm_hour, tid.tm_min);
+    return tekst;
 }

@@ -5,6 +5,7 @@
 #include "impedans.h"
 #include "material.h"
 
+#include <ctime>
 #include <string>
 
 // What the user says about the measurement beyond the analysis settings.
@@ -16,6 +17,9 @@ struct TEgetMaterialValg {
     std::string Tidspunkt;  // when it was measured or saved, as the user reads it
     double CpPF = 0.0;      // the winding's stray capacitance to take out (the fit's CpPF)
 };
+
+// A time as `kilde` gives it: "15.12.2026 10:43".
+std::string TidspunktTekst(const std::tm& tid);
 
 // The points per decade a material of one's own is thinned to.
 inline constexpr int EgetMaterialPunkterPerDekade = 20;

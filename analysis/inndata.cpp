@@ -1,5 +1,7 @@
 #include "inndata.h"
 
+#include "tilledning.h"
+
 #include <cmath>
 
 namespace {
@@ -48,6 +50,8 @@ bool LesInndata(const TInndata& inn, TAnalyseOppsett& o)
     if (o.CpMaks < 0.0) o.CpMaks = 0.0;
     double fmaks = 0.0;
     o.FMaks = (LesTall(inn.FMaksMHz, fmaks) && fmaks > 0.0) ? fmaks * 1e6 : 0.0;
+    o.Robust = inn.Robust;
+    o.LsNH = LsFraTekst(inn.LsNH);
     return o.UkjenteMaal || GyldigeMaal(o.KjerneMaal);
 }
 

@@ -20,11 +20,14 @@ struct TInndata {
     std::string ZMax = "20000";
     std::string CpMaks = "20";
     std::string FMaksMHz = "auto";
+    bool Robust = false;  // "Robust tilpasning" ticked
+    std::string LsNH;     // "Tilledning Ls (nH)"; empty: not given
 };
 
 // Clears `oppsett` and fills it from the texts with the fallbacks for what
 // does not parse (Z0 50, ZMin 0, ZMax 1e12, dimensions 0, N rounded half to
-// even within 1 <= N < 1000 else 0, CpMaks >= 0, FMaks 0 = automatic).
+// even within 1 <= N < 1000 else 0, CpMaks >= 0, FMaks 0 = automatic,
+// LsNH NaN = not given for an empty, unparsable or negative text; LsFraTekst).
 // True when the dimensions may be used or are not needed.
 bool LesInndata(const TInndata& inn, TAnalyseOppsett& oppsett);
 

@@ -49,6 +49,8 @@ void FyllOppsett(const TAnalyseValg& valg, TMaalemaate maate, const std::string&
     inn.ZMax = valg.ZMax.value_or(vindu.Til);
     inn.CpMaks = valg.CpMaks;
     inn.FMaksMHz = valg.FMaksMHz;
+    inn.Robust = valg.Robust;
+    inn.LsNH = valg.LsNH;
     LesInndata(inn, oppsett);
 }
 
@@ -72,7 +74,7 @@ void SkrivAnalyse(const TPunkter& punkter, const std::string& kildetekst, TMaale
 {
     TAnalyseOppsett oppsett;
     FyllOppsett(valg, maate, z0, oppsett);
-    const TLestBibliotek bibliotek = LesBibliotek(valg.Materialer);
+    const TLestBibliotek bibliotek = LesBibliotek(valg.Materialer, valg.Brukermaterialer);
     MeldUleseligeMaterialer(bibliotek, feil);
     if (bibliotek.Materialer.empty()) {
         feil << "Fant ingen materialfiler i " << StiTekst(bibliotek.Mappe) << "\n";

@@ -26,6 +26,7 @@ struct TAnalyseValg {
     bool Robust = false;
     std::string LsNH;  // empty: not given
     std::filesystem::path Materialer;
+    std::filesystem::path Brukermaterialer;  // empty: as LesBibliotek decides
     bool Json = false;
 };
 

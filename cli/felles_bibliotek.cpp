@@ -2,15 +2,30 @@
 
 #include "felles_utskrift.h"
 
+#include "brukermaterialer.h"
 #include "felles_program.h"
 
 #include <system_error>
 
-TLestBibliotek LesBibliotek(const std::filesystem::path& mappe)
+std::filesystem::path StandardBrukermappe()
+{
+    return Brukermaterialmappe(Innstillingsmappe());
+}
+
+TLestBibliotek LesBibliotek(const std::filesystem::path& mappe,
+                            const std::filesystem::path& brukermappe)
 {
     TLestBibliotek b;
     b.Mappe = mappe.empty() ? FinnMaterialmappe(ProgramMappe()) : mappe;
     LesMaterialer(b.Mappe, b.Materialer, b.Feiltekst);
+    b.Brukermappe = !brukermappe.empty() ? brukermappe
+                    : mappe.empty()      ? StandardBrukermappe()
+                                         : std::filesystem::path{};
+    if (!b.Brukermappe.empty()) {
+        std::string feil;
+        b.AntEgne = LesBrukermaterialer(b.Brukermappe, b.Materialer, feil);
+        b.Feiltekst += feil;
+    }
     return b;
 }
 

@@ -1,5 +1,10 @@
 #include "felles_program.h"
 
+#include "innstillinger.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -38,4 +43,48 @@ std::filesystem::path ProgramMappe()
     std::error_code ec2;
     const std::filesystem::path kanonisk = std::filesystem::weakly_canonical(fil, ec2);
     return (ec2 ? fil : kanonisk).parent_path();
+}
+
+namespace {
+
+std::string Miljo(const char* navn)
+{
+    const char* verdi = std::getenv(navn);
+    return verdi != nullptr ? verdi : "";
+}
+
+std::filesystem::path Konfigurasjonsmappe()
+{
+#if defined(_WIN32)
+    return {};
+#else
+    const std::string xdg = Miljo("XDG_CONFIG_HOME");
+    if (!xdg.empty() && xdg.front() == '/') return std::filesystem::path(xdg);
+    const std::string hjem = Miljo("HOME");
+    if (hjem.empty()) return {};
+#if defined(__APPLE__)
+    return std::filesystem::path(hjem) / "Library" / "Preferences";
+#else
+    return std::filesystem::path(hjem) / ".config";
+#endif
+#endif
+}
+
+}  // namespace
+
+std::filesystem::path Innstillingsmappe()
+{
+    return FinnInnstillingsmappe(Miljo("APPDATA"), Konfigurasjonsmappe(), ProgramMappe());
+}
+
+std::tm LokalTid()
+{
+    const std::time_t naa = std::time(nullptr);
+    std::tm tid{};
+#ifdef _WIN32
+    localtime_s(&tid, &naa);
+#else
+    localtime_r(&naa, &tid);
+#endif
+    return tid;
 }

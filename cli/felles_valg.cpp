@@ -1,5 +1,7 @@
 #include "felles_valg.h"
 
+#include "felles_analyse.h"
+
 bool TKommandolinje::Les(const std::vector<std::string>& argumenter, std::string& feiltekst)
 {
     bool bare_filer = false;
@@ -31,4 +33,24 @@ bool TKommandolinje::Les(const std::vector<std::string>& argumenter, std::string
         Gitt.insert(a);
     }
     return true;
+}
+
+bool LesValgfriMaate(const TKommandolinje& k, std::optional<TMaalemaate>& maate)
+{
+    maate.reset();
+    if (!k.ErGitt("--maate")) return true;
+    TMaalemaate m = mmS21Serie;
+    if (!LesMaalemaate(k.Verdier.at("--maate"), m)) return false;
+    maate = m;
+    return true;
+}
+
+TMaalemaate MaateForFiler(const std::optional<TMaalemaate>& gitt, bool mangler_s21,
+                          std::ostream& feil)
+{
+    if (gitt) return *gitt;
+    if (!mangler_s21) return mmS21Serie;
+    feil << "S1P-fil uten S21: m\xC3\xA5lem\xC3\xA5ten er satt til S11 refleksjon. Endre den "
+            "hvis toroiden satt i serie med en 50 \xCE\xA9-last.\n";
+    return mmS11Refleksjon;
 }

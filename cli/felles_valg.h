@@ -2,7 +2,11 @@
 // value, and the files (every other argument, and all after "--").
 #pragma once
 
+#include "impedans.h"
+
 #include <filesystem>
+#include <optional>
+#include <ostream>
 #include <map>
 #include <set>
 #include <string>
@@ -20,3 +24,13 @@ struct TKommandolinje {
 
     bool ErGitt(const std::string& valg) const { return Gitt.count(valg) > 0; }
 };
+
+// The method of "--maate" when it was given; false for a text that names no
+// method ("s21", "s11", "s11last").
+bool LesValgfriMaate(const TKommandolinje& k, std::optional<TMaalemaate>& maate);
+
+// The method a measurement is analysed with: the one given, else S21 series
+// or, when a file has no S21, S11 reflection with the note the file page
+// gives on `feil`.
+TMaalemaate MaateForFiler(const std::optional<TMaalemaate>& gitt, bool mangler_s21,
+                          std::ostream& feil);

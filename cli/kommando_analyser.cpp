@@ -14,7 +14,8 @@ namespace {
 const char* const Bruk =
     "kjernfin-cli analyser [--kjerne NAVN] [--od MM] [--id MM] [--h MM] [--n N] [--ukjente-maal] "
     "[--maate s21|s11|s11last] [--z0 OHM] [--zmin OHM] [--zmax OHM] [--cpmaks PF] "
-    "[--fmaks-mhz MHZ|auto] [--robust] [--ls-nh NH] [--materialer MAPPE] [--json] FIL...";
+    "[--fmaks-mhz MHZ|auto] [--robust] [--ls-nh NH] [--materialer MAPPE] "
+    "[--brukermaterialer MAPPE] [--json] FIL...";
 
 int Bruksfeil(std::ostream& feil, const std::string& tekst)
 {
@@ -59,7 +60,7 @@ bool LesArgumenter(const std::vector<std::string>& argumenter, TAnalyseValg& inn
             continue;
         }
         const bool kjent = tekster.count(a) || valgfrie.count(a) || a == "--maate" ||
-                           a == "--materialer" || a == "--kjerne";
+                           a == "--materialer" || a == "--kjerne" || a == "--brukermaterialer";
         if (!kjent) {
             feiltekst = "ukjent valg \xC2\xAB" + a + "\xC2\xBB.";
             return false;
@@ -78,6 +79,8 @@ bool LesArgumenter(const std::vector<std::string>& argumenter, TAnalyseValg& inn
             inn.Materialer = verdi;
         } else if (a == "--kjerne") {
             kjerne = verdi;
+        } else if (a == "--brukermaterialer") {
+            inn.Brukermaterialer = verdi;
         } else {
             TMaalemaate maate = mmS21Serie;
             if (!LesMaalemaate(verdi, maate)) {

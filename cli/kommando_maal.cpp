@@ -3,13 +3,13 @@
 #include "felles_analyse.h"
 #include "felles_kjerner.h"
 #include "felles_litevna.h"
+#include "felles_program.h"
 #include "impedans.h"
 #include "kommando.h"
 #include "maalsveip.h"
 #include "seriellport_qt.h"
 #include "touchstone.h"
 
-#include <ctime>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -23,14 +23,14 @@ const char* const Bruk =
     "kjernfin-cli maal --port P --kal FIL -o UT.s2p [--maate s21|s11|s11last] [--snitt N] "
     "[--start-khz K] [--stopp-mhz M] [--pr-dekade P] [--kjerne NAVN] [--od MM] [--id MM] [--h MM] [--n N] "
     "[--ukjente-maal] [--z0 OHM] [--zmin OHM] [--zmax OHM] [--cpmaks PF] [--fmaks-mhz MHZ|auto] "
-    "[--robust] [--ls-nh NH] [--materialer MAPPE] [--json]";
+    "[--robust] [--ls-nh NH] [--materialer MAPPE] [--brukermaterialer MAPPE] [--json]";
 
 // Options handed on to the analysis as they were typed, and the core's
 // defaults (those of the analysis and the window).
 const std::vector<std::string> AnalyseValg = {"--od",     "--id",         "--h",
                                               "--n",      "--z0",         "--zmin",
                                               "--zmax",   "--cpmaks",     "--fmaks-mhz",
-                                              "--ls-nh",  "--materialer"};
+                                              "--ls-nh",  "--materialer", "--brukermaterialer"};
 const std::vector<std::string> AnalyseFlagg = {"--ukjente-maal", "--robust", "--json"};
 
 // The analysis options as "analyser" reads them.
@@ -51,20 +51,9 @@ TAnalyseValg Analysevalg(std::map<std::string, std::string>& valg,
     if (!valg["--cpmaks"].empty()) a.CpMaks = valg["--cpmaks"];
     if (!valg["--fmaks-mhz"].empty()) a.FMaksMHz = valg["--fmaks-mhz"];
     a.Materialer = valg["--materialer"];
+    a.Brukermaterialer = valg["--brukermaterialer"];
     a.Json = flagg["--json"];
     return a;
-}
-
-std::tm LokalTid()
-{
-    const std::time_t naa = std::time(nullptr);
-    std::tm tid{};
-#ifdef _WIN32
-    localtime_s(&tid, &naa);
-#else
-    localtime_r(&naa, &tid);
-#endif
-    return tid;
 }
 
 int Maal(const std::vector<std::string>& argumenter, std::ostream& ut, std::ostream& feil)

@@ -1,5 +1,6 @@
-// kjernfin-cli materialer [--materialer MAPPE] [--json]: lists the material
-// library as the program reads it at start.
+// kjernfin-cli materialer [--materialer MAPPE] [--brukermaterialer MAPPE]
+// [--json]: lists the material library as the program reads it at start,
+// the user's own materials included.
 #include "felles_bibliotek.h"
 #include "felles_utskrift.h"
 #include "kommando.h"
@@ -9,7 +10,8 @@
 
 namespace {
 
-const char* const Bruk = "kjernfin-cli materialer [--materialer MAPPE] [--json]";
+const char* const Bruk =
+    "kjernfin-cli materialer [--materialer MAPPE] [--brukermaterialer MAPPE] [--json]";
 
 int Bruksfeil(std::ostream& feil, const std::string& tekst)
 {
@@ -21,6 +23,7 @@ int KjorMaterialer(const std::vector<std::string>& argumenter, std::ostream& ut,
                    std::ostream& feil)
 {
     std::filesystem::path mappe;
+    std::filesystem::path brukermappe;
     bool json = false;
     for (size_t i = 0; i < argumenter.size(); ++i) {
         const std::string& a = argumenter[i];
@@ -29,12 +32,17 @@ int KjorMaterialer(const std::vector<std::string>& argumenter, std::ostream& ut,
         } else if (a == "--materialer") {
             if (i + 1 >= argumenter.size()) return Bruksfeil(feil, "--materialer mangler mappe.");
             mappe = std::filesystem::path(argumenter[++i]);
+        } else if (a == "--brukermaterialer") {
+            if (i + 1 >= argumenter.size()) {
+                return Bruksfeil(feil, "--brukermaterialer mangler mappe.");
+            }
+            brukermappe = std::filesystem::path(argumenter[++i]);
         } else {
             return Bruksfeil(feil, "ukjent argument «" + a + "».");
         }
     }
 
-    const TLestBibliotek b = LesBibliotek(mappe);
+    const TLestBibliotek b = LesBibliotek(mappe, brukermappe);
     MeldUleseligeMaterialer(b, feil);
 
     if (json) {
@@ -53,6 +61,11 @@ int KjorMaterialer(const std::vector<std::string>& argumenter, std::ostream& ut,
         }
         const nlohmann::ordered_json svar = {{"mappe", AbsoluttMappe(b.Mappe)},
                                      {"antall", b.Materialer.size()},
+                                     {"brukermappe", b.Brukermappe.empty()
+                                                         ? nlohmann::ordered_json(nullptr)
+                                                         : nlohmann::ordered_json(
+                                                               AbsoluttMappe(b.Brukermappe))},
+                                     {"antallEgne", b.AntEgne},
                                      {"materialer", liste},
                                      {"feil", b.Feiltekst}};
         ut << svar.dump(2) << "\n";
@@ -60,7 +73,12 @@ int KjorMaterialer(const std::vector<std::string>& argumenter, std::ostream& ut,
         if (b.Materialer.empty()) {
             ut << "Fant ingen materialfiler i " << StiTekst(b.Mappe) << "\n";
         } else {
-            ut << b.Materialer.size() << " materialer lest fra " << AbsoluttMappe(b.Mappe) << "\n";
+            ut << b.Materialer.size() - static_cast<size_t>(b.AntEgne)
+               << " materialer lest fra " << AbsoluttMappe(b.Mappe) << "\n";
+        }
+        if (b.AntEgne > 0) {
+            ut << b.AntEgne << " egne materialer lest fra " << AbsoluttMappe(b.Brukermappe)
+               << "\n";
         }
         for (const auto& m : b.Materialer) {
             const double rlikx = KatalogRlikX(*m);

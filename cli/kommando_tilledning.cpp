@@ -56,12 +56,8 @@ int KjorTilledning(const std::vector<std::string>& argumenter, std::ostream& ut,
         if (n1 == n2) return Bruksfeil(feil, "--n1 og --n2 må være ulike.");
     }
     std::optional<TMaalemaate> valgtMaate;
-    if (k.ErGitt("--maate")) {
-        TMaalemaate m = mmS21Serie;
-        if (!LesMaalemaate(k.Verdier["--maate"], m)) {
-            return Bruksfeil(feil, "--maate m\xC3\xA5 v\xC3\xA6re s21, s11 eller s11last.");
-        }
-        valgtMaate = m;
+    if (!LesValgfriMaate(k, valgtMaate)) {
+        return Bruksfeil(feil, "--maate m\xC3\xA5 v\xC3\xA6re s21, s11 eller s11last.");
     }
 
     // Each file is a measurement of its own.
@@ -71,11 +67,8 @@ int KjorTilledning(const std::vector<std::string>& argumenter, std::ostream& ut,
         for (const auto& f : lest.back().Feil) feil << f.Filnavn << ": " << f.Melding << "\n";
         if (!lest.back().Feil.empty()) return 1;
     }
-    TMaalemaate maate = valgtMaate.value_or(mmS21Serie);
-    if (!valgtMaate && (lest.front().ManglerS21 || lest.back().ManglerS21)) {
-        maate = mmS11Refleksjon;
-        feil << "S1P-fil uten S21: m\xC3\xA5lem\xC3\xA5ten er satt til S11 refleksjon.\n";
-    }
+    const TMaalemaate maate =
+        MaateForFiler(valgtMaate, lest.front().ManglerS21 || lest.back().ManglerS21, feil);
     TAnalyseValg valg;
     valg.UkjenteMaal = true;  // the core's dimensions play no part
     if (k.ErGitt("--zmin")) valg.ZMin = k.Verdier["--zmin"];

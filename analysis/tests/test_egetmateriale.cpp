@@ -218,3 +218,14 @@ TEST(EgetMateriale, FeilerUtenMaalNavnEllerPunkter)
     EXPECT_EQ(melding, "For få punkter i analysen til å lage et materiale.");
     EXPECT_TRUE(m.Frekvenser.empty());
 }
+
+TEST(EgetMateriale, Tidspunkt)
+{
+    std::tm t{};
+    t.tm_mday = 5;
+    t.tm_mon = 0;
+    t.tm_year = 127;
+    t.tm_hour = 9;
+    t.tm_min = 7;
+    EXPECT_EQ(TidspunktTekst(t), "05.01.2027 09:07");
+}

@@ -1,6 +1,7 @@
 // The robust fit: the weights, the weighted objective and its fast form, the
 // narrower scale band, the set of materials that cannot be told apart, the
 // lead inductance taken out, and the lead warning.
+#include "inndata.h"
 #include "kjoring.h"
 #include "presentasjon.h"
 #include "tilpasning.h"
@@ -14,6 +15,7 @@
 #include <numbers>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -576,4 +578,29 @@ TEST(Tilledningsvarsel, StaarEtterDiagnosenIKjoringen)
     o.Robust = false;
     KjorAnalyse(pk, o, bib, k);
     EXPECT_EQ(k.Sammendrag.Merknader.find("Tilledningene"), std::string::npos);
+}
+
+// ----------------------------------------------------------- the inputs
+
+TEST(RobustInndata, AvkryssingOgLsTekstLesesInn)
+{
+    TInndata inn;
+    TAnalyseOppsett o;
+    LesInndata(inn, o);
+    EXPECT_FALSE(o.Robust);
+    EXPECT_FALSE(LsOppgitt(o));
+    inn.Robust = true;
+    const std::pair<const char*, double> tabell[] = {
+        {"", NaN}, {"  ", NaN}, {"x", NaN}, {"-2", NaN}, {"0", 0.0}, {"29,5", 29.5}, {"12.5", 12.5},
+    };
+    for (const auto& [tekst, ls] : tabell) {
+        inn.LsNH = tekst;
+        ASSERT_TRUE(LesInndata(inn, o));
+        EXPECT_TRUE(o.Robust);
+        if (std::isnan(ls)) {
+            EXPECT_TRUE(std::isnan(o.LsNH)) << tekst;
+        } else {
+            EXPECT_EQ(o.LsNH, ls) << tekst;
+        }
+    }
 }

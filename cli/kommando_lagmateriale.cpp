@@ -1,0 +1,140 @@
+// kjernfin-cli lagmateriale: turns a measurement of a core of known
+// material, dimensions and turns into a material file of the user's own.
+#include "brukermaterialer.h"
+#include "egetmateriale.h"
+#include "felles_analyse.h"
+#include "felles_bibliotek.h"
+#include "filsett.h"
+#include "felles_program.h"
+#include "felles_valg.h"
+#include "kjoring.h"
+#include "kommando.h"
+
+#include <cmath>
+
+namespace {
+
+const char* const Bruk =
+    "kjernfin-cli lagmateriale --navn NAVN --od MM --id MM --h MM --n N [--type TEKST] "
+    "[--merknad TEKST] [--maate s21|s11|s11last] [--z0 OHM] [--zmin OHM] [--zmax OHM] "
+    "[--cpmaks PF] [--fmaks-mhz MHZ|auto] [--ls-nh NH] [--cp-pf PF] [--robust] "
+    "[--materialer MAPPE] [--brukermaterialer MAPPE] [--ut MAPPE] [--erstatt] FIL...";
+
+int Bruksfeil(std::ostream& feil, const std::string& tekst)
+{
+    feil << "kjernfin-cli lagmateriale: " << tekst << "\nBruk: " << Bruk << "\n";
+    return 2;
+}
+
+int KjorLagmateriale(const std::vector<std::string>& argumenter, std::ostream& ut,
+                     std::ostream& feil)
+{
+    TKommandolinje k;
+    for (const char* v : {"--navn", "--od", "--id", "--h", "--n", "--merknad", "--maate", "--z0",
+                          "--zmin", "--zmax", "--ls-nh", "--cp-pf", "--materialer",
+                          "--brukermaterialer", "--ut"}) {
+        k.Verdier[v] = "";
+    }
+    k.Verdier["--type"] = "egen måling";
+    k.Verdier["--cpmaks"] = "20";
+    k.Verdier["--fmaks-mhz"] = "auto";
+    k.Flagg = {{"--robust", false}, {"--erstatt", false}};
+    std::string bruksfeil;
+    if (!k.Les(argumenter, bruksfeil)) return Bruksfeil(feil, bruksfeil);
+    if (k.Filer.empty()) return Bruksfeil(feil, "ingen filer.");
+    for (const char* v : {"--navn", "--od", "--id", "--h", "--n"}) {
+        if (!k.ErGitt(v)) {
+            return Bruksfeil(feil, "--navn, --od, --id, --h og --n m\xC3\xA5 oppgis.");
+        }
+    }
+    std::optional<double> cpPF;
+    if (k.ErGitt("--cp-pf")) {
+        double v = 0.0;
+        if (!LesTall(k.Verdier["--cp-pf"], v) || !(v >= 0.0)) {
+            return Bruksfeil(feil, "--cp-pf m\xC3\xA5 v\xC3\xA6re et tall (0 eller mer).");
+        }
+        cpPF = v;
+    }
+    std::optional<TMaalemaate> valgtMaate;
+    if (!LesValgfriMaate(k, valgtMaate)) {
+        return Bruksfeil(feil, "--maate m\xC3\xA5 v\xC3\xA6re s21, s11 eller s11last.");
+    }
+
+    // Every file must be read: a material is not made from part of a measurement.
+    const TLesteFiler lest = LesFiler(k.Filer);
+    for (const auto& f : lest.Feil) feil << f.Filnavn << ": " << f.Melding << "\n";
+    if (!lest.Feil.empty()) return 1;
+    const TMaalemaate maate = MaateForFiler(valgtMaate, lest.ManglerS21, feil);
+
+    TAnalyseValg valg;
+    valg.OD = k.Verdier["--od"];
+    valg.ID = k.Verdier["--id"];
+    valg.H = k.Verdier["--h"];
+    valg.N = k.Verdier["--n"];
+    if (k.ErGitt("--zmin")) valg.ZMin = k.Verdier["--zmin"];
+    if (k.ErGitt("--zmax")) valg.ZMax = k.Verdier["--zmax"];
+    valg.CpMaks = k.Verdier["--cpmaks"];
+    valg.FMaksMHz = k.Verdier["--fmaks-mhz"];
+    valg.Robust = k.Flagg["--robust"];
+    valg.LsNH = k.Verdier["--ls-nh"];
+    valg.Materialer = k.Verdier["--materialer"];
+    valg.Brukermaterialer = k.Verdier["--brukermaterialer"];
+    const std::string z0 = k.ErGitt("--z0") ? k.Verdier["--z0"] : FormaterTall(lest.Z0, 0);
+    TAnalyseOppsett oppsett;
+    FyllOppsett(valg, maate, z0, oppsett);
+
+    const TLestBibliotek bibliotek = LesBibliotek(valg.Materialer, valg.Brukermaterialer);
+    MeldUleseligeMaterialer(bibliotek, feil);
+
+    // The analysis screens the points and fits the library; the best
+    // material's stray capacitance is the winding's, unless it is given.
+    TAnalyseKjoring kjoring;
+    KjorAnalyse(lest.Punkter, oppsett, bibliotek.Materialer, kjoring);
+    TEgetMaterialValg eget;
+    eget.Navn = k.Verdier["--navn"];
+    eget.Type = k.Verdier["--type"];
+    eget.Merknad = k.Verdier["--merknad"];
+    eget.Kildefil = lest.Kildetekst;
+    eget.Tidspunkt = TidspunktTekst(LokalTid());
+    std::string cpKilde = "oppgitt";
+    if (cpPF) {
+        eget.CpPF = *cpPF;
+    } else if (!kjoring.Resultater.empty() && !std::isnan(kjoring.Resultater[0].Feil)) {
+        eget.CpPF = kjoring.Resultater[0].CpPF;
+        cpKilde = "fra beste treff, " + kjoring.Resultater[0].Material->Navn;
+    } else {
+        eget.CpPF = 0.0;
+        cpKilde = "ingen materialer tilpasset";
+    }
+
+    TMaterial material;
+    std::string melding;
+    if (!LagEgetMateriale(kjoring.ZPunkter, oppsett, eget, material, melding)) {
+        feil << melding << "\n";
+        return 1;
+    }
+    const std::filesystem::path mappe =
+        k.ErGitt("--ut") ? std::filesystem::path(k.Verdier["--ut"])
+                         : (bibliotek.Brukermappe.empty() ? StandardBrukermappe()
+                                                          : bibliotek.Brukermappe);
+    std::filesystem::path fil;
+    if (!LagreBrukermateriale(material, mappe, bibliotek.Materialer, k.Flagg["--erstatt"], fil,
+                              melding)) {
+        feil << melding << "\n";
+        return 1;
+    }
+    ut << "Lagret \xC2\xAB" << material.Navn << "\xC2\xBB i " << StiTekst(fil) << ": "
+       << material.Frekvenser.size() << " punkter, " << FormaterFrekvens(material.Frekvenser.front())
+       << " \xE2\x80\x93 " << FormaterFrekvens(material.Frekvenser.back()) << ", Cp "
+       << FormaterTall(eget.CpPF, 2) << " pF tatt ut (" << cpKilde << ").\n";
+    return 0;
+}
+
+const RegistrerKommando Registrering(
+    "lagmateriale", Bruk,
+    "Lager en materialfil av en m\xC3\xA5ling av en kjerne med kjent materiale, m\xC3\xA5l og "
+    "vindinger (\xC2\xB5' og \xC2\xB5'' med Cp og Ls tatt ut), i brukerens materialmappe "
+    "eller --ut.",
+    KjorLagmateriale);
+
+}  // namespace
