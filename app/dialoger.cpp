@@ -1,7 +1,15 @@
 #include "dialoger.h"
 
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
 
 QString QtFilter(const QString& filter)
 {
@@ -69,4 +77,53 @@ QString TQtDialoger::Lagre(QWidget* eier, const TFildialog& valg)
     if (d.exec() != QDialog::Accepted) return {};
     const QStringList valgt = d.selectedFiles();
     return valgt.isEmpty() ? QString() : valgt.first();
+}
+
+QString TQtDialoger::Tekst(QWidget* eier, const QString& tittel, const QString& ledetekst,
+                           const QString& standard)
+{
+    bool ok = false;
+    const QString svar =
+        QInputDialog::getText(eier, tittel, ledetekst, QLineEdit::Normal, standard, &ok);
+    return ok ? svar.trimmed() : QString();
+}
+
+bool TQtDialoger::ToViklinger(QWidget* eier, TToViklinger& valg)
+{
+    QDialog d(eier);
+    d.setWindowTitle(QStringLiteral("Mål Ls fra to viklinger"));
+    auto* skjema = new QFormLayout(&d);
+    skjema->addRow(new QLabel(QStringLiteral(
+        "Samme kjerne målt med to antall vindinger, i samme fikstur og med samme målemåte.")));
+    QLineEdit* filer[2];
+    QSpinBox* vindinger[2];
+    const QString filtre = QtFilter(QStringLiteral("Touchstone (*.s1p;*.s2p)|*.s1p;*.s2p|Alle filer (*.*)|*.*"));
+    for (int i = 0; i < 2; ++i) {
+        auto* rad = new QHBoxLayout;
+        filer[i] = new QLineEdit(i == 0 ? valg.Fil1 : valg.Fil2);
+        auto* velg = new QPushButton(QStringLiteral("…"));
+        QObject::connect(velg, &QPushButton::clicked, &d, [&, i] {
+            const QString f = QFileDialog::getOpenFileName(&d, QStringLiteral("Velg måling"),
+                                                           valg.Mappe, filtre);
+            if (!f.isEmpty()) filer[i]->setText(f);
+        });
+        rad->addWidget(filer[i], 1);
+        rad->addWidget(velg);
+        skjema->addRow(QStringLiteral("Måling %1").arg(i + 1), rad);
+        vindinger[i] = new QSpinBox;
+        vindinger[i]->setRange(1, 999);
+        vindinger[i]->setValue(i == 0 ? valg.N1 : valg.N2);
+        skjema->addRow(QStringLiteral("Vindinger N%1").arg(i + 1), vindinger[i]);
+    }
+    auto* knapper = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    QObject::connect(knapper, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+    QObject::connect(knapper, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+    skjema->addRow(knapper);
+    d.resize(560, d.sizeHint().height());
+    if (d.exec() != QDialog::Accepted) return false;
+    valg.Fil1 = filer[0]->text().trimmed();
+    valg.Fil2 = filer[1]->text().trimmed();
+    valg.N1 = vindinger[0]->value();
+    valg.N2 = vindinger[1]->value();
+    return true;
 }

@@ -22,6 +22,16 @@ struct TFildialog {
     bool SpoerOmOverskriving = false;
 };
 
+// The two measurements of one core wound with two numbers of turns, from
+// which the leads' inductance is found.
+struct TToViklinger {
+    QString Fil1;
+    QString Fil2;
+    int N1 = 1;
+    int N2 = 2;
+    QString Mappe;  // where the file choosers start
+};
+
 class TDialoger {
 public:
     virtual ~TDialoger() = default;
@@ -33,6 +43,11 @@ public:
     virtual QStringList Aapne(QWidget* eier, const TFildialog& dialog) = 0;
     // The chosen path; empty when cancelled.
     virtual QString Lagre(QWidget* eier, const TFildialog& dialog) = 0;
+    // A line of text asked for; empty when cancelled.
+    virtual QString Tekst(QWidget* eier, const QString& tittel, const QString& ledetekst,
+                          const QString& standard) = 0;
+    // The two windings' files and turns; false when cancelled.
+    virtual bool ToViklinger(QWidget* eier, TToViklinger& valg) = 0;
 };
 
 // The platform's own boxes and dialogs.
@@ -42,6 +57,9 @@ public:
     bool Bekreft(QWidget* eier, const QString& tekst) override;
     QStringList Aapne(QWidget* eier, const TFildialog& dialog) override;
     QString Lagre(QWidget* eier, const TFildialog& dialog) override;
+    QString Tekst(QWidget* eier, const QString& tittel, const QString& ledetekst,
+                  const QString& standard) override;
+    bool ToViklinger(QWidget* eier, TToViklinger& valg) override;
 };
 
 // "A (*.a)|*.a|B (*.*)|*.*" as Qt's ";;"-separated name filters.

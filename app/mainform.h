@@ -101,6 +101,8 @@ public:
     QLineEdit* ZMaxEdit = nullptr;
     QLineEdit* CpMaksEdit = nullptr;
     QLineEdit* FMaksEdit = nullptr;
+    QLineEdit* LsEdit = nullptr;
+    QCheckBox* RobustBoks = nullptr;
     QTabWidget* Kildesider = nullptr;
     // File page.
     QPushButton* AapneKnapp = nullptr;
@@ -187,6 +189,11 @@ public:
     void OppdaterTabell();
     void BrukTabellen();
 
+    // --- tools: the leads' inductance, materials of one's own ---
+    void MaalLsFraToViklinger();
+    void LagreSomMateriale();
+    QString Brukermaterialmappe_;  // the user's own materials
+
     // --- LiteVNA and calibration ---
     void OppdaterVnaPanel();
     int FyllPorter();
@@ -218,6 +225,7 @@ private:
     void ByggTabellside(QWidget* side);
     void ByggResultatPanel(QWidget* panel);
     void ByggStatuslinje();
+    void ByggMeny();
     void Plasser();
     QLineEdit* LagFelt(QWidget* eier, const QString& tekst, const QString& standard, int bredde,
                        int forskyvning, int topp, int venstre);
@@ -227,6 +235,7 @@ private:
     void Posisjon(QWidget* w, int venstre, int topp, int bredde = -1, int hoyde = -1);
     void Folg(QLineEdit* edit, int venstre, int forskyvning, QLabel* etikett);
     QString Tid(const char* monster) const;
+    QDateTime Naa() const;
     TDialoger& Dialog() { return *Dialoger_; }
     void KopierResultater();
 

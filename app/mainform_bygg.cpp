@@ -4,6 +4,7 @@
 #include "mainform.h"
 
 #include "graf.h"
+#include "brukermaterialer.h"
 #include "innstillinger.h"
 #include "presentasjon.h"
 #include "seriellport_qt.h"
@@ -63,8 +64,7 @@ TMainForm::~TMainForm() = default;
 
 QString TMainForm::Tid(const char* monster) const
 {
-    const QDateTime naa = Oppstart_.Klokke ? Oppstart_.Klokke() : QDateTime::currentDateTime();
-    return naa.toString(QString::fromLatin1(monster));
+    return Naa().toString(QString::fromLatin1(monster));
 }
 
 void TMainForm::FormCreate()
@@ -79,6 +79,7 @@ void TMainForm::FormCreate()
 
     // 3–4: status line, input panel (left) and result panel (right).
     ByggStatuslinje();
+    ByggMeny();
     auto* sentral = new QWidget(this);
     auto* rad = new QHBoxLayout(sentral);
     rad->setContentsMargins(4, 4, 4, 4);
@@ -137,6 +138,12 @@ void TMainForm::FormCreate()
     Materialmappe = Tekst(materialmappe);
     std::string feiltekst;
     LesMaterialer(materialmappe, Materialer, feiltekst);
+    // The user's own materials follow the library.
+    const std::filesystem::path egne = Brukermaterialmappe(Sti(Innstillingsmappe));
+    Brukermaterialmappe_ = Tekst(egne);
+    std::string egenfeil;
+    const int antEgne = LesBrukermaterialer(egne, Materialer, egenfeil);
+    feiltekst += egenfeil;
     if (!feiltekst.empty()) {
         Dialog().Melding(this, TBoksType::Advarsel,
                          QStringLiteral("Noen materialfiler kunne ikke leses:\r\n") +
@@ -160,13 +167,17 @@ void TMainForm::FormCreate()
     InndataEndret(nullptr);
 
     // 20: the library in the status line.
-    if (!Materialer.empty()) {
-        VisStatus(QString::number(Materialer.size()) + QStringLiteral(" materialer lest fra ") +
-                  QDir::toNativeSeparators(Tekst(AbsoluttSti(materialmappe))));
-    } else {
-        VisStatus(QStringLiteral("Fant ingen materialfiler i ") +
-                  QDir::toNativeSeparators(Materialmappe));
+    const int antBibliotek = static_cast<int>(Materialer.size()) - antEgne;
+    QString status = antBibliotek > 0
+                         ? QString::number(antBibliotek) + QStringLiteral(" materialer lest fra ") +
+                               QDir::toNativeSeparators(Tekst(AbsoluttSti(materialmappe)))
+                         : QStringLiteral("Fant ingen materialfiler i ") +
+                               QDir::toNativeSeparators(Materialmappe);
+    if (antEgne > 0) {
+        status += QStringLiteral(", %1 egne fra ").arg(antEgne) +
+                  QDir::toNativeSeparators(Tekst(AbsoluttSti(egne)));
     }
+    VisStatus(status);
 
     // 21: measurement files named on the command line.
     QStringList filer;
@@ -300,7 +311,7 @@ void TMainForm::Plasser()
     }
     InndataPanel->setFixedWidth(static_cast<int>(std::lround(420 * SkalaX)));
     KjerneBoks->setFixedHeight(static_cast<int>(std::lround(206 * SkalaY)) + 6);
-    MaalingBoks->setFixedHeight(static_cast<int>(std::lround(180 * SkalaY)) + 6);
+    MaalingBoks->setFixedHeight(static_cast<int>(std::lround(208 * SkalaY)) + 6);
 }
 
 std::vector<QWidget*> TMainForm::PlasserteKontroller() const

@@ -24,6 +24,8 @@ TInndata TMainForm::LesInndataTekster() const
     inn.ZMax = U(ZMaxEdit->text());
     inn.CpMaks = U(CpMaksEdit->text());
     inn.FMaksMHz = U(FMaksEdit->text());
+    inn.Robust = RobustBoks->isChecked();
+    inn.LsNH = U(LsEdit->text());
     return inn;
 }
 

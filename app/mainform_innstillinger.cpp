@@ -29,6 +29,7 @@ const TTekstfelt Tekstfelter[] = {
     {&TInnstillinger::ZMax, &TMainForm::ZMaxEdit},
     {&TInnstillinger::CpMaks, &TMainForm::CpMaksEdit},
     {&TInnstillinger::FMaksMHz, &TMainForm::FMaksEdit},
+    {&TInnstillinger::LsNH, &TMainForm::LsEdit},
     {&TInnstillinger::StartkHz, &TMainForm::StartEdit},
     {&TInnstillinger::StoppMHz, &TMainForm::StoppEdit},
     {&TInnstillinger::PrDekade, &TMainForm::PrDekadeEdit},
@@ -42,6 +43,7 @@ TInnstillinger TMainForm::InnstillingerFraKontrollene() const
     TInnstillinger inn;
     for (const TTekstfelt& t : Tekstfelter) inn.*t.Felt = U((this->*t.Edit)->text());
     inn.UkjenteMaal = UkjenteMaalBoks->isChecked();
+    inn.Robust = RobustBoks->isChecked();
     inn.Maate = MaateListe->currentIndex();
     // Closed before the ports were listed: the stored port stays.
     inn.Port = PorterFylt_ ? PortnavnFraValg(U(PortListe->currentText())) : LagretPort_;
@@ -64,6 +66,7 @@ void TMainForm::LesInnstillinger()
 
     for (const TTekstfelt& t : Tekstfelter) (this->*t.Edit)->setText(Q(inn.*t.Felt));
     UkjenteMaalBoks->setChecked(inn.UkjenteMaal);
+    RobustBoks->setChecked(inn.Robust);
     MaateListe->setCurrentIndex(inn.Maate);
     LagretPort_ = inn.Port;  // selected when the ports are listed
     MaalingAapneDialog.Mappe = Q(inn.Mappe);

@@ -91,6 +91,16 @@ void TMainForm::ByggInndataPanel(QWidget* panel)
     CpMaksEdit = LagFelt(m, QStringLiteral("Største strøkapasitans (pF)"), QStringLiteral("20"), 80, 190, 92, 10);
     FMaksEdit = LagFelt(m, QStringLiteral("Analyser opp til (MHz)"), QStringLiteral("auto"), 80, 190, 120, 10);
     GraTekst(LagEtikett(m, QStringLiteral("auto = 0,8 × resonans"), 290, 124));
+    LsEdit = LagFelt(m, QStringLiteral("Tilledning Ls (nH)"), QString(), 80, 190, 148, 10);
+    LsEdit->setPlaceholderText(QStringLiteral("ikke målt"));
+    LsEdit->setToolTip(QStringLiteral(
+        "Seriell induktans i fiksturens ledninger. Trekkes fra hvert målepunkt når den er fylt ut."));
+    RobustBoks = new QCheckBox(QStringLiteral("Robust tilpasning"), m);
+    RobustBoks->setToolTip(QStringLiteral(
+        "Vekter punktene etter hvor godt fiksturen kan stoles på, og viser materialene målingen "
+        "ikke kan skille fra det beste."));
+    Posisjon(RobustBoks, 290, 150);
+    connect(RobustBoks, &QCheckBox::toggled, this, [this] { InndataEndret(RobustBoks); });
     lag->addWidget(MaalingBoks);
 
     // The three source pages.

@@ -43,9 +43,9 @@ void TMainForm::VisResultater(const TAnalyseKjoring& kjoring)
     QSignalBlocker blokk(Resultattabell);
     Resultattabell->clearContents();
     Resultattabell->setRowCount(rader);
-    for (size_t r = 0; r < Resultater.size(); ++r) {
-        const TResultatRad rad =
-            ResultatRad(static_cast<int>(r + 1), Resultater[r], Oppsett.UkjenteMaal);
+    const std::vector<TResultatRad> tekster = ResultatRader(kjoring, Oppsett);
+    for (size_t r = 0; r < tekster.size(); ++r) {
+        const TResultatRad& rad = tekster[r];
         for (size_t c = 0; c < rad.size(); ++c) {
             auto* celle = new QTableWidgetItem(Q(rad[c]));
             if (c >= 3 && c <= 7) celle->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);

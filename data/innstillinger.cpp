@@ -52,6 +52,8 @@ void LesInnstillinger(const TIniFil& fil, TInnstillinger& inn)
     LesTekst(fil, "Maaling", "ZMax", inn.ZMax);
     LesTekst(fil, "Maaling", "CpMaks", inn.CpMaks);
     LesTekst(fil, "Maaling", "FMaksMHz", inn.FMaksMHz);
+    if (auto v = fil.Hent("Maaling", "Robust")) inn.Robust = Heltall(*v) != 0;
+    LesTekst(fil, "Maaling", "LsNH", inn.LsNH);
 
     // Files written before the version was stored had 1 Ω as the lower |Z|
     // bound of the series-through method; they start with today's 10 Ω.
@@ -84,6 +86,8 @@ void SkrivInnstillinger(const TInnstillinger& inn, TIniFil& fil)
     fil.Sett("Maaling", "ZMax", inn.ZMax);
     fil.Sett("Maaling", "CpMaks", inn.CpMaks);
     fil.Sett("Maaling", "FMaksMHz", inn.FMaksMHz);
+    fil.Sett("Maaling", "Robust", inn.Robust ? "1" : "0");
+    fil.Sett("Maaling", "LsNH", inn.LsNH);
     fil.Sett("Program", "Versjon", KjernfinVersjon);
     fil.Sett("LiteVNA", "StartkHz", inn.StartkHz);
     fil.Sett("LiteVNA", "StoppMHz", inn.StoppMHz);

@@ -23,6 +23,8 @@ struct TInnstillinger {
     std::string ZMax = "20000";
     std::string CpMaks = "20";
     std::string FMaksMHz = "auto";
+    bool Robust = false;   // "Robust tilpasning"
+    std::string LsNH;      // "Tilledning Ls (nH)", as typed; empty: not given
     // [LiteVNA]
     std::string StartkHz = "100";
     std::string StoppMHz = "200";

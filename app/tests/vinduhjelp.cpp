@@ -73,6 +73,7 @@ void SkrivToroidfil(const QString& sti, const TSyntetiskToroid& t)
         const double f = t.Fra * std::pow(t.Til / t.Fra, double(i) / (t.Antall - 1));
         TKompleks z;
         if (!ModellImpedans(*m, f, l0, 1.0, t.CpPF, z)) continue;
+        z += TKompleks(0.0, 2.0 * M_PI * f * t.LsNH * 1e-9);
         TPunkt p;
         p.Frekvens = f;
         const TKompleks z0{50.0, 0.0};

@@ -30,6 +30,8 @@ public:
     std::deque<QStringList> Aapnes;   // for Aapne; cancelled when empty
     std::deque<QString> Lagres;       // for Lagre; cancelled when empty
     std::function<void()> VedMelding; // runs inside Melding (e.g. to look at the window)
+    std::deque<QString> Tekster;      // for Tekst; cancelled when empty
+    std::deque<TToViklinger> Viklinger; // for ToViklinger; cancelled when empty
 
     void Melding(QWidget*, TBoksType type, const QString& tekst) override
     {
@@ -51,6 +53,20 @@ public:
         QStringList s = Aapnes.front();
         Aapnes.pop_front();
         return s;
+    }
+    QString Tekst(QWidget*, const QString&, const QString&, const QString&) override
+    {
+        if (Tekster.empty()) return {};
+        QString s = Tekster.front();
+        Tekster.pop_front();
+        return s;
+    }
+    bool ToViklinger(QWidget*, TToViklinger& valg) override
+    {
+        if (Viklinger.empty()) return false;
+        valg = Viklinger.front();
+        Viklinger.pop_front();
+        return true;
     }
     QString Lagre(QWidget*, const TFildialog& d) override
     {
@@ -103,6 +119,7 @@ struct TSyntetiskToroid {
     double Fra = 100e3, Til = 30e6;
     int Antall = 120;
     bool S21 = true;  // two-port (S21 series-through); else one-port (S11 reflection)
+    double LsNH = 0.0; // the fixture's leads in series with the winding
 };
 void SkrivToroidfil(const QString& sti, const TSyntetiskToroid& t);
 

@@ -163,7 +163,7 @@ TEST(Innstillinger, NyFilHarTabellensRekkefoelge)
     inn.Port = "COM3 (USBSER000)";
     EXPECT_EQ(Som(inn), std::string("[Kjerne]\r\nOD=61\r\nID=35,55\r\nH=12,7\r\nN=2\r\nUkjenteMaal=0\r\n"
                                     "\r\n[Maaling]\r\nMaate=0\r\nZ0=50\r\nZMin=10\r\nZMax=20000\r\n"
-                                    "CpMaks=20\r\nFMaksMHz=auto\r\n"
+                                    "CpMaks=20\r\nFMaksMHz=auto\r\nRobust=0\r\nLsNH=\r\n"
                                     "\r\n[Program]\r\nVersjon=") +
                           KjernfinVersjon +
                           "\r\n"
@@ -171,6 +171,15 @@ TEST(Innstillinger, NyFilHarTabellensRekkefoelge)
                           "Snitt=4\r\nPort=COM3\r\n"
                           "\r\n[Filer]\r\nMappe=\r\nS2PMappe=\r\n"
                           "\r\n[Vindu]\r\nKilde=0\r\nGraf=0\r\n");
+}
+
+TEST(Innstillinger, RobustOgTilledning)
+{
+    TInnstillinger inn = Les("[Maaling]\r\nRobust=1\r\nLsNH=29,5\r\n");
+    EXPECT_TRUE(inn.Robust);
+    EXPECT_EQ(inn.LsNH, "29,5");
+    EXPECT_EQ(Les(Som(inn)).LsNH, "29,5");
+    EXPECT_FALSE(Les("[Maaling]\r\nRobust=ja\r\n").Robust);
 }
 
 TEST(Innstillinger, ManglendeNoklerBeholderStandardene)
