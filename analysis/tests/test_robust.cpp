@@ -111,6 +111,17 @@ TPunkter S21Maaling(F zFra, int n = 200, double f0 = 2e5, double f1 = 5e7)
     return pk;
 }
 
+// The catalogue model of `m` with scale s and capacitance cpPF on the core of `o`.
+TPunkter ModellMaaling(const TMaterial& m, const TAnalyseOppsett& o, double s, double cpPF)
+{
+    const double l0 = L0ForTilpasning(o);
+    return S21Maaling([&](double f) {
+        TKompleks z;
+        EXPECT_TRUE(ModellImpedans(m, f, l0, s, cpPF, z));
+        return z;
+    });
+}
+
 }  // namespace
 
 // ------------------------------------------------------------------ weights
@@ -257,17 +268,12 @@ TEST(RobustTilpasning, SkalaTrekkesInnMotBaandet)
     bib.push_back(std::move(m));
     TAnalyseOppsett o = Oppsett(true);
     o.CpMaks = 0.0;
-    const double l0 = L0ForTilpasning(o);
     struct Tilfelle {
         double faktor, skala;
     };
     for (const Tilfelle t : {Tilfelle{1.15, 1.15},
                              Tilfelle{1.3, std::exp((std::log(1.3) + 4 * std::log(1.2)) / 5)}}) {
-        const TPunkter pk = S21Maaling([&](double f) {
-            TKompleks z;
-            EXPECT_TRUE(ModellImpedans(*bib[0], f, l0, t.faktor, 0.0, z));
-            return z;
-        });
+        const TPunkter pk = ModellMaaling(*bib[0], o, t.faktor, 0.0);
         TAnalyseKjoring k;
         KjorAnalyse(pk, o, bib, k);
         ASSERT_EQ(k.Resultater.size(), 1u);
@@ -284,12 +290,7 @@ TEST(RobustTilpasning, FeilOgAvvikErVektetLikt)
     bib.push_back(std::move(a));
     bib.push_back(std::move(b));
     const TAnalyseOppsett o = Oppsett(true);
-    const double l0 = L0ForTilpasning(o);
-    const TPunkter pk = S21Maaling([&](double f) {
-        TKompleks z;
-        EXPECT_TRUE(ModellImpedans(*bib[0], f, l0, 1.0, 2.0, z));
-        return z;
-    });
+    const TPunkter pk = ModellMaaling(*bib[0], o, 1.0, 2.0);
     TAnalyseKjoring k;
     KjorAnalyse(pk, o, bib, k);
     ASSERT_EQ(k.Resultater.size(), 2u);
@@ -382,12 +383,7 @@ TEST(IkkeSkillbare, KjoringTellerBareMedRobust)
     bib.push_back(std::move(b));
     bib.push_back(std::move(c));
     TAnalyseOppsett o = Oppsett(true);
-    const double l0 = L0ForTilpasning(o);
-    const TPunkter pk = S21Maaling([&](double f) {
-        TKompleks z;
-        EXPECT_TRUE(ModellImpedans(*bib[0], f, l0, 1.0, 3.0, z));
-        return z;
-    });
+    const TPunkter pk = ModellMaaling(*bib[0], o, 1.0, 3.0);
     TAnalyseKjoring k;
     KjorAnalyse(pk, o, bib, k);
     EXPECT_EQ(k.AntIkkeSkillbare, 2);
@@ -562,12 +558,7 @@ TEST(Tilledningsvarsel, StaarEtterDiagnosenIKjoringen)
     TAnalyseOppsett o = Oppsett(true);
     o.KjerneMaal.N = 1;
     o.ZMin = 0.001;
-    const double l0 = L0ForTilpasning(o);
-    const TPunkter pk = S21Maaling([&](double f) {
-        TKompleks z;
-        EXPECT_TRUE(ModellImpedans(*bib[0], f, l0, 1.0, 0.0, z));
-        return z;
-    });
+    const TPunkter pk = ModellMaaling(*bib[0], o, 1.0, 0.0);
     TAnalyseKjoring k;
     KjorAnalyse(pk, o, bib, k);
     const std::string& mk = k.Sammendrag.Merknader;
