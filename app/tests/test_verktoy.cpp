@@ -58,6 +58,7 @@ private slots:
         TTestMiljo m;
         TSyntetiskToroid t;
         t.LsNH = 25.0;
+        t.CpPF = 0.0;
         t.N = 2;
         SkrivToroidfil(m.Fil(QStringLiteral("n2.s2p")), t);
         t.N = 4;
@@ -84,7 +85,10 @@ private slots:
     void EgetMaterialeLagresOgRangeresFoerst()
     {
         TTestMiljo m;
+        // A core of a material the library does not have: 43's curve
+        // stretched to 1.6 times the frequency.
         TSyntetiskToroid t;
+        t.FrekvensSkala = 1.6;
         SkrivToroidfil(m.Fil(QStringLiteral("kjent.s2p")), t);
         {
             auto v = m.Start({m.Fil(QStringLiteral("kjent.s2p"))});

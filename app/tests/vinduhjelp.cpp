@@ -72,8 +72,13 @@ void SkrivToroidfil(const QString& sti, const TSyntetiskToroid& t)
     for (int i = 0; i < t.Antall; ++i) {
         const double f = t.Fra * std::pow(t.Til / t.Fra, double(i) / (t.Antall - 1));
         TKompleks z;
-        if (!ModellImpedans(*m, f, l0, 1.0, t.CpPF, z)) continue;
-        z += TKompleks(0.0, 2.0 * M_PI * f * t.LsNH * 1e-9);
+        // The winding jωL0(µ' − jµ'') with µ taken at f / FrekvensSkala, then
+        // the stray capacitance across it and the leads in series.
+        if (!ModellImpedans(*m, f / t.FrekvensSkala, l0, 1.0, 0.0, z)) continue;
+        z *= t.FrekvensSkala;
+        const double w = 2.0 * M_PI * f;
+        z = Kvotient(TKompleks(1.0, 0.0), Kvotient(TKompleks(1.0, 0.0), z) + TKompleks(0.0, w * t.CpPF * 1e-12));
+        z += TKompleks(0.0, w * t.LsNH * 1e-9);
         TPunkt p;
         p.Frekvens = f;
         const TKompleks z0{50.0, 0.0};

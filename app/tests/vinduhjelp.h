@@ -120,6 +120,9 @@ struct TSyntetiskToroid {
     int Antall = 120;
     bool S21 = true;  // two-port (S21 series-through); else one-port (S11 reflection)
     double LsNH = 0.0; // the fixture's leads in series with the winding
+    // A core that does not follow its catalogue curve: the curve stretched
+    // along the frequency axis by this factor.
+    double FrekvensSkala = 1.0;
 };
 void SkrivToroidfil(const QString& sti, const TSyntetiskToroid& t);
 
