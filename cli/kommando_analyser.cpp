@@ -3,6 +3,7 @@
 // summary text and the results table (or one JSON object).
 #include "felles_analyse.h"
 #include "felles_filer.h"
+#include "filer.h"
 #include "kommando.h"
 
 #include <map>
@@ -35,7 +36,7 @@ bool LesArgumenter(const std::vector<std::string>& argumenter, TAnalyseValg& inn
     for (size_t i = 0; i < argumenter.size(); ++i) {
         const std::string& a = argumenter[i];
         if (bare_filer || a.size() < 2 || a[0] != '-') {
-            filer.emplace_back(a);
+            filer.push_back(StiFraTekst(a));
             continue;
         }
         if (a == "--") {
@@ -66,7 +67,7 @@ bool LesArgumenter(const std::vector<std::string>& argumenter, TAnalyseValg& inn
         } else if (auto v = valgfrie.find(a); v != valgfrie.end()) {
             *v->second = verdi;
         } else if (a == "--materialer") {
-            inn.Materialer = verdi;
+            inn.Materialer = StiFraTekst(verdi);
         } else {
             TMaalemaate maate = mmS21Serie;
             if (!LesMaalemaate(verdi, maate)) {

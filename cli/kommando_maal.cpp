@@ -2,6 +2,7 @@
 // values with a calibration file and saves the measurement as S2P.
 #include "felles_analyse.h"
 #include "felles_litevna.h"
+#include "filer.h"
 #include "impedans.h"
 #include "kommando.h"
 #include "seriellport_qt.h"
@@ -90,7 +91,7 @@ int Maal(const std::vector<std::string>& argumenter, std::ostream& ut, std::ostr
 
     TKalibrering kal;
     std::string melding;
-    if (!kal.LesFil(valg["--kal"], melding)) {
+    if (!kal.LesFil(StiFraTekst(valg["--kal"]), melding)) {
         feil << valg["--kal"] << ": " << melding << "\n";
         return 1;
     }
@@ -142,13 +143,13 @@ int Maal(const std::vector<std::string>& argumenter, std::ostream& ut, std::ostr
                                  ? ". S11 er kalibrert med \xC3\xA5pen/kort/last."
                                  : ". S11 er ikke kalibrert og er satt til 0."),
     };
-    const std::filesystem::path utfil = valg["-o"];
+    const std::filesystem::path utfil = StiFraTekst(valg["-o"]);
     if (!SkrivTouchstone(utfil, punkter, kommentarer, 50.0, melding)) {
         feil << melding << "\n";
         return 1;
     }
     std::error_code fs_feil;
-    fremdrift << "Lagret " << std::filesystem::absolute(utfil, fs_feil).string() << "\n";
+    fremdrift << "Lagret " << StiTekst(std::filesystem::absolute(utfil, fs_feil)) << "\n";
     // The measurement is analysed as the window analyses a new LiteVNA
     // measurement: the points as corrected, under their LiteVNA source text.
     const TAnalyseValg analysevalg = Analysevalg(valg, flagg);

@@ -2,6 +2,7 @@
 // library as the program reads it at start.
 #include "felles_bibliotek.h"
 #include "felles_utskrift.h"
+#include "filer.h"
 #include "kommando.h"
 #include "punkter.h"
 
@@ -28,7 +29,7 @@ int KjorMaterialer(const std::vector<std::string>& argumenter, std::ostream& ut,
             json = true;
         } else if (a == "--materialer") {
             if (i + 1 >= argumenter.size()) return Bruksfeil(feil, "--materialer mangler mappe.");
-            mappe = std::filesystem::path(argumenter[++i]);
+            mappe = StiFraTekst(argumenter[++i]);
         } else {
             return Bruksfeil(feil, "ukjent argument «" + a + "».");
         }
