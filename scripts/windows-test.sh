@@ -9,10 +9,11 @@ cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 
 bygg="$PWD/build-win"
-# A Wine prefix of the build's own, no display, and none of Wine's add-on
-# installers (Mono, Gecko) or desktop menu entries.
+# A Wine prefix of the build's own, UTF-8 as the Unix side's character set
+# (arguments and file names pass through it), no display, and none of Wine's
+# add-on installers (Mono, Gecko) or desktop menu entries.
 prefiks="$bygg/wine"
-miljo=(WINEPREFIX="$prefiks" WINEDEBUG=-all
+miljo=(WINEPREFIX="$prefiks" WINEDEBUG=-all LC_ALL=C.UTF-8
        WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d" DISPLAY= WAYLAND_DISPLAY=)
 emulator="env;$(IFS=';'; echo "${miljo[*]}");wine"
 
