@@ -11,3 +11,6 @@ nlohmann::ordered_json JsonTall(double verdi);
 // Text whose lines end in CR LF (as the program's texts do) with the CRs
 // taken out, for standard output and standard error.
 std::string UtenCr(const std::string& tekst);
+
+// The local date and time in a strftime format ("%d.%m.%Y %H:%M").
+std::string LokalTid(const char* format);

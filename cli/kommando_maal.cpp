@@ -2,13 +2,13 @@
 // values with a calibration file and saves the measurement as S2P.
 #include "felles_analyse.h"
 #include "felles_litevna.h"
+#include "felles_utskrift.h"
 #include "filer.h"
 #include "impedans.h"
 #include "kommando.h"
 #include "seriellport_qt.h"
 #include "touchstone.h"
 
-#include <ctime>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -49,20 +49,6 @@ TAnalyseValg Analysevalg(std::map<std::string, std::string>& valg,
     a.Materialer = valg["--materialer"];
     a.Json = flagg["--json"];
     return a;
-}
-
-std::string LokalTid(const char* format)
-{
-    const std::time_t naa = std::time(nullptr);
-    std::tm tid{};
-#ifdef _WIN32
-    localtime_s(&tid, &naa);
-#else
-    localtime_r(&naa, &tid);
-#endif
-    char tekst[64];
-    std::strftime(tekst, sizeof tekst, format, &tid);
-    return tekst;
 }
 
 int Maal(const std::vector<std::string>& argumenter, std::ostream& ut, std::ostream& feil)
