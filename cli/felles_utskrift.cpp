@@ -19,7 +19,7 @@ std::string UtenCr(const std::string& tekst)
     return r;
 }
 
-std::string LokalTid(const char* format)
+std::tm LokalTid()
 {
     const std::time_t naa = std::time(nullptr);
     std::tm tid{};
@@ -28,7 +28,5 @@ std::string LokalTid(const char* format)
 #else
     localtime_r(&naa, &tid);
 #endif
-    char tekst[64];
-    if (std::strftime(tekst, sizeof tekst, format, &tid) == 0) return {};
-    return tekst;
+    return tid;
 }

@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <ctime>
 #include <string>
 
 // A number for JSON: NaN and infinities become null.
@@ -12,5 +13,5 @@ nlohmann::ordered_json JsonTall(double verdi);
 // taken out, for standard output and standard error.
 std::string UtenCr(const std::string& tekst);
 
-// The local date and time in a strftime format ("%d.%m.%Y %H:%M").
-std::string LokalTid(const char* format);
+// The local date and time now.
+std::tm LokalTid();

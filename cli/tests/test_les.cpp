@@ -1,5 +1,5 @@
-#include "felles_filer.h"
 #include "filer.h"
+#include "filsett.h"
 #include "kommando.h"
 #include "touchstone.h"
 

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -19,8 +21,13 @@ public:
     MidlertidigMappe()
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        sti_ = fs::temp_directory_path() /
-               (std::string("kjernfin_material_") + info->test_suite_name() + "_" + info->name());
+        std::random_device tilfeldig;
+        // Parameterised tests have "/" in their names; the folder is one
+        // level, so that removing it leaves nothing behind.
+        std::string navn = std::string("kjernfin_material_") + info->test_suite_name() + "_" +
+                           info->name() + "_" + std::to_string(tilfeldig());
+        std::replace(navn.begin(), navn.end(), '/', '_');
+        sti_ = fs::temp_directory_path() / navn;
         fs::remove_all(sti_);
         fs::create_directories(sti_);
     }
@@ -296,6 +303,26 @@ TEST(FinnMaterialmappe, EgenMappeEllerMappenVedSiden)
     MidlertidigMappe mappe;
     const fs::path program = mappe.Sti() / "bin";
     fs::create_directories(program);
+    EXPECT_EQ(FinnMaterialmappe(program), program / ".." / "materialer");
+    fs::create_directories(program / "materialer");
+    EXPECT_EQ(FinnMaterialmappe(program), program / "materialer");
+}
+
+TEST(FinnMaterialmappe, InstallertUnderShareBareNaarIngenAvDeToFinnes)
+{
+    MidlertidigMappe mappe;
+    const fs::path program = mappe.Sti() / "bin";
+    const fs::path installert = program / ".." / "share" / "kjernfin" / "materialer";
+    fs::create_directories(program);
+    // A file of that name is no library.
+    fs::create_directories(installert.parent_path());
+    mappe.Skriv("share/kjernfin/materialer", "");
+    EXPECT_EQ(FinnMaterialmappe(program), program / ".." / "materialer");
+    fs::remove(installert);
+
+    fs::create_directories(installert);
+    EXPECT_EQ(FinnMaterialmappe(program), installert);
+    fs::create_directories(mappe.Sti() / "materialer");
     EXPECT_EQ(FinnMaterialmappe(program), program / ".." / "materialer");
     fs::create_directories(program / "materialer");
     EXPECT_EQ(FinnMaterialmappe(program), program / "materialer");
