@@ -12,11 +12,9 @@
 #include <windows.h>
 #include <shellapi.h>
 
-namespace {
-
-// UTF-16 to UTF-8 and back with the system's converters, which put U+FFFD
-// for what cannot be converted instead of failing.
-std::string Utf8(std::wstring_view bred)
+// The system's converters put U+FFFD for what cannot be converted instead
+// of failing.
+std::string Utf8Tekst(std::wstring_view bred)
 {
     if (bred.empty()) return {};
     const int n = WideCharToMultiByte(CP_UTF8, 0, bred.data(), static_cast<int>(bred.size()),
@@ -29,7 +27,7 @@ std::string Utf8(std::wstring_view bred)
     return tekst;
 }
 
-std::wstring Utf16(std::string_view tekst)
+std::wstring Utf16Tekst(std::string_view tekst)
 {
     if (tekst.empty()) return {};
     const int n = MultiByteToWideChar(CP_UTF8, 0, tekst.data(), static_cast<int>(tekst.size()),
@@ -41,14 +39,12 @@ std::wstring Utf16(std::string_view tekst)
     }
     return bred;
 }
-
-}  // namespace
 #endif
 
 std::string StiTekst(const std::filesystem::path& sti)
 {
 #ifdef _WIN32
-    return Utf8(sti.native());
+    return Utf8Tekst(sti.native());
 #else
     return sti.native();
 #endif
@@ -57,7 +53,7 @@ std::string StiTekst(const std::filesystem::path& sti)
 std::filesystem::path StiFraTekst(std::string_view tekst)
 {
 #ifdef _WIN32
-    return std::filesystem::path(Utf16(tekst));
+    return std::filesystem::path(Utf16Tekst(tekst));
 #else
     return std::filesystem::path(std::string(tekst));
 #endif
@@ -69,7 +65,7 @@ std::vector<std::string> ProgramArgumenter(int argc, char** argv)
     int antall = 0;
     if (LPWSTR* bred = CommandLineToArgvW(GetCommandLineW(), &antall)) {
         std::vector<std::string> argumenter;
-        for (int i = 1; i < antall; ++i) argumenter.push_back(Utf8(bred[i]));
+        for (int i = 1; i < antall; ++i) argumenter.push_back(Utf8Tekst(bred[i]));
         LocalFree(bred);
         return argumenter;
     }
@@ -81,9 +77,9 @@ std::vector<std::string> ProgramArgumenter(int argc, char** argv)
 std::optional<std::string> MiljoeVariabel(const char* navn)
 {
 #ifdef _WIN32
-    const wchar_t* verdi = _wgetenv(Utf16(navn).c_str());
+    const wchar_t* verdi = _wgetenv(Utf16Tekst(navn).c_str());
     if (verdi == nullptr) return std::nullopt;
-    return Utf8(verdi);
+    return Utf8Tekst(verdi);
 #else
     const char* verdi = std::getenv(navn);
     if (verdi == nullptr) return std::nullopt;

@@ -22,6 +22,13 @@ std::filesystem::path StiFraTekst(std::string_view tekst);
 // in the ANSI code page, where names outside it are already lost.
 std::vector<std::string> ProgramArgumenter(int argc, char** argv);
 
+#ifdef _WIN32
+// The system's UTF-16 text as UTF-8 and back; what cannot be converted (a
+// lone surrogate, bytes that are not UTF-8) becomes U+FFFD.
+std::string Utf8Tekst(std::wstring_view bred);
+std::wstring Utf16Tekst(std::string_view tekst);
+#endif
+
 // An environment variable as UTF-8 text (on Windows from the wide
 // environment); nothing when it is not set.
 std::optional<std::string> MiljoeVariabel(const char* navn);

@@ -1,5 +1,6 @@
 #include "plattform.h"
 
+#include "filer.h"
 #include "litevna.h"
 
 #include <cerrno>
@@ -49,22 +50,6 @@ int SystemkodeFor(TPortfeil feil)
 
 #ifdef _WIN32
 
-namespace {
-
-std::string Utf8(const wchar_t* bred, std::size_t lengde)
-{
-    if (lengde == 0) return {};
-    const int n = WideCharToMultiByte(CP_UTF8, 0, bred, static_cast<int>(lengde), nullptr, 0,
-                                      nullptr, nullptr);
-    if (n <= 0) return {};
-    std::string tekst(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, bred, static_cast<int>(lengde), tekst.data(), n, nullptr,
-                        nullptr);
-    return tekst;
-}
-
-}  // namespace
-
 void ListRegisterPorter(std::vector<std::string>& liste, const wchar_t* nokkel, bool brukerens)
 {
     liste.clear();
@@ -93,8 +78,8 @@ void ListRegisterPorter(std::vector<std::string>& liste, const wchar_t* nokkel, 
         if (r != ERROR_SUCCESS || type != REG_SZ) continue;
         std::size_t tegn = datalengde / sizeof(wchar_t);
         while (tegn > 0 && data[tegn - 1] == L'\0') --tegn;
-        liste.push_back(
-            RegisterOppfoering(Utf8(data.data(), tegn), Utf8(navn.data(), navnlengde)));
+        liste.push_back(RegisterOppfoering(Utf8Tekst({data.data(), tegn}),
+                                           Utf8Tekst({navn.data(), navnlengde})));
     }
     RegCloseKey(h);
     SorterPortliste(liste);

@@ -17,8 +17,10 @@ miljo=(WINEPREFIX="$prefiks" WINEDEBUG=-all LC_ALL=C.UTF-8
        WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d" DISPLAY= WAYLAND_DISPLAY=)
 emulator="env;$(IFS=';'; echo "${miljo[*]}");wine"
 
+# Optimised as the normal build (-O2), without its debug information.
 cmake -S . -B "$bygg" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
-  -DCMAKE_BUILD_TYPE=Release -DKJERNFIN_TESTER=ON -DKJERNFIN_YTELSE=OFF \
+  -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
+  -DKJERNFIN_TESTER=ON -DKJERNFIN_YTELSE=OFF \
   "-DCMAKE_CROSSCOMPILING_EMULATOR=$emulator" >/dev/null
 cmake --build "$bygg" -j"$(nproc)"
 
