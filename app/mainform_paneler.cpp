@@ -127,6 +127,7 @@ void TMainForm::ByggVnaSide(QWidget* side)
     OppdaterKnapp = LagKnapp(side, QStringLiteral("Oppdater"), [this] { OppdaterPorter(); }, 80, 7, 204);
     KobleKnapp = LagKnapp(side, QStringLiteral("Koble til"), [this] { KobleKlikk(); }, 110, 7, 290);
     TilkoblingEtikett = LagEtikett(side, QStringLiteral("Ikke tilkoblet."), 8, 40);
+    TilkoblingEtikett->setMinimumWidth(395);
     StartEdit = LagFelt(side, QStringLiteral("Start (kHz)"), QStringLiteral("100"), 70, 90, 64, 8);
     StoppEdit = LagFelt(side, QStringLiteral("Stopp (MHz)"), QStringLiteral("200"), 70, 100, 64, 210);
     PrDekadeEdit = LagFelt(side, QStringLiteral("Punkter/dekade"), QStringLiteral("100"), 70, 90, 92, 8);

@@ -17,20 +17,6 @@ namespace {
 
 QString Bildefil(const QString& navn) { return QStringLiteral(KJERNFIN_BYGGMAPPE "/") + navn; }
 
-// Captions of labels, check boxes and buttons are not cut off.
-void SjekkTekster(QWidget* rot)
-{
-    for (QWidget* w : rot->findChildren<QWidget*>()) {
-        if (!w->isVisibleTo(rot)) continue;
-        if (auto* l = qobject_cast<QLabel*>(w); l && !l->wordWrap() && !l->text().isEmpty()) {
-            QVERIFY2(l->width() >= l->sizeHint().width(), qPrintable(l->text()));
-        }
-        if (auto* b = qobject_cast<QAbstractButton*>(w); b && !b->text().isEmpty()) {
-            QVERIFY2(b->width() >= b->sizeHint().width() - 2, qPrintable(b->text()));
-        }
-    }
-}
-
 // Controls placed by pixel on the same surface do not overlap.
 void SjekkOverlapp(const std::vector<QWidget*>& kontroller)
 {
@@ -78,12 +64,15 @@ private slots:
             SjekkTekster(v.get());
         }
         v->Kildesider->setCurrentIndex(0);
+        QTest::qWait(50);
         QVERIFY(v->grab().save(Bildefil(QStringLiteral("vindu.png"))));
         v->Grafsider->setCurrentIndex(1);
         v->Kildesider->setCurrentIndex(2);
+        QTest::qWait(50);
         QVERIFY(v->grab().save(Bildefil(QStringLiteral("vindu-permeabilitet.png"))));
         v->Grafsider->setCurrentIndex(2);
         v->Kildesider->setCurrentIndex(1);
+        QTest::qWait(50);
         QVERIFY(v->grab().save(Bildefil(QStringLiteral("vindu-tapsforhold.png"))));
     }
 };

@@ -110,6 +110,8 @@ private slots:
         // The page as the user sees it after a measurement.
         v->Kildesider->setCurrentIndex(1);
         v->resize(1400, 920);
+        QTest::qWait(50);
+        SjekkTekster(v.get());
         QVERIFY(v->grab().save(QStringLiteral(KJERNFIN_BYGGMAPPE "/vindu-litevna.png")));
 
         QTest::mouseClick(v->KobleKnapp, Qt::LeftButton);

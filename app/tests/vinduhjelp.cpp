@@ -7,6 +7,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QAbstractButton>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
 
@@ -53,6 +55,9 @@ std::unique_ptr<TMainForm> TTestMiljo::Start(const QStringList& argumenter,
     }
     auto vindu = std::make_unique<TMainForm>(std::move(o));
     vindu->show();
+    // What the program's event loop does first (the port list), before the
+    // test types anything.
+    QCoreApplication::processEvents();
     return vindu;
 }
 
@@ -120,3 +125,17 @@ QString Celle(const QTableWidget* t, int rad, int kolonne)
     const QTableWidgetItem* i = t->item(rad, kolonne);
     return i ? i->text() : QString();
 }
+
+void SjekkTekster(QWidget* rot)
+{
+    for (QWidget* w : rot->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(rot)) continue;
+        if (auto* l = qobject_cast<QLabel*>(w); l && !l->wordWrap() && !l->text().isEmpty()) {
+            QVERIFY2(l->width() >= l->sizeHint().width(), qPrintable(l->text()));
+        }
+        if (auto* b = qobject_cast<QAbstractButton*>(w); b && !b->text().isEmpty()) {
+            QVERIFY2(b->width() >= b->sizeHint().width() - 2, qPrintable(b->text()));
+        }
+    }
+}
+

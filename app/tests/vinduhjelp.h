@@ -115,5 +115,8 @@ void Skriv(QWidget* edit, const QString& tekst);
 // Waits long enough for the analysis timer to have run.
 inline void VentPaaAnalyse() { QTest::qWait(600); }
 
+// Captions of labels, check boxes and buttons in `rot` are not cut off.
+void SjekkTekster(QWidget* rot);
+
 // Cell text of a table, or empty.
 QString Celle(const class QTableWidget* t, int rad, int kolonne);
