@@ -24,9 +24,11 @@ cmake -S . -B "$bygg" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
   "-DCMAKE_CROSSCOMPILING_EMULATOR=$emulator" >/dev/null
 cmake --build "$bygg" -j"$(nproc)"
 
-# One Wine server for the whole run. Wine's own services are started here,
-# with their output going nowhere: started by the first test instead, they
-# would keep that test's output pipe open and ctest would wait for it.
+# One Wine server for the whole run. The prefix is set up and Wine's own
+# services are started here, with their output going nowhere: started by the
+# first test instead, they would keep that test's output pipe open and ctest
+# would wait for it.
+mkdir -p "$prefiks"
 env "${miljo[@]}" wineserver -p
 trap 'env "${miljo[@]}" wineserver -k || true' EXIT
 env "${miljo[@]}" wine cmd /c exit >/dev/null 2>&1 </dev/null
