@@ -154,12 +154,5 @@ void TMainForm::MaalToroid()
     TKomplArr s11, s21raa;
     if (!MaalSveip(frekvenser, s11, s21raa)) return;
     const TPunkter punkter = KorrigertMaaling(*Kalibrering, frekvenser, s11, s21raa);
-    const QDateTime naa = Oppstart_.Klokke ? Oppstart_.Klokke() : QDateTime::currentDateTime();
-    std::tm tid{};
-    tid.tm_year = naa.date().year() - 1900;
-    tid.tm_mon = naa.date().month() - 1;
-    tid.tm_mday = naa.date().day();
-    tid.tm_hour = naa.time().hour();
-    tid.tm_min = naa.time().minute();
-    SettMaaling(punkter, Q(LiteVnaKilde(tid)));
+    SettMaaling(punkter, Q(LiteVnaKilde(TidFra(Naa()))));
 }

@@ -13,21 +13,6 @@
 #include <QMenuBar>
 #include <QTableWidget>
 
-namespace {
-
-std::tm LokalTid(const QDateTime& t)
-{
-    std::tm tid{};
-    tid.tm_year = t.date().year() - 1900;
-    tid.tm_mon = t.date().month() - 1;
-    tid.tm_mday = t.date().day();
-    tid.tm_hour = t.time().hour();
-    tid.tm_min = t.time().minute();
-    return tid;
-}
-
-}  // namespace
-
 void TMainForm::ByggMeny()
 {
     QMenu* verktoy = menuBar()->addMenu(QStringLiteral("&Verktøy"));
@@ -90,7 +75,7 @@ void TMainForm::LagreSomMateriale()
     TEgetMaterialValg valg;
     valg.Navn = U(navn);
     valg.Kildefil = U(Kildetekst);
-    valg.Tidspunkt = TidspunktTekst(LokalTid(Naa()));
+    valg.Tidspunkt = TidspunktTekst(TidFra(Naa()));
     // The stray capacitance of the row shown (the best unless another is
     // selected) is taken out of the winding.
     const int rad = Resultattabell->currentRow();

@@ -1,7 +1,10 @@
 // Conversions between Qt's texts and the core's UTF-8 strings and paths.
 #pragma once
 
+#include <QDateTime>
 #include <QString>
+
+#include <ctime>
 
 #include <filesystem>
 #include <string>
@@ -17,6 +20,19 @@ inline std::filesystem::path Sti(const QString& tekst)
 inline QString Tekst(const std::filesystem::path& sti)
 {
     return QString::fromStdU16String(sti.u16string());
+}
+
+// A local date and time as the core takes it.
+inline std::tm TidFra(const QDateTime& t)
+{
+    std::tm tid{};
+    tid.tm_year = t.date().year() - 1900;
+    tid.tm_mon = t.date().month() - 1;
+    tid.tm_mday = t.date().day();
+    tid.tm_hour = t.time().hour();
+    tid.tm_min = t.time().minute();
+    tid.tm_sec = t.time().second();
+    return tid;
 }
 
 // Absolute, with "." and ".." resolved as text.

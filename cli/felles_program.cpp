@@ -77,14 +77,3 @@ std::filesystem::path Innstillingsmappe()
     return FinnInnstillingsmappe(Miljo("APPDATA"), Konfigurasjonsmappe(), ProgramMappe());
 }
 
-std::tm LokalTid()
-{
-    const std::time_t naa = std::time(nullptr);
-    std::tm tid{};
-#ifdef _WIN32
-    localtime_s(&tid, &naa);
-#else
-    localtime_r(&naa, &tid);
-#endif
-    return tid;
-}

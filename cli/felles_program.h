@@ -13,5 +13,3 @@ std::filesystem::path ProgramMappe();
 // the program's folder.
 std::filesystem::path Innstillingsmappe();
 
-// The local date and time now.
-std::tm LokalTid();

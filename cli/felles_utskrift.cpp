@@ -1,6 +1,7 @@
 #include "felles_utskrift.h"
 
 #include <cmath>
+#include <ctime>
 
 nlohmann::ordered_json JsonTall(double verdi)
 {
@@ -16,4 +17,16 @@ std::string UtenCr(const std::string& tekst)
         if (c != '\r') r += c;
     }
     return r;
+}
+
+std::tm LokalTid()
+{
+    const std::time_t naa = std::time(nullptr);
+    std::tm tid{};
+#ifdef _WIN32
+    localtime_s(&tid, &naa);
+#else
+    localtime_r(&naa, &tid);
+#endif
+    return tid;
 }

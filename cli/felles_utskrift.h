@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <ctime>
 #include <string>
 
 // A number for JSON: NaN and infinities become null.
@@ -11,3 +12,6 @@ nlohmann::ordered_json JsonTall(double verdi);
 // Text whose lines end in CR LF (as the program's texts do) with the CRs
 // taken out, for standard output and standard error.
 std::string UtenCr(const std::string& tekst);
+
+// The local date and time now.
+std::tm LokalTid();

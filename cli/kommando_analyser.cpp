@@ -3,6 +3,7 @@
 // summary text and the results table (or one JSON object).
 #include "felles_analyse.h"
 #include "felles_kjerner.h"
+#include "filer.h"
 #include "filsett.h"
 #include "kommando.h"
 
@@ -40,7 +41,7 @@ bool LesArgumenter(const std::vector<std::string>& argumenter, TAnalyseValg& inn
     for (size_t i = 0; i < argumenter.size(); ++i) {
         const std::string& a = argumenter[i];
         if (bare_filer || a.size() < 2 || a[0] != '-') {
-            filer.emplace_back(a);
+            filer.push_back(StiFraTekst(a));
             continue;
         }
         if (a == "--") {
@@ -76,7 +77,7 @@ bool LesArgumenter(const std::vector<std::string>& argumenter, TAnalyseValg& inn
         } else if (auto v = valgfrie.find(a); v != valgfrie.end()) {
             *v->second = verdi;
         } else if (a == "--materialer") {
-            inn.Materialer = verdi;
+            inn.Materialer = StiFraTekst(verdi);
         } else if (a == "--kjerne") {
             kjerne = verdi;
         } else if (a == "--brukermaterialer") {

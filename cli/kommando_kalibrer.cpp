@@ -1,6 +1,7 @@
 // kjernfin-cli kalibrer: measures one calibration standard with the LiteVNA
 // and adds it to a calibration file.
 #include "felles_litevna.h"
+#include "filer.h"
 #include "kommando.h"
 #include "seriellport_qt.h"
 
@@ -35,13 +36,13 @@ int Kalibrer(const std::vector<std::string>& argumenter, std::ostream& ut, std::
     }
 
     // The standard joins the calibration already in the file, if any.
-    const std::filesystem::path fil = valg["--kal"];
+    const std::filesystem::path fil = StiFraTekst(valg["--kal"]);
     TKalibrering kal;
     std::error_code fs_feil;
     if (std::filesystem::exists(fil, fs_feil)) {
         std::string melding;
         if (!kal.LesFil(fil, melding)) {
-            feil << fil.string() << ": " << melding << "\n";
+            feil << valg["--kal"] << ": " << melding << "\n";
             return 1;
         }
     }
@@ -75,7 +76,7 @@ int Kalibrer(const std::vector<std::string>& argumenter, std::ostream& ut, std::
         feil << "Kunne ikke lagre kalibreringen: " << melding << "\n";
         return 1;
     }
-    ut << "Kalibrering lagret i " << std::filesystem::absolute(fil, fs_feil).string() << "\n";
+    ut << "Kalibrering lagret i " << StiTekst(std::filesystem::absolute(fil, fs_feil)) << "\n";
     ut << kal.StatusTekst() << "\n";
     return 0;
 }

@@ -1,5 +1,6 @@
 // kjernfin-cli les FIL... [-o UT.s2p]: reads Touchstone files, merges them
 // and lists the points; with -o the merged points are also saved as S2P.
+#include "filer.h"
 #include "filsett.h"
 #include "kommando.h"
 #include "touchstone.h"
@@ -31,7 +32,7 @@ int KjorLes(const std::vector<std::string>& argumenter, std::ostream& ut, std::o
         } else if (!bare_filer && a.size() > 1 && a[0] == '-') {
             return Bruksfeil(feil, "ukjent valg «" + a + "».");
         } else {
-            filer.emplace_back(a);
+            filer.push_back(StiFraTekst(a));
         }
     }
     if (filer.empty()) return Bruksfeil(feil, "ingen filer.");
@@ -60,7 +61,7 @@ int KjorLes(const std::vector<std::string>& argumenter, std::ostream& ut, std::o
             kilde += lest.Filnavn[i];
         }
         std::string melding;
-        if (!SkrivTouchstone(utfil, lest.Punkter, {kilde}, 50.0, melding)) {
+        if (!SkrivTouchstone(StiFraTekst(utfil), lest.Punkter, {kilde}, 50.0, melding)) {
             feil << melding << "\n";
             status = 1;
         }

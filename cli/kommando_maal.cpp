@@ -4,6 +4,8 @@
 #include "felles_kjerner.h"
 #include "felles_litevna.h"
 #include "felles_program.h"
+#include "felles_utskrift.h"
+#include "filer.h"
 #include "impedans.h"
 #include "kommando.h"
 #include "maalsveip.h"
@@ -91,7 +93,7 @@ int Maal(const std::vector<std::string>& argumenter, std::ostream& ut, std::ostr
 
     TKalibrering kal;
     std::string melding;
-    if (!kal.LesFil(valg["--kal"], melding)) {
+    if (!kal.LesFil(StiFraTekst(valg["--kal"]), melding)) {
         feil << valg["--kal"] << ": " << melding << "\n";
         return 1;
     }
@@ -120,13 +122,13 @@ int Maal(const std::vector<std::string>& argumenter, std::ostream& ut, std::ostr
     const std::vector<std::string> kommentarer =
         MaalingKommentarer(kilde, valg["--od"], valg["--id"], valg["--h"], valg["--n"],
                            MaalemaateTekster[maate], kal);
-    const std::filesystem::path utfil = valg["-o"];
+    const std::filesystem::path utfil = StiFraTekst(valg["-o"]);
     if (!SkrivTouchstone(utfil, punkter, kommentarer, 50.0, melding)) {
         feil << melding << "\n";
         return 1;
     }
     std::error_code fs_feil;
-    fremdrift << "Lagret " << std::filesystem::absolute(utfil, fs_feil).string() << "\n";
+    fremdrift << "Lagret " << StiTekst(std::filesystem::absolute(utfil, fs_feil)) << "\n";
     // The measurement is analysed as the window analyses a new LiteVNA
     // measurement: the points as corrected, under their LiteVNA source text.
     const TAnalyseValg analysevalg = Analysevalg(valg, flagg);

@@ -3,6 +3,7 @@
 // the user's own materials included.
 #include "felles_bibliotek.h"
 #include "felles_utskrift.h"
+#include "filer.h"
 #include "kommando.h"
 #include "punkter.h"
 
@@ -31,12 +32,12 @@ int KjorMaterialer(const std::vector<std::string>& argumenter, std::ostream& ut,
             json = true;
         } else if (a == "--materialer") {
             if (i + 1 >= argumenter.size()) return Bruksfeil(feil, "--materialer mangler mappe.");
-            mappe = std::filesystem::path(argumenter[++i]);
+            mappe = StiFraTekst(argumenter[++i]);
         } else if (a == "--brukermaterialer") {
             if (i + 1 >= argumenter.size()) {
                 return Bruksfeil(feil, "--brukermaterialer mangler mappe.");
             }
-            brukermappe = std::filesystem::path(argumenter[++i]);
+            brukermappe = StiFraTekst(argumenter[++i]);
         } else {
             return Bruksfeil(feil, "ukjent argument «" + a + "».");
         }

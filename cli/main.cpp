@@ -1,12 +1,40 @@
 // kjernfin-cli: the command-line front end of Kjernfin.
+#include "filer.h"
 #include "kommando.h"
 #include "versjon.h"
 
+#include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
+
 namespace {
+
+#ifdef _WIN32
+// The program writes UTF-8. A console shows it so only with its output code
+// page set to UTF-8; the console gets its own code page back at the end.
+// Output to a file or a pipe is the same bytes either way.
+struct TKonsollTegnsett {
+    TKonsollTegnsett() : Forrige(GetConsoleOutputCP())
+    {
+        if (Forrige != 0) SetConsoleOutputCP(CP_UTF8);
+    }
+    ~TKonsollTegnsett()
+    {
+        std::cout.flush();
+        std::fflush(stdout);
+        if (Forrige != 0) SetConsoleOutputCP(Forrige);
+    }
+    TKonsollTegnsett(const TKonsollTegnsett&) = delete;
+    TKonsollTegnsett& operator=(const TKonsollTegnsett&) = delete;
+    const UINT Forrige;
+};
+#endif
 
 void SkrivHjelp(std::ostream& ut)
 {
@@ -25,7 +53,11 @@ void SkrivHjelp(std::ostream& ut)
 
 int main(int argc, char** argv)
 {
-    std::vector<std::string> argumenter(argv + 1, argv + argc);
+#ifdef _WIN32
+    const TKonsollTegnsett konsoll;
+#endif
+    // Arguments are UTF-8 text, also file names outside the ANSI code page.
+    const std::vector<std::string> argumenter = ProgramArgumenter(argc, argv);
     if (argumenter.empty()) {
         SkrivHjelp(std::cerr);
         return 2;

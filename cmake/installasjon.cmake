@@ -19,9 +19,19 @@ if(UNIX AND NOT APPLE)
 endif()
 
 # An installation into a scratch prefix must run: the installed kjernfin-cli
-# finds the library and the core list under share/.
+# finds the library and the core list under share/. The check runs on the
+# build machine, so it is told what the target platform is and, in a cross
+# build, how to run the target's programs.
 if(KJERNFIN_TESTER AND TARGET kjernfin-cli)
+  if(UNIX AND NOT APPLE)
+    set(kjernfin_skrivebord ON)
+  else()
+    set(kjernfin_skrivebord OFF)
+  endif()
+  string(REPLACE ";" "|" kjernfin_emulator "${CMAKE_CROSSCOMPILING_EMULATOR}")
   add_test(NAME Installasjon.FinnerBibliotekOgKjerner
            COMMAND ${CMAKE_COMMAND} -DBYGG=${CMAKE_BINARY_DIR}
+                   -DPROGRAMENDELSE=${CMAKE_EXECUTABLE_SUFFIX}
+                   -DSKRIVEBORD=${kjernfin_skrivebord} "-DEMULATOR=${kjernfin_emulator}"
                    -P ${CMAKE_SOURCE_DIR}/cmake/test_installasjon.cmake)
 endif()

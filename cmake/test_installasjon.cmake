@@ -1,7 +1,11 @@
 # Installs the build BYGG into a scratch prefix inside it, runs the installed
 # kjernfin-cli and checks that it reads the installed library (83 materials)
 # and core list (71 cores) and that the desktop entry and icon are there.
-# The prefix is removed afterwards, also when a check fails.
+# The prefix is removed afterwards, also when a check fails. PROGRAMENDELSE
+# is the target's ending of program files, SKRIVEBORD whether the target
+# installs the desktop entry, EMULATOR ("|" between its words) what runs the
+# target's programs in a cross build.
+string(REPLACE "|" ";" emulator "${EMULATOR}")
 string(RANDOM LENGTH 10 tilfeldig)
 set(prefiks "${BYGG}/installasjonstest-${tilfeldig}")
 set(feil "")
@@ -12,13 +16,27 @@ if(NOT status EQUAL 0)
   string(APPEND feil "cmake --install feilet (${status}): ${feilut}\n")
 endif()
 
-set(cli "${prefiks}/bin/kjernfin-cli${CMAKE_EXECUTABLE_SUFFIX}")
+set(cli "${prefiks}/bin/kjernfin-cli${PROGRAMENDELSE}")
+
+# The output with "/" as the separator and LF line ends, as Windows writes
+# "\" and CR LF.
+macro(kjernfin_som_unix var)
+  string(REPLACE "\r\n" "\n" ${var} "${${var}}")
+  string(REPLACE "\\" "/" ${var} "${${var}}")
+endmacro()
 if(NOT feil)
-  execute_process(COMMAND "${cli}" materialer RESULT_VARIABLE status OUTPUT_VARIABLE ut
-                  ERROR_VARIABLE feilut)
+  execute_process(COMMAND ${emulator} "${cli}" materialer RESULT_VARIABLE status
+                  OUTPUT_VARIABLE ut ERROR_VARIABLE feilut)
+  kjernfin_som_unix(ut)
   file(REAL_PATH "${prefiks}/share/kjernfin/materialer" bibliotek)
   if(NOT status EQUAL 0 OR NOT ut MATCHES "^83 materialer lest fra ([^\n]*)\n")
     string(APPEND feil "kjernfin-cli materialer (${status}): ${ut}${feilut}\n")
+  elseif(emulator)
+    # The target names the folder in its own terms (Wine: "Z:/..."); its end
+    # shows which folder it is.
+    if(NOT CMAKE_MATCH_1 MATCHES "/share/kjernfin/materialer$")
+      string(APPEND feil "materialene ble lest fra ${CMAKE_MATCH_1}\n")
+    endif()
   else()
     file(REAL_PATH "${CMAKE_MATCH_1}" lest)
     if(NOT lest STREQUAL bibliotek)
@@ -26,14 +44,15 @@ if(NOT feil)
     endif()
   endif()
 
-  execute_process(COMMAND "${cli}" kjerner RESULT_VARIABLE status OUTPUT_VARIABLE ut
-                  ERROR_VARIABLE feilut)
+  execute_process(COMMAND ${emulator} "${cli}" kjerner RESULT_VARIABLE status
+                  OUTPUT_VARIABLE ut ERROR_VARIABLE feilut)
+  kjernfin_som_unix(ut)
   if(NOT status EQUAL 0 OR NOT ut MATCHES "^71 kjerner lest fra [^\n]*/share/kjernfin/kjerner.txt\n"
      OR NOT ut MATCHES "\nFT-240 \\| OD 61,00 \\| ID 35,55 \\| h 12,70 \\| ")
     string(APPEND feil "kjernfin-cli kjerner (${status}): ${ut}${feilut}\n")
   endif()
 
-  if(UNIX AND NOT APPLE)
+  if(SKRIVEBORD)
     foreach(fil share/applications/kjernfin.desktop share/icons/hicolor/scalable/apps/kjernfin.svg)
       if(NOT EXISTS "${prefiks}/${fil}")
         string(APPEND feil "${fil} ble ikke installert\n")

@@ -3,8 +3,89 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <system_error>
+
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#include <shellapi.h>
+
+// The system's converters put U+FFFD for what cannot be converted instead
+// of failing.
+std::string Utf8Tekst(std::wstring_view bred)
+{
+    if (bred.empty()) return {};
+    const int n = WideCharToMultiByte(CP_UTF8, 0, bred.data(), static_cast<int>(bred.size()),
+                                      nullptr, 0, nullptr, nullptr);
+    std::string tekst(static_cast<size_t>(n > 0 ? n : 0), '\0');
+    if (n > 0) {
+        WideCharToMultiByte(CP_UTF8, 0, bred.data(), static_cast<int>(bred.size()), tekst.data(),
+                            n, nullptr, nullptr);
+    }
+    return tekst;
+}
+
+std::wstring Utf16Tekst(std::string_view tekst)
+{
+    if (tekst.empty()) return {};
+    const int n = MultiByteToWideChar(CP_UTF8, 0, tekst.data(), static_cast<int>(tekst.size()),
+                                      nullptr, 0);
+    std::wstring bred(static_cast<size_t>(n > 0 ? n : 0), L'\0');
+    if (n > 0) {
+        MultiByteToWideChar(CP_UTF8, 0, tekst.data(), static_cast<int>(tekst.size()), bred.data(),
+                            n);
+    }
+    return bred;
+}
+#endif
+
+std::string StiTekst(const std::filesystem::path& sti)
+{
+#ifdef _WIN32
+    return Utf8Tekst(sti.native());
+#else
+    return sti.native();
+#endif
+}
+
+std::filesystem::path StiFraTekst(std::string_view tekst)
+{
+#ifdef _WIN32
+    return std::filesystem::path(Utf16Tekst(tekst));
+#else
+    return std::filesystem::path(std::string(tekst));
+#endif
+}
+
+std::vector<std::string> ProgramArgumenter(int argc, char** argv)
+{
+#ifdef _WIN32
+    int antall = 0;
+    if (LPWSTR* bred = CommandLineToArgvW(GetCommandLineW(), &antall)) {
+        std::vector<std::string> argumenter;
+        for (int i = 1; i < antall; ++i) argumenter.push_back(Utf8Tekst(bred[i]));
+        LocalFree(bred);
+        return argumenter;
+    }
+#endif
+    if (argc < 1) return {};
+    return std::vector<std::string>(argv + 1, argv + argc);
+}
+
+std::optional<std::string> MiljoeVariabel(const char* navn)
+{
+#ifdef _WIN32
+    const wchar_t* verdi = _wgetenv(Utf16Tekst(navn).c_str());
+    if (verdi == nullptr) return std::nullopt;
+    return Utf8Tekst(verdi);
+#else
+    const char* verdi = std::getenv(navn);
+    if (verdi == nullptr) return std::nullopt;
+    return std::string(verdi);
+#endif
+}
 
 std::string Systemtekst(int feilkode)
 {
@@ -51,7 +132,9 @@ bool SkrivHeleFilen(const std::filesystem::path& sti, std::string_view innhold,
     fs::path midlertidig;
     for (int forsok = 0; forsok < 100; ++forsok) {
         midlertidig = maal;
-        midlertidig += "." + std::to_string((tid + teller++) % 1000000007ULL) + ".tmp";
+        midlertidig += ".";
+        midlertidig += std::to_string((tid + teller++) % 1000000007ULL);
+        midlertidig += ".tmp";
         if (!fs::exists(midlertidig, ec)) break;
     }
     {

@@ -1,9 +1,37 @@
-// Whole-file writing shared by the writers of the program's files.
+// Whole-file writing shared by the writers of the program's files, and the
+// conversions between paths and the program's UTF-8 text.
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+// A path as UTF-8 text, on every platform.
+std::string StiTekst(const std::filesystem::path& sti);
+
+// The path named by UTF-8 text, on every platform. Every path made from the
+// program's own text (typed, read from a file, given as an argument) is made
+// here: on Windows a path built straight from a std::string would read it in
+// the ANSI code page, so that "Målinger/kjerne ø.s2p" named another file.
+std::filesystem::path StiFraTekst(std::string_view tekst);
+
+// The program's arguments (without the program name) as UTF-8 text. On
+// Windows they are taken from the wide command line, since `argv` holds them
+// in the ANSI code page, where names outside it are already lost.
+std::vector<std::string> ProgramArgumenter(int argc, char** argv);
+
+#ifdef _WIN32
+// The system's UTF-16 text as UTF-8 and back; what cannot be converted (a
+// lone surrogate, bytes that are not UTF-8) becomes U+FFFD.
+std::string Utf8Tekst(std::wstring_view bred);
+std::wstring Utf16Tekst(std::string_view tekst);
+#endif
+
+// An environment variable as UTF-8 text (on Windows from the wide
+// environment); nothing when it is not set.
+std::optional<std::string> MiljoeVariabel(const char* navn);
 
 // The system's error text for an errno value; an input/output error for 0.
 std::string Systemtekst(int feilkode);

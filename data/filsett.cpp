@@ -1,5 +1,6 @@
 #include "filsett.h"
 
+#include "filer.h"
 #include "touchstone.h"
 
 TLesteFiler LesFiler(const std::vector<std::filesystem::path>& stier, const TPunkter& start)
@@ -7,8 +8,7 @@ TLesteFiler LesFiler(const std::vector<std::filesystem::path>& stier, const TPun
     TLesteFiler r;
     r.Punkter = start;
     for (const auto& sti : stier) {
-        const std::u8string u8navn = sti.filename().u8string();
-        const std::string navn(u8navn.begin(), u8navn.end());
+        const std::string navn = StiTekst(sti.filename());
         TPunkter punkter;
         double z0 = 50.0;
         std::string melding;

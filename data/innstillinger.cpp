@@ -1,5 +1,6 @@
 #include "innstillinger.h"
 
+#include "filer.h"
 #include "tekstfil.h"
 #include "versjon.h"
 
@@ -120,7 +121,7 @@ std::filesystem::path FinnInnstillingsmappe(const std::string& appdata,
     fs::path mappe;
     std::error_code ec;
     if (!appdata.empty()) {
-        mappe = fs::path(std::u8string(appdata.begin(), appdata.end())) / "Kjernfin";
+        mappe = StiFraTekst(appdata) / "Kjernfin";
     } else if (!konfigmappe.empty() && fs::is_directory(konfigmappe, ec)) {
         mappe = konfigmappe / "Kjernfin";
     } else {

@@ -192,7 +192,7 @@ bool LesTouchstoneFil(const std::filesystem::path& sti, TPunkter& punkter, doubl
     TLeseTilstand t;
 
     std::string endelse;
-    for (const char8_t c : sti.extension().u8string()) {
+    for (const char c : StiTekst(sti.extension())) {
         endelse += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : static_cast<char>(c);
     }
     if (endelse == ".s1p") t.Antall = 3;

@@ -1,52 +1,27 @@
 #include "seriellport_qt.h"
 
 #include "litevna.h"
+#include "plattform.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtSerialPort/QSerialPort>
 #include <QtSerialPort/QSerialPortInfo>
-
-#include <cerrno>
-#include <chrono>
-
-#ifdef _WIN32
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
-#endif
 
 namespace {
 
 constexpr int LeseventMs = 200;
 constexpr int SkriveventMs = 1000;
 
-int SystemFeilkode()
-{
-#ifdef _WIN32
-    return static_cast<int>(GetLastError());
-#else
-    return errno;
-#endif
-}
-
-// Fallback when the system left no code behind: the nearest system code of
-// Qt's own error class.
+// Fallback when the system left no code behind: the system's nearest code
+// for Qt's own error class.
 int KodeForQtFeil(QSerialPort::SerialPortError feil)
 {
-#ifdef _WIN32
     switch (feil) {
-    case QSerialPort::DeviceNotFoundError: return ERROR_FILE_NOT_FOUND;
-    case QSerialPort::PermissionError: return ERROR_ACCESS_DENIED;
-    case QSerialPort::OpenError: return ERROR_ACCESS_DENIED;
-    default: return ERROR_GEN_FAILURE;
+    case QSerialPort::DeviceNotFoundError: return SystemkodeFor(TPortfeil::IkkeFunnet);
+    case QSerialPort::PermissionError: return SystemkodeFor(TPortfeil::IngenTilgang);
+    case QSerialPort::OpenError: return SystemkodeFor(TPortfeil::Opptatt);
+    default: return SystemkodeFor(TPortfeil::Annen);
     }
-#else
-    switch (feil) {
-    case QSerialPort::DeviceNotFoundError: return ENOENT;
-    case QSerialPort::PermissionError: return EACCES;
-    case QSerialPort::OpenError: return EBUSY;
-    default: return EIO;
-    }
-#endif
 }
 
 class TQtSeriellPort final : public TSeriellPort {
@@ -56,13 +31,9 @@ public:
         Lukk();
         Feil = 0;
         Port.setPortName(QString::fromStdString(sti));
-#ifdef _WIN32
-        SetLastError(0);
-#else
-        errno = 0;
-#endif
+        NullstillSystemfeil();
         if (Port.open(QIODevice::ReadWrite)) return true;
-        Feil = SystemFeilkode();
+        Feil = SisteSystemfeil();
         if (Feil == 0) Feil = KodeForQtFeil(Port.error());
         return false;
     }
@@ -172,37 +143,15 @@ std::unique_ptr<TSeriellPort> LagQtSeriellPort()
 
 void ListComPorter(std::vector<std::string>& liste)
 {
-    liste.clear();
 #ifdef _WIN32
-    HKEY nokkel = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, KEY_READ,
-                      &nokkel) != ERROR_SUCCESS) {
-        return;
-    }
-    for (DWORD i = 0;; ++i) {
-        wchar_t navn[512];
-        wchar_t data[512];
-        DWORD navnlengde = 512;
-        DWORD datalengde = sizeof(data);
-        DWORD type = 0;
-        const LONG r = RegEnumValueW(nokkel, i, navn, &navnlengde, nullptr, &type,
-                                     reinterpret_cast<BYTE*>(data), &datalengde);
-        if (r == ERROR_NO_MORE_ITEMS) break;
-        if (r != ERROR_SUCCESS || type != REG_SZ) continue;
-        const std::size_t tegn = datalengde / sizeof(wchar_t);
-        std::wstring port(data, tegn);
-        while (!port.empty() && port.back() == L'\0') port.pop_back();
-        liste.push_back(RegisterOppfoering(
-            QString::fromStdWString(port).toStdString(),
-            QString::fromWCharArray(navn, int(navnlengde)).toStdString()));
-    }
-    RegCloseKey(nokkel);
+    ListRegisterPorter(liste);
 #else
+    liste.clear();
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
         const QString beskrivelse =
             info.description().isEmpty() ? info.systemLocation() : info.description();
         liste.push_back(info.portName().toStdString() + " (" + beskrivelse.toStdString() + ")");
     }
-#endif
     SorterPortliste(liste);
+#endif
 }

@@ -39,12 +39,6 @@ bool LesDatarad(std::string_view linje, double& f, double& mu1, double& mu2)
 
 }  // namespace
 
-std::string StiTekst(const std::filesystem::path& sti)
-{
-    const std::u8string u = sti.u8string();
-    return std::string(u.begin(), u.end());
-}
-
 bool LesMaterial(const std::filesystem::path& fil, std::unique_ptr<TMaterial>& material,
                  std::string& grunn)
 {

@@ -2,6 +2,8 @@
 // and the lookup of µ' and µ'' at a frequency.
 #pragma once
 
+#include "filer.h"
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -52,6 +54,3 @@ double KatalogRlikX(const TMaterial& material);
 // "materialer" when that folder exists, else "materialer" beside it; when
 // that does not exist either, "../share/kjernfin/materialer" if it does.
 std::filesystem::path FinnMaterialmappe(const std::filesystem::path& programmappe);
-
-// A path as UTF-8 text, on every platform.
-std::string StiTekst(const std::filesystem::path& sti);

@@ -17,6 +17,11 @@ PAKKER=(
   libbenchmark-dev
   nlohmann-json3-dev
   python3
+  # The Windows cross build and its test run (scripts/windows-test.sh).
+  g++-mingw-w64-x86-64-posix
+  googletest
+  wine
+  wine64
 )
 
 mangler=()

@@ -1,3 +1,4 @@
+#include "filer.h"
 #include "filsett.h"
 #include "kommando.h"
 #include "touchstone.h"
@@ -41,7 +42,7 @@ protected:
     {
         std::ofstream(Mappe / navn, std::ios::binary) << innhold;
     }
-    std::string Sti(const std::string& navn) const { return (Mappe / navn).string(); }
+    std::string Sti(const std::string& navn) const { return StiTekst(Mappe / StiFraTekst(navn)); }
 
     int Kjor(const std::vector<std::string>& argumenter)
     {
@@ -138,6 +139,24 @@ TEST_F(LesKommando, LagrerSammenslaattMaaling)
               "2000 -5.00000000E-01 0.00000000E+00 0.00000000E+00 0.00000000E+00 0 0 0 0\r\n"
               "3000 1.25000000E-01 1.00000000E-03 0.00000000E+00 0.00000000E+00 0 0 0 0\r\n"
               "4000 1.00000000E-01 2.00000000E-01 3.00000000E-01 4.00000000E-01 0 0 0 0\r\n");
+}
+
+// Arguments are UTF-8 text: names outside ASCII, and outside the ANSI code
+// page of Windows (Ω), are read and written under exactly those names.
+TEST_F(LesKommando, FilnavnUtenforAscii)
+{
+    const fs::path mappe = Mappe / fs::path(u8"Målinger Ω");
+    fs::create_directories(mappe);
+    fs::copy_file(Mappe / "en.s1p", mappe / fs::path(u8"kjerne ø.s1p"));
+    EXPECT_EQ(Kjor({Sti("Målinger Ω/kjerne ø.s1p"), "-o", Sti("Målinger Ω/lagret æ.s2p")}), 0)
+        << Feil.str();
+    EXPECT_EQ(Ut.str().substr(0, 8), "# z0=75\n");
+    std::ifstream inn(mappe / fs::path(u8"lagret æ.s2p"), std::ios::binary);
+    const std::string tekst((std::istreambuf_iterator<char>(inn)), {});
+    EXPECT_EQ(tekst.substr(0, tekst.find("# ")), "! Kjernfin 0.1.8\r\n! Kilde: kjerne ø.s1p\r\n");
+
+    EXPECT_EQ(Kjor({Sti("Målinger Ω/mangler ø.s1p")}), 1);
+    EXPECT_EQ(Feil.str().rfind("mangler ø.s1p: Kunne ikke lese filen: ", 0), 0u) << Feil.str();
 }
 
 TEST_F(LesKommando, LagrerIkkeTomMaalingOgMelderSkrivefeil)

@@ -26,6 +26,17 @@
 
 namespace {
 
+// The core names of --kjerne come from the core list, as for "kjerner".
+TEST(KjernerKommando, MaalMedUkjentKjerneErBruksfeil)
+{
+    const auto u = KjorKommando("maal", {"--port", "x", "--kal", "a.kal", "-o", "u.s2p", "--kjerne",
+                                         "FT-241"});
+    EXPECT_EQ(u.status, 2);
+    EXPECT_EQ(u.feil.rfind("kjernfin-cli maal: ukjent kjerne «FT-241». Nærmeste navn: FT-240", 0), 0u)
+        << u.feil;
+    EXPECT_NE(u.feil.find(" Se kjernfin-cli kjerner.\nBruk: kjernfin-cli maal "), std::string::npos);
+    EXPECT_EQ(u.ut, "");
+}
 
 class Maal : public ::testing::Test {
 protected:

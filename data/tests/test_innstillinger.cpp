@@ -302,6 +302,11 @@ TEST_F(InnstillingsMappe, FinnInnstillingsmappe)
               Slutt(Mappe / "AppData" / "Kjernfin"));
     EXPECT_EQ(FinnInnstillingsmappe("/tmp/\xC3\xA5", konfig, program),
               Slutt(fs::path(u8"/tmp/å") / "Kjernfin"));
+    // Text that is not UTF-8 (a Latin-1 "ø") gives some folder, never an
+    // exception out of the program's start.
+    fs::path latin1;
+    EXPECT_NO_THROW(latin1 = FinnInnstillingsmappe("/tmp/Bj\xF8rn", konfig, program));
+    EXPECT_EQ(latin1.parent_path().filename(), "Kjernfin");
 
     // Without it: the configuration folder when it exists, else the program's folder.
     EXPECT_EQ(FinnInnstillingsmappe("", konfig, program), Slutt(program));

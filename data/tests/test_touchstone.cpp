@@ -58,8 +58,15 @@ protected:
     }
     void TearDown() override
     {
+        // Write-protected files and folders are opened up first: Windows
+        // removes no read-only file.
         std::error_code ec;
         fs::permissions(Mappe, fs::perms::owner_all, fs::perm_options::add, ec);
+        for (fs::recursive_directory_iterator it(Mappe, ec), slutt; !ec && it != slutt;
+             it.increment(ec)) {
+            std::error_code ignorert;
+            fs::permissions(it->path(), fs::perms::owner_write, fs::perm_options::add, ignorert);
+        }
         fs::remove_all(Mappe, ec);
     }
     fs::path Skriv(const std::string& navn, const std::string& innhold)

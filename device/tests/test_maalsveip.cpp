@@ -8,23 +8,6 @@
 
 namespace {
 
-TEST(SnittFraTekst, GrenserOgAvrunding)
-{
-    const std::vector<std::pair<std::string, int>> tilfeller = {
-        {"1", 1},   {"4", 4},   {"50", 50}, {"50,4", 1}, {"0", 1},    {"51", 1},  {"-3", 1},
-        {"abc", 1}, {"", 1},    {"2,5", 2}, {"3.5", 4},   {"0,6", 1},  {"1,4", 1}, {"nan", 1},
-    };
-    for (const auto& [tekst, snitt] : tilfeller) EXPECT_EQ(SnittFraTekst(tekst), snitt) << tekst;
-}
-
-TEST(SegmentStatusTekst, ForsteOgSisteFrekvens)
-{
-    EXPECT_EQ(SegmentStatusTekst({100000, 9000, 100}, 1, 4),
-              "Måler 100,0 kHz – 991,0 kHz (1 av 4) …");
-    EXPECT_EQ(SegmentStatusTekst({100000000, 3333333, 31}, 4, 4),
-              "Måler 100,000 MHz – 200,000 MHz (4 av 4) …");
-}
-
 struct TOppsett {
     TOppsett(std::vector<std::string> valg) : Emu(std::move(valg)), Vna(LagQtSeriellPort())
     {

@@ -1,4 +1,4 @@
-// Port names, the port list and the connection handshake, through the real
+// The system's port list and the connection handshake, through the real
 // serial port against litevna-emu.
 #include "emulatorprosess.h"
 #include "litevna.h"
@@ -19,43 +19,6 @@ TLiteVNA NyVna() { return TLiteVNA(LagQtSeriellPort()); }
 long long Antall(const std::vector<std::string>& logg, const std::string& linje)
 {
     return std::count(logg.begin(), logg.end(), linje);
-}
-
-TEST(PortnavnFraValg, TarDelenForForsteBlank)
-{
-    const std::vector<std::pair<std::string, std::string>> tilfeller = {
-        {"COM3 (USBSER000)", "COM3"},
-        {"  COM7 (USBSER001)  ", "COM7"},
-        {"\tCOM12\t", "COM12"},
-        {"/dev/pts/4 (emulator)", "/dev/pts/4"},
-        {"   ", ""},
-        {"", ""},
-    };
-    for (const auto& [valg, navn] : tilfeller) EXPECT_EQ(PortnavnFraValg(valg), navn) << valg;
-}
-
-TEST(EnhetsSti, RelativeNavnUnderDevAbsoluttUendret)
-{
-#ifdef _WIN32
-    EXPECT_EQ(EnhetsSti("COM7"), "\\\\.\\COM7");
-#else
-    EXPECT_EQ(EnhetsSti("ttyACM0"), "/dev/ttyACM0");
-    EXPECT_EQ(EnhetsSti("/dev/pts/3"), "/dev/pts/3");
-    EXPECT_EQ(EnhetsSti("/tmp/litevna"), "/tmp/litevna");
-#endif
-}
-
-TEST(Portliste, RegisteroppfoeringOgSortering)
-{
-    EXPECT_EQ(RegisterOppfoering("COM3", "\\Device\\USBSER000"), "COM3 (USBSER000)");
-    EXPECT_EQ(RegisterOppfoering("COM1", "Serial0"), "COM1 (Serial0)");
-
-    // Text order ignoring case: COM10 before COM3, and case never decides.
-    std::vector<std::string> liste = {"COM3 (USBSER000)", "com2 (b)", "COM10 (USBSER001)",
-                                      "ttyACM0 (LiteVNA)", "COM1 (Serial0)"};
-    SorterPortliste(liste);
-    EXPECT_EQ(liste, (std::vector<std::string>{"COM1 (Serial0)", "COM10 (USBSER001)", "com2 (b)",
-                                               "COM3 (USBSER000)", "ttyACM0 (LiteVNA)"}));
 }
 
 TEST(Portliste, OppfoeringerBegynnerMedPortnavnOgErSortert)

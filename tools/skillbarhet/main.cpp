@@ -1,9 +1,11 @@
 // kjernfin-skillbarhet: does every material of the library come first on a
 // measurement made from its own curve, and which materials lie close?
 // (A measured file is analysed with "kjernfin-cli analyser".)
+#include "filer.h"
 #include "punkter.h"
 #include "skillbarhet.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
@@ -50,8 +52,9 @@ int main(int argc, char** argv)
 {
     TValg v;
     TKjerneMaal& kjerne = v.Syntese.Kjerne;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
+    const std::vector<std::string> argumenter = ProgramArgumenter(argc, argv);
+    for (std::size_t i = 0; i < argumenter.size(); ++i) {
+        const std::string& a = argumenter[i];
         if (a == "-h" || a == "--hjelp" || a == "--help") {
             std::cout << "Bruk:\n" << Bruk << "\n";
             return 0;
@@ -68,10 +71,12 @@ int main(int argc, char** argv)
             v.Syntese.Robust = true;
             continue;
         }
-        if (i + 1 >= argc) return Bruksfeil("«" + a + "» mangler verdi eller er ukjent.");
-        const std::string verdi = argv[++i];
+        if (i + 1 >= argumenter.size()) {
+            return Bruksfeil("«" + a + "» mangler verdi eller er ukjent.");
+        }
+        const std::string& verdi = argumenter[++i];
         if (a == "--materialer") {
-            v.Materialer = fs::path(verdi);
+            v.Materialer = StiFraTekst(verdi);
             continue;
         }
         double d = 0.0;
@@ -108,7 +113,12 @@ int main(int argc, char** argv)
     TMaterialer bibliotek;
     std::string feiltekst;
     LesMaterialer(v.Materialer, bibliotek, feiltekst);
-    if (!feiltekst.empty()) std::cerr << "Noen materialfiler kunne ikke leses:\n" << feiltekst;
+    if (!feiltekst.empty()) {
+        // The lines end in CR LF; the stream adds its own line end (CR LF
+        // on Windows) to each LF.
+        feiltekst.erase(std::remove(feiltekst.begin(), feiltekst.end(), '\r'), feiltekst.end());
+        std::cerr << "Noen materialfiler kunne ikke leses:\n" << feiltekst;
+    }
     if (bibliotek.empty()) {
         std::cerr << "Fant ingen materialer i " << StiTekst(v.Materialer) << "\n";
         return 1;

@@ -1,0 +1,88 @@
+#include "plattform.h"
+
+#include "filer.h"
+#include "litevna.h"
+
+#include <cerrno>
+
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
+
+void NullstillSystemfeil()
+{
+#ifdef _WIN32
+    SetLastError(0);
+#endif
+    errno = 0;
+}
+
+int SisteSystemfeil()
+{
+#ifdef _WIN32
+    return static_cast<int>(GetLastError());
+#else
+    return errno;
+#endif
+}
+
+int SystemkodeFor(TPortfeil feil)
+{
+#ifdef _WIN32
+    switch (feil) {
+    case TPortfeil::IkkeFunnet: return ERROR_FILE_NOT_FOUND;
+    case TPortfeil::IngenTilgang: return ERROR_ACCESS_DENIED;
+    case TPortfeil::Opptatt: return ERROR_ACCESS_DENIED;
+    case TPortfeil::Annen: break;
+    }
+    return ERROR_GEN_FAILURE;
+#else
+    switch (feil) {
+    case TPortfeil::IkkeFunnet: return ENOENT;
+    case TPortfeil::IngenTilgang: return EACCES;
+    case TPortfeil::Opptatt: return EBUSY;
+    case TPortfeil::Annen: break;
+    }
+    return EIO;
+#endif
+}
+
+#ifdef _WIN32
+
+void ListRegisterPorter(std::vector<std::string>& liste, const wchar_t* nokkel, bool brukerens)
+{
+    liste.clear();
+    HKEY h = nullptr;
+    if (RegOpenKeyExW(brukerens ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE, nokkel, 0, KEY_READ,
+                      &h) != ERROR_SUCCESS) {
+        return;
+    }
+    DWORD maks_navn = 0;
+    DWORD maks_data = 0;
+    if (RegQueryInfoKeyW(h, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                         &maks_navn, &maks_data, nullptr, nullptr) != ERROR_SUCCESS) {
+        RegCloseKey(h);
+        return;
+    }
+    // Room for the terminating nulls; the data is read as whole wide characters.
+    std::vector<wchar_t> navn(maks_navn + 1);
+    std::vector<wchar_t> data(maks_data / sizeof(wchar_t) + 2);
+    for (DWORD i = 0;; ++i) {
+        DWORD navnlengde = static_cast<DWORD>(navn.size());
+        DWORD datalengde = static_cast<DWORD>(data.size() * sizeof(wchar_t));
+        DWORD type = 0;
+        const LONG r = RegEnumValueW(h, i, navn.data(), &navnlengde, nullptr, &type,
+                                     reinterpret_cast<BYTE*>(data.data()), &datalengde);
+        if (r == ERROR_NO_MORE_ITEMS) break;
+        if (r != ERROR_SUCCESS || type != REG_SZ) continue;
+        std::size_t tegn = datalengde / sizeof(wchar_t);
+        while (tegn > 0 && data[tegn - 1] == L'\0') --tegn;
+        liste.push_back(RegisterOppfoering(Utf8Tekst({data.data(), tegn}),
+                                           Utf8Tekst({navn.data(), navnlengde})));
+    }
+    RegCloseKey(h);
+    SorterPortliste(liste);
+}
+
+#endif
