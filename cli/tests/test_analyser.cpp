@@ -1,4 +1,5 @@
 #include "impedans.h"
+#include "midlertidig_mappe.h"
 #include "kommando.h"
 #include "material.h"
 #include "tilpasning.h"
@@ -36,8 +37,6 @@ class AnalyserKommando : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::random_device r;
-        Mappe = fs::temp_directory_path() / ("kjernfin_cli_analyser_" + std::to_string(r()));
         fs::create_directories(Mappe / "bib");
         std::ofstream(Mappe / "bib" / "a.txt") << Materialfil("Alfa 61", 125, 40e6);
         std::ofstream(Mappe / "bib" / "b.txt") << Materialfil("Beta 43", 800, 3e6);
@@ -48,11 +47,6 @@ protected:
         for (const auto& m : bib) {
             if (m->Navn == "Alfa 61") SkrivMaaling(*m);
         }
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(Mappe, ec);
     }
 
     // The winding on the window's default core (61 × 35,55 × 12,7 mm, 2 turns):
@@ -95,7 +89,8 @@ protected:
     std::string Sti(const std::string& navn) const { return (Mappe / navn).string(); }
     std::string Bib() const { return (Mappe / "bib").string(); }
 
-    fs::path Mappe;
+    TMidlertidigMappe Midlertidig;
+    const fs::path Mappe = Midlertidig.Sti;
     std::ostringstream Ut;
     std::ostringstream Feil;
 };

@@ -1,4 +1,5 @@
 #include "felles_filer.h"
+#include "midlertidig_mappe.h"
 #include "kommando.h"
 #include "touchstone.h"
 
@@ -19,9 +20,6 @@ class LesKommando : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::random_device r;
-        Mappe = fs::temp_directory_path() / ("kjernfin_cli_les_" + std::to_string(r()));
-        fs::create_directories(Mappe);
         // One-port, 1 to 3 kHz, R 75.
         Skriv("en.s1p", "# KHz S RI R 75\n1 0.5 0.25\n2 -0.5 0\n3 0.125 1e-3\n");
         // Two-port, 2 kHz (also in the one-port file) and 4 kHz, R 60.
@@ -31,11 +29,6 @@ protected:
         Skriv("naer.s2p", "# Hz S RI\n2000.3 0.7 0.7 0.7 0.7 0 0 0 0\n");
         // Fails: 5 numbers.
         Skriv("feil.s2p", "# Hz S RI R 90\n1 2 3 4 5\n");
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(Mappe, ec);
     }
     void Skriv(const std::string& navn, const std::string& innhold)
     {
@@ -54,7 +47,8 @@ protected:
         return -1;
     }
 
-    fs::path Mappe;
+    TMidlertidigMappe Midlertidig;
+    const fs::path Mappe = Midlertidig.Sti;
     std::ostringstream Ut;
     std::ostringstream Feil;
 };

@@ -1,4 +1,5 @@
 #include "kommando.h"
+#include "midlertidig_mappe.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -31,9 +32,6 @@ class MaterialerKommando : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::random_device r;
-        Mappe = fs::temp_directory_path() / ("kjernfin_cli_mat_" + std::to_string(r()));
-        fs::create_directories(Mappe);
         Skriv("m43.txt", "navn = Test 43\ntype = NiZn\nkilde = laget for testene\n"
                          "merknad = bredb\xC3\xA5nd\n1e6;800;100\n1e7;400;500\n1e8;50;200\n");
         Skriv("m61.txt", "navn = test 61\ntype = NiZn\n1e5;125;1\n1e9;20;40\n");
@@ -41,16 +39,12 @@ protected:
         Skriv("smal.txt", "type = smal\n1e6;297;29\n1.7e6;291;50\n3e6;275;82\n");
         Testbibliotek = Mappe;
     }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(Mappe, ec);
-    }
     void Skriv(const std::string& navn, const std::string& innhold)
     {
         std::ofstream(Mappe / navn, std::ios::binary) << innhold;
     }
-    fs::path Mappe;
+    TMidlertidigMappe Midlertidig;
+    const fs::path Mappe = Midlertidig.Sti;
     fs::path Testbibliotek;
 };
 
