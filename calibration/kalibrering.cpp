@@ -197,6 +197,7 @@ bool TKalibrering::LesFil(const std::filesystem::path& filnavn, std::string& mel
 {
     melding.clear();
 
+    if (!ErVanligFil(filnavn, melding)) return false;
     errno = 0;
     std::ifstream inn(filnavn, std::ios::binary);
     if (!inn) {

@@ -12,6 +12,26 @@ std::string Systemtekst(int feilkode)
     return std::generic_category().message(feilkode);
 }
 
+bool ErVanligFil(const std::filesystem::path& sti, std::string& feiltekst)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status status = fs::status(sti, ec);
+    if (ec) {
+        feiltekst = ec.message();
+        return false;
+    }
+    if (fs::is_directory(status)) {
+        feiltekst = std::make_error_code(std::errc::is_a_directory).message();
+        return false;
+    }
+    if (!fs::is_regular_file(status)) {
+        feiltekst = "ikke en vanlig fil";
+        return false;
+    }
+    return true;
+}
+
 bool SkrivHeleFilen(const std::filesystem::path& sti, std::string_view innhold,
                     std::string& feiltekst)
 {

@@ -1,5 +1,6 @@
 #include "material.h"
 
+#include "filer.h"
 #include "punkter.h"
 
 #include <algorithm>
@@ -58,11 +59,7 @@ std::vector<std::string_view> Linjer(std::string_view tekst)
 
 bool LesFil(const std::filesystem::path& fil, std::string& innhold, std::string& grunn)
 {
-    std::error_code ec;
-    if (std::filesystem::is_directory(fil, ec)) {
-        grunn = std::make_error_code(std::errc::is_a_directory).message();
-        return false;
-    }
+    if (!ErVanligFil(fil, grunn)) return false;
     errno = 0;
     std::ifstream inn(fil, std::ios::binary);
     if (!inn) {

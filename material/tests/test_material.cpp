@@ -1,4 +1,6 @@
 #include "material.h"
+#include "midlertidig_mappe.h"
+#include "navngitt_ror.h"
 
 #include <gtest/gtest.h>
 
@@ -12,35 +14,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path Testdata = fs::path(KJERNFIN_KILDEMAPPE) / "material" / "tests" / "testdata";
-
-// A fresh, empty folder per test under the system's temporary folder.
-class MidlertidigMappe {
-public:
-    MidlertidigMappe()
-    {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        sti_ = fs::temp_directory_path() /
-               (std::string("kjernfin_material_") + info->test_suite_name() + "_" + info->name());
-        fs::remove_all(sti_);
-        fs::create_directories(sti_);
-    }
-    ~MidlertidigMappe()
-    {
-        std::error_code ec;
-        fs::remove_all(sti_, ec);
-    }
-    const fs::path& Sti() const { return sti_; }
-    fs::path Skriv(const std::string& navn, const std::string& innhold) const
-    {
-        const fs::path fil = sti_ / navn;
-        std::ofstream ut(fil, std::ios::binary);
-        ut << innhold;
-        return fil;
-    }
-
-private:
-    fs::path sti_;
-};
 
 TMaterial ToPunkter(double f0, double f1, double a0, double a1, double b0, double b1)
 {
@@ -71,7 +44,7 @@ class LesMaterialFil : public ::testing::TestWithParam<FilTilfelle> {};
 TEST_P(LesMaterialFil, GirNavnOgRader)
 {
     const FilTilfelle& t = GetParam();
-    MidlertidigMappe mappe;
+    TMidlertidigMappe mappe;
     const fs::path fil = mappe.Skriv("Eksempel B.txt", t.innhold);
     std::unique_ptr<TMaterial> m;
     std::string grunn = "x";
@@ -117,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LesMaterial, EnDataradAvvises)
 {
-    MidlertidigMappe mappe;
+    TMidlertidigMappe mappe;
     const fs::path fil = mappe.Skriv("en.txt", "navn = en\n1e6;100;5\n");
     std::unique_ptr<TMaterial> m = std::make_unique<TMaterial>();
     std::string grunn;
@@ -128,10 +101,10 @@ TEST(LesMaterial, EnDataradAvvises)
 
 TEST(LesMaterial, UleseligFilGirSystemetsTekst)
 {
-    MidlertidigMappe mappe;
-    fs::create_directories(mappe.Sti() / "mappe.txt");
-    const std::pair<fs::path, int> tilfeller[] = {{mappe.Sti() / "finnes_ikke.txt", ENOENT},
-                                                   {mappe.Sti() / "mappe.txt", EISDIR}};
+    TMidlertidigMappe mappe;
+    fs::create_directories(mappe.Sti / "mappe.txt");
+    const std::pair<fs::path, int> tilfeller[] = {{mappe.Sti / "finnes_ikke.txt", ENOENT},
+                                                   {mappe.Sti / "mappe.txt", EISDIR}};
     for (const auto& [fil, feilkode] : tilfeller) {
         std::unique_ptr<TMaterial> m;
         std::string grunn;
@@ -139,6 +112,36 @@ TEST(LesMaterial, UleseligFilGirSystemetsTekst)
         EXPECT_EQ(m, nullptr);
         EXPECT_EQ(grunn, std::generic_category().message(feilkode)) << fil;
     }
+}
+
+// A named pipe or a device, also one found as "*.txt" in the folder, is
+// refused at once instead of blocking the reading of the library.
+TEST(LesMaterial, RorOgEnhetAvvisesStraks)
+{
+#ifdef KJERNFIN_HAR_NAVNGITT_ROR
+    TMidlertidigMappe mappe;
+    const fs::path ror = mappe.Sti / "ror.txt";
+    ASSERT_TRUE(LagNavngittRor(ror));
+    for (const fs::path& fil : {ror, fs::path("/dev/null")}) {
+        std::unique_ptr<TMaterial> m;
+        std::string grunn;
+        bool ok = true;
+        EXPECT_TRUE(ReturnererUtenAaBlokkere(ror, [&] { ok = LesMaterial(fil, m, grunn); }));
+        EXPECT_FALSE(ok) << fil;
+        EXPECT_EQ(m, nullptr);
+        EXPECT_EQ(grunn, "ikke en vanlig fil") << fil;
+    }
+
+    mappe.Skriv("a.txt", "navn = a\n1e6;1;1\n2e6;2;2\n");
+    TMaterialer liste;
+    std::string feil;
+    int antall = -1;
+    EXPECT_TRUE(ReturnererUtenAaBlokkere(ror, [&] { antall = LesMaterialer(mappe.Sti, liste, feil); }));
+    EXPECT_EQ(antall, 1);
+    EXPECT_EQ(feil, "ror.txt: ikke en vanlig fil\r\n");
+#else
+    GTEST_SKIP() << "navngitte rør prøves bare på POSIX-systemer";
+#endif
 }
 
 // ---------------------------------------------------------------- LesMaterialer
@@ -160,19 +163,19 @@ TEST(LesMaterialer, TestbiblioteketSorteresUtenHensynTilStoreBokstaver)
 
 TEST(LesMaterialer, FeiltekstPerFilOgBareTxt)
 {
-    MidlertidigMappe mappe;
+    TMidlertidigMappe mappe;
     mappe.Skriv("b.TXT", "navn = B\n1e6;1;1\n2e6;2;2\n");
     mappe.Skriv("a.txt", "navn = a\n1e6;1;1\n2e6;2;2\n");
     mappe.Skriv("en.txt", "1e6;1;1\n");
     mappe.Skriv("tom.txt", "");
     mappe.Skriv("ikke.dat", "1e6;1;1\n2e6;2;2\n");
-    fs::create_directories(mappe.Sti() / "mappe.txt");
+    fs::create_directories(mappe.Sti / "mappe.txt");
 
     TMaterialer liste;
     liste.push_back(std::make_unique<TMaterial>());
     liste.back()->Navn = "C fra for";
     std::string feil;
-    EXPECT_EQ(LesMaterialer(mappe.Sti(), liste, feil), 2);
+    EXPECT_EQ(LesMaterialer(mappe.Sti, liste, feil), 2);
     EXPECT_EQ(feil, "en.txt: for f\xC3\xA5 datapunkter\r\ntom.txt: for f\xC3\xA5 datapunkter\r\n");
     ASSERT_EQ(liste.size(), 3u);
     EXPECT_EQ(liste[0]->Navn, "a");
@@ -293,8 +296,8 @@ TEST(Katalog, MuIOgRlikX)
 
 TEST(FinnMaterialmappe, EgenMappeEllerMappenVedSiden)
 {
-    MidlertidigMappe mappe;
-    const fs::path program = mappe.Sti() / "bin";
+    TMidlertidigMappe mappe;
+    const fs::path program = mappe.Sti / "bin";
     fs::create_directories(program);
     EXPECT_EQ(FinnMaterialmappe(program), program / ".." / "materialer");
     fs::create_directories(program / "materialer");
