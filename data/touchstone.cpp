@@ -256,33 +256,31 @@ int UgyldigIPar(TFormat format, double a, const TKompleks& verdi)
     return 1;
 }
 
-// The reading itself; LesTouchstone sets the defaults and turns a lack of
-// memory into a message.
-bool LesTouchstoneFil(const std::filesystem::path& sti, TPunkter& punkter, double& z0,
-                      std::string& melding)
+// Numbers per frequency from the file name's extension: 3 for ".s1p", 9 for
+// ".s2p" (any letter case), 0 (decided by the first data row) otherwise.
+int AntallFraEndelse(const std::filesystem::path& sti)
 {
-    TLeseTilstand t;
-
     std::string endelse;
     for (const char8_t c : sti.extension().u8string()) {
         endelse += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : static_cast<char>(c);
     }
-    if (endelse == ".s1p") t.Antall = 3;
-    if (endelse == ".s2p") t.Antall = 9;
+    if (endelse == ".s1p") return 3;
+    if (endelse == ".s2p") return 9;
+    return 0;
+}
 
-    TFilinnhold innhold;
-    std::string feiltekst;
-    if (!LesHeleFilen(sti, innhold, feiltekst)) {
-        melding = "Kunne ikke lese filen: " + feiltekst;
-        return false;
-    }
+// The reading of a file's text; the callers set the defaults and turn a lack
+// of memory into a message.
+bool LesTouchstoneInnhold(const char* tekst, const char* const filslutt, int antall,
+                          TPunkter& punkter, double& z0, std::string& melding)
+{
+    TLeseTilstand t;
+    t.Antall = antall;
 
     std::vector<double> strom;
-    strom.reserve(innhold.Lengde / 8);
+    strom.reserve(static_cast<size_t>(filslutt - tekst) / 8);
 
-    const char* tekst = innhold.Data.get();
-    const char* const filslutt = tekst + innhold.Lengde;
-    if (innhold.Lengde >= 3 && std::memcmp(tekst, "\xEF\xBB\xBF", 3) == 0) tekst += 3;
+    if (filslutt - tekst >= 3 && std::memcmp(tekst, "\xEF\xBB\xBF", 3) == 0) tekst += 3;
 
     const bool lest = GaaGjennom(
         tekst, filslutt,
@@ -362,22 +360,51 @@ bool LesTouchstoneFil(const std::filesystem::path& sti, TPunkter& punkter, doubl
 
 }  // namespace
 
-bool LesTouchstone(const std::filesystem::path& sti, TPunkter& punkter, double& z0,
-                   std::string& melding)
+namespace {
+
+// Runs a reading with the defaults set, turning a lack of memory into the
+// read message: the whole text and its numbers are held in memory.
+template <class Lesing>
+bool MedStandarder(TPunkter& punkter, double& z0, std::string& melding, Lesing&& lesing)
 {
     punkter.clear();
     melding.clear();
     z0 = 50.0;
-    // The whole file and its numbers are held in memory; a file larger than
-    // the memory available is a file that cannot be read.
     try {
-        return LesTouchstoneFil(sti, punkter, z0, melding);
+        return lesing();
     } catch (const std::bad_alloc&) {
         punkter = TPunkter();
         melding = "Kunne ikke lese filen: " +
                   std::make_error_code(std::errc::not_enough_memory).message();
         return false;
     }
+}
+
+}  // namespace
+
+bool LesTouchstone(const std::filesystem::path& sti, TPunkter& punkter, double& z0,
+                   std::string& melding)
+{
+    return MedStandarder(punkter, z0, melding, [&] {
+        TFilinnhold innhold;
+        std::string feiltekst;
+        if (!LesHeleFilen(sti, innhold, feiltekst)) {
+            melding = "Kunne ikke lese filen: " + feiltekst;
+            return false;
+        }
+        const char* tekst = innhold.Data.get();
+        return LesTouchstoneInnhold(tekst, tekst + innhold.Lengde, AntallFraEndelse(sti), punkter,
+                                    z0, melding);
+    });
+}
+
+bool LesTouchstoneTekst(std::string_view tekst, const std::filesystem::path& navn,
+                        TPunkter& punkter, double& z0, std::string& melding)
+{
+    return MedStandarder(punkter, z0, melding, [&] {
+        return LesTouchstoneInnhold(tekst.data(), tekst.data() + tekst.size(),
+                                    AntallFraEndelse(navn), punkter, z0, melding);
+    });
 }
 
 std::string EksponentTekst(double verdi)
@@ -451,6 +478,12 @@ std::string ByggInnhold(const TPunkter& punkter, const std::vector<std::string>&
 }
 
 }  // namespace
+
+std::string TouchstoneTekst(const TPunkter& punkter, const std::vector<std::string>& kommentarer,
+                            double z0)
+{
+    return ByggInnhold(punkter, kommentarer, z0);
+}
 
 bool SkrivTouchstone(const std::filesystem::path& sti, const TPunkter& punkter,
                      const std::vector<std::string>& kommentarer, double z0,

@@ -119,12 +119,18 @@ bool LesMaterial(const std::filesystem::path& fil, std::unique_ptr<TMaterial>& m
     grunn.clear();
     std::string innhold;
     if (!LesFil(fil, innhold, grunn)) return false;
+    return LesMaterialTekst(innhold, fil, material, grunn);
+}
 
+bool LesMaterialTekst(std::string_view tekst, const std::filesystem::path& fil,
+                      std::unique_ptr<TMaterial>& material, std::string& grunn)
+{
+    material.reset();
+    grunn.clear();
     auto m = std::make_unique<TMaterial>();
     m->Filnavn = StiTekst(fil);
     m->Navn = StiTekst(fil.stem());
 
-    std::string_view tekst(innhold);
     if (tekst.starts_with("\xEF\xBB\xBF")) tekst.remove_prefix(3);
 
     for (const std::string_view raa : Linjer(tekst)) {

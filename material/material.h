@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TMaterial {
@@ -26,6 +27,11 @@ using TMaterialer = std::vector<std::unique_ptr<TMaterial>>;
 // the reason; on success `grunn` is empty.
 bool LesMaterial(const std::filesystem::path& fil, std::unique_ptr<TMaterial>& material,
                  std::string& grunn);
+
+// The same reading of a file's whole text, for a file at `fil` (its path
+// and name as for a file on disk).
+bool LesMaterialTekst(std::string_view tekst, const std::filesystem::path& fil,
+                      std::unique_ptr<TMaterial>& material, std::string& grunn);
 
 // Appends every readable "*.txt" material of `mappe` to `materialer`, then
 // sorts the whole list by name (ASCII letters without regard to case).

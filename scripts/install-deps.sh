@@ -16,6 +16,8 @@ PAKKER=(
   libbenchmark-dev
   nlohmann-json3-dev
   python3
+  clang
+  libclang-rt-dev
 )
 
 mangler=()
