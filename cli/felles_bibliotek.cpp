@@ -11,6 +11,7 @@ TLestBibliotek LesBibliotek(const std::filesystem::path& mappe)
     TLestBibliotek b;
     b.Mappe = mappe.empty() ? FinnMaterialmappe(ProgramMappe()) : mappe;
     LesMaterialer(b.Mappe, b.Materialer, b.Feiltekst);
+    b.LikeNavn = LikeMaterialnavn(b.Materialer);
     return b;
 }
 
@@ -24,6 +25,16 @@ std::string AbsoluttMappe(const std::filesystem::path& mappe)
 
 void MeldUleseligeMaterialer(const TLestBibliotek& bibliotek, std::ostream& feil)
 {
-    if (bibliotek.Feiltekst.empty()) return;
-    feil << "Noen materialfiler kunne ikke leses:\n" << UtenCr(bibliotek.Feiltekst);
+    if (!bibliotek.Feiltekst.empty()) {
+        feil << "Noen materialfiler kunne ikke leses:\n" << UtenCr(bibliotek.Feiltekst);
+    }
+    feil << UtenCr(bibliotek.LikeNavn);
+}
+
+bool SjekkMaterialmappe(const std::filesystem::path& mappe, std::ostream& feil)
+{
+    std::error_code ec;
+    if (mappe.empty() || std::filesystem::is_directory(mappe, ec)) return true;
+    feil << "Materialmappen finnes ikke: " << StiTekst(mappe) << "\n";
+    return false;
 }

@@ -2,6 +2,7 @@
 // the file page does, runs the analysis as the window does and prints the
 // summary text and the results table (or one JSON object).
 #include "felles_analyse.h"
+#include "felles_bibliotek.h"
 #include "felles_filer.h"
 #include "kommando.h"
 
@@ -61,6 +62,7 @@ bool LesArgumenter(const std::vector<std::string>& argumenter, TAnalyseValg& inn
             return false;
         }
         const std::string& verdi = argumenter[++i];
+        if (!GyldigAnalyseVerdi(a, verdi, feiltekst)) return false;
         if (auto t = tekster.find(a); t != tekster.end()) {
             *t->second = verdi;
         } else if (auto v = valgfrie.find(a); v != valgfrie.end()) {
@@ -89,6 +91,7 @@ int KjorAnalyser(const std::vector<std::string>& argumenter, std::ostream& ut, s
     std::vector<std::filesystem::path> filer;
     std::string bruksfeil;
     if (!LesArgumenter(argumenter, valg, filer, bruksfeil)) return Bruksfeil(feil, bruksfeil);
+    if (!SjekkMaterialmappe(valg.Materialer, feil)) return 1;
 
     const TLesteFiler lest = LesFiler(filer);
     for (const std::string& f : lest.Feil) feil << f << "\n";
@@ -101,8 +104,8 @@ int KjorAnalyser(const std::vector<std::string>& argumenter, std::ostream& ut, s
     }
     // The file's reference impedance goes into the Z0 box as a whole number.
     const std::string z0 = valg.Z0.value_or(FormaterTall(lest.Z0, 0));
-    SkrivAnalyse(lest.Punkter, lest.Kildetekst, maate, z0, valg, ut, feil);
-    return lest.Feil.empty() ? 0 : 1;
+    const bool analysert = SkrivAnalyse(lest.Punkter, lest.Kildetekst, maate, z0, valg, ut, feil);
+    return analysert && lest.Feil.empty() ? 0 : 1;
 }
 
 const RegistrerKommando Registrering(

@@ -1,7 +1,9 @@
 // kjernfin-cli maal: measures the toroid with the LiteVNA, corrects the raw
 // values with a calibration file and saves the measurement as S2P.
 #include "felles_analyse.h"
+#include "felles_bibliotek.h"
 #include "felles_litevna.h"
+#include "filer.h"
 #include "impedans.h"
 #include "kommando.h"
 #include "seriellport_qt.h"
@@ -88,18 +90,28 @@ int Maal(const std::vector<std::string>& argumenter, std::ostream& ut, std::ostr
         return 2;
     }
 
-    TKalibrering kal;
     std::string melding;
+    for (const auto& navn : AnalyseValg) {
+        if (valg[navn].empty() || GyldigAnalyseVerdi(navn, valg[navn], melding)) continue;
+        feil << "kjernfin-cli maal: " << melding << "\nBruk: " << Bruk << "\n";
+        return 2;
+    }
+    TDoubleArr plan_frekvenser;
+    TSegmenter segmenter;
+    if (!LesScanPlan(valg["--start-khz"], valg["--stopp-mhz"], valg["--pr-dekade"],
+                     plan_frekvenser, segmenter)) {
+        feil << "Ugyldige scan-innstillinger.\n" << UgyldigScanTekst() << "\nBruk: " << Bruk << "\n";
+        return 2;
+    }
+    if (!SjekkMaterialmappe(valg["--materialer"], feil)) return 1;
+
+    TKalibrering kal;
     if (!kal.LesFil(valg["--kal"], melding)) {
         feil << valg["--kal"] << ": " << melding << "\n";
         return 1;
     }
 
     // The calibration must fit the scan and hold the method's standards.
-    TDoubleArr plan_frekvenser;
-    TSegmenter segmenter;
-    LesScanPlan(valg["--start-khz"], valg["--stopp-mhz"], valg["--pr-dekade"], plan_frekvenser,
-                segmenter);
     if (!kal.PasserTil(plan_frekvenser)) {
         feil << "Kalibreringen mangler eller passer ikke til scan-innstillingene. Kalibrer "
                 "f\xC3\xB8rst.\n";
@@ -111,6 +123,13 @@ int Maal(const std::vector<std::string>& argumenter, std::ostream& ut, std::ostr
     }
     if (maate != mmS21Serie && !kal.S11Kalibrert()) {
         feil << "S11-m\xC3\xA5lem\xC3\xA5tene krever kalibrering med \xC3\xA5pen, kort og last.\n";
+        return 1;
+    }
+
+    // The measurement must not be lost for want of a place to save it.
+    const std::filesystem::path utfil = valg["-o"];
+    if (!KanSkrives(utfil, melding)) {
+        feil << "Kan ikke lagre i " << StiTekst(utfil) << ": " << melding << "\n";
         return 1;
     }
 
@@ -142,7 +161,6 @@ int Maal(const std::vector<std::string>& argumenter, std::ostream& ut, std::ostr
                                  ? ". S11 er kalibrert med \xC3\xA5pen/kort/last."
                                  : ". S11 er ikke kalibrert og er satt til 0."),
     };
-    const std::filesystem::path utfil = valg["-o"];
     if (!SkrivTouchstone(utfil, punkter, kommentarer, 50.0, melding)) {
         feil << melding << "\n";
         return 1;

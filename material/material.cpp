@@ -213,6 +213,33 @@ int LesMaterialer(const std::filesystem::path& mappe, TMaterialer& materialer,
     return antall;
 }
 
+std::string LikeMaterialnavn(const TMaterialer& materialer)
+{
+    std::vector<const TMaterial*> etter_navn;
+    for (const auto& m : materialer) etter_navn.push_back(m.get());
+    std::stable_sort(etter_navn.begin(), etter_navn.end(),
+                     [](const TMaterial* a, const TMaterial* b) { return NavnForan(a->Navn, b->Navn); });
+    std::string tekst;
+    for (size_t i = 0; i < etter_navn.size();) {
+        size_t j = i + 1;
+        while (j < etter_navn.size() && !NavnForan(etter_navn[i]->Navn, etter_navn[j]->Navn)) ++j;
+        if (j - i > 1) {
+            std::vector<std::string> filer;
+            for (size_t k = i; k < j; ++k) {
+                filer.push_back(StiTekst(std::filesystem::path(
+                    std::u8string(etter_navn[k]->Filnavn.begin(), etter_navn[k]->Filnavn.end()))
+                                             .filename()));
+            }
+            std::sort(filer.begin(), filer.end());
+            tekst += "Flere materialer har navnet \xC2\xAB" + etter_navn[i]->Navn + "\xC2\xBB: ";
+            for (size_t k = 0; k < filer.size(); ++k) tekst += (k ? ", " : "") + filer[k];
+            tekst += "\r\n";
+        }
+        i = j;
+    }
+    return tekst;
+}
+
 bool MuVed(const TMaterial& m, double f, double& mu1, double& mu2)
 {
     mu1 = NaN;

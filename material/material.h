@@ -40,6 +40,12 @@ bool LesMaterialTekst(std::string_view tekst, const std::filesystem::path& fil,
 int LesMaterialer(const std::filesystem::path& mappe, TMaterialer& materialer,
                   std::string& feiltekst);
 
+// One line "Flere materialer har navnet «<navn>»: <file>, <file>\r\n" per
+// name that several materials of the list share (names compared as the
+// library sorts them: ASCII letters without regard to case), in name order
+// with the files by name; empty when every name is unique.
+std::string LikeMaterialnavn(const TMaterialer& materialer);
+
 // The name order of the library: ASCII a-z compared as A-Z, all other bytes
 // by value, a name that begins the other first.
 bool NavnForan(const std::string& a, const std::string& b);

@@ -99,9 +99,28 @@ TEST_F(MaterialerKommando, UleseligFilGirStatus1OgFeiltekst)
     EXPECT_NE(feil.str().find("en.txt: for f\xC3\xA5 datapunkter"), std::string::npos) << feil.str();
     EXPECT_NE(ut.str().find("God | "), std::string::npos);
 
+    fs::create_directories(mappe / "tom");
     std::ostringstream ut2, feil2;
     EXPECT_EQ(KjorKommando("materialer", {"--materialer", (mappe / "tom").string()}, ut2, feil2), 0);
     EXPECT_EQ(ut2.str(), "Fant ingen materialfiler i " + (mappe / "tom").string() + "\n");
+}
+
+TEST_F(MaterialerKommando, ManglendeMappeErFeil)
+{
+    const std::string mappe = (Mappe / "finnes_ikke").string();
+    std::ostringstream ut, feil;
+    EXPECT_EQ(KjorKommando("materialer", {"--materialer", mappe}, ut, feil), 1);
+    EXPECT_EQ(feil.str(), "Materialmappen finnes ikke: " + mappe + "\n");
+    EXPECT_EQ(ut.str(), "");
+}
+
+TEST_F(MaterialerKommando, LikeNavnGirStatus1OgMelding)
+{
+    Skriv("kopi.txt", "navn = TEST 43\n1e6;1;1\n2e6;2;2\n");
+    std::ostringstream ut, feil;
+    EXPECT_EQ(KjorKommando("materialer", {"--materialer", Testbibliotek.string()}, ut, feil), 1);
+    EXPECT_EQ(feil.str(), "Flere materialer har navnet \xC2\xABTEST 43\xC2\xBB: kopi.txt, m43.txt\n");
+    EXPECT_EQ(ut.str().rfind("5 materialer lest fra ", 0), 0u) << ut.str();
 }
 
 TEST_F(MaterialerKommando, Bruksfeil)

@@ -183,6 +183,31 @@ TEST(LesMaterialer, FeiltekstPerFilOgBareTxt)
     EXPECT_EQ(liste[2]->Navn, "C fra for");
 }
 
+// Two files that give the same name (also differing only in the case of
+// ASCII letters, as the library sorts them) are both read and reported.
+TEST(LesMaterialer, LikeNavnMeldes)
+{
+    TMidlertidigMappe mappe;
+    mappe.Skriv("a.txt", "navn = Felles 43\n1e6;1;1\n2e6;2;2\n");
+    mappe.Skriv("c.txt", "navn = felles 43\n1e6;1;1\n2e6;2;2\n");
+    mappe.Skriv("b.txt", "navn = Eget\n1e6;1;1\n2e6;2;2\n");
+    mappe.Skriv("Felles 43.txt", "1e6;1;1\n2e6;2;2\n");
+    mappe.Skriv("d.txt", "navn = Eget 2\n1e6;1;1\n2e6;2;2\n");
+    mappe.Skriv("e.txt", "navn = Eget 2\n1e6;1;1\n2e6;2;2\n");
+    TMaterialer liste;
+    std::string feil;
+    EXPECT_EQ(LesMaterialer(mappe.Sti, liste, feil), 6);
+    EXPECT_EQ(feil, "");
+    EXPECT_EQ(LikeMaterialnavn(liste),
+              "Flere materialer har navnet \xC2\xAB" "Eget 2\xC2\xBB: d.txt, e.txt\r\n"
+              "Flere materialer har navnet \xC2\xAB" "Felles 43\xC2\xBB: Felles 43.txt, a.txt, c.txt\r\n");
+
+    TMaterialer unike;
+    EXPECT_EQ(LesMaterialer(Testdata, unike, feil), 4);
+    EXPECT_EQ(LikeMaterialnavn(unike), "");
+    EXPECT_EQ(LikeMaterialnavn(TMaterialer{}), "");
+}
+
 TEST(LesMaterialer, ManglendeMappeGirIngenting)
 {
     TMaterialer liste;
