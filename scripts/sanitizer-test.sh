@@ -12,7 +12,8 @@ FLAGG="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-fr
 cmake -S . -B "$MAPPE" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKJERNFIN_YTELSE=OFF \
   -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
   -DCMAKE_CXX_FLAGS="$FLAGG" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
-  -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+  -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" \
+  ${KJERNFIN_DELTMAPPE:+-DKJERNFIN_DELTMAPPE="$KJERNFIN_DELTMAPPE"} >/dev/null
 cmake --build "$MAPPE" -j"$(nproc)"
 
 export QT_QPA_PLATFORM=offscreen

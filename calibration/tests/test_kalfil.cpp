@@ -365,6 +365,26 @@ TEST_F(KalFil, RorOgEnhetAvvisesStraks)
 #endif
 }
 
+// The text forms read and write exactly what the file forms do.
+TEST_F(KalFil, TekstformeneErFilformene)
+{
+    const TKalibrering kal = Eksempel();
+    std::string melding;
+    ASSERT_TRUE(kal.LagreFil(mappe / "a.kal", melding)) << melding;
+    EXPECT_EQ(kal.Tekst(), Les(mappe / "a.kal"));
+
+    TKalibrering fra_tekst;
+    ASSERT_TRUE(fra_tekst.LesTekst(kal.Tekst(), melding)) << melding;
+    TKalibrering fra_fil;
+    ASSERT_TRUE(fra_fil.LesFil(mappe / "a.kal", melding)) << melding;
+    ForventLik(fra_tekst, fra_fil);
+
+    TKalibrering uendret = Eksempel();
+    EXPECT_FALSE(uendret.LesTekst("Har=11111\n1;2;3\n", melding));
+    EXPECT_EQ(melding, "Ugyldig linje 2");
+    ForventLik(uendret, Eksempel());
+}
+
 TEST_F(KalFil, VellykketLesingErstatterAltTidligere)
 {
     // The old calibration has more points and other flags than the file.

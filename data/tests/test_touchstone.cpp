@@ -581,6 +581,32 @@ TEST_F(TouchstoneMappe, TurRetur)
     }
 }
 
+// The text forms read and write exactly what the file forms do.
+TEST_F(TouchstoneMappe, TekstformeneErFilformene)
+{
+    for (const auto& navn : {"mhz_ri_r75.s1p", "db.s1p", "delte_rader.s2p", "enport.txt", "a.S2P",
+                             "fem_tall.txt"}) {
+        SCOPED_TRACE(navn);
+        TPunkter fra_fil, fra_tekst;
+        double z0_fil = 0, z0_tekst = 0;
+        std::string m_fil, m_tekst;
+        const bool ok = LesTouchstone(Testdata / navn, fra_fil, z0_fil, m_fil);
+        EXPECT_EQ(LesTouchstoneTekst(LesAlt(Testdata / navn), navn, fra_tekst, z0_tekst, m_tekst), ok);
+        EXPECT_EQ(m_tekst, m_fil);
+        EXPECT_EQ(z0_tekst, z0_fil);
+        ASSERT_EQ(fra_tekst.size(), fra_fil.size());
+        for (size_t i = 0; i < fra_fil.size(); ++i) {
+            EXPECT_EQ(fra_tekst[i].Frekvens, fra_fil[i].Frekvens);
+            EXPECT_EQ(fra_tekst[i].S11, fra_fil[i].S11);
+            EXPECT_EQ(fra_tekst[i].S21, fra_fil[i].S21);
+        }
+        if (!ok) continue;
+        std::string melding;
+        ASSERT_TRUE(SkrivTouchstone(Mappe / "ut.s2p", fra_fil, {"å"}, 50.0, melding)) << melding;
+        EXPECT_EQ(TouchstoneTekst(fra_fil, {"å"}, 50.0), LesAlt(Mappe / "ut.s2p"));
+    }
+}
+
 TEST_F(TouchstoneMappe, ErstatterHeleFilenOgLarIngenMidlertidigeFilerIgjen)
 {
     const fs::path sti = Skriv("m.s2p", std::string(100000, 'x'));

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,31 @@ TEST(LesMaterial, RorOgEnhetAvvisesStraks)
 #else
     GTEST_SKIP() << "navngitte rør prøves bare på POSIX-systemer";
 #endif
+}
+
+// The text form reads exactly what the file form does.
+TEST(LesMaterial, TekstformenErFilformen)
+{
+    for (const auto& navn : {"m43.txt", "m61.txt", "smal.txt"}) {
+        std::ifstream inn(Testdata / navn, std::ios::binary);
+        const std::string tekst{std::istreambuf_iterator<char>(inn), {}};
+        std::unique_ptr<TMaterial> fra_fil, fra_tekst;
+        std::string grunn;
+        ASSERT_TRUE(LesMaterial(Testdata / navn, fra_fil, grunn)) << grunn;
+        ASSERT_TRUE(LesMaterialTekst(tekst, Testdata / navn, fra_tekst, grunn)) << grunn;
+        EXPECT_EQ(fra_tekst->Navn, fra_fil->Navn);
+        EXPECT_EQ(fra_tekst->Filnavn, fra_fil->Filnavn);
+        EXPECT_EQ(fra_tekst->Merknad, fra_fil->Merknad);
+        EXPECT_EQ(fra_tekst->Frekvenser, fra_fil->Frekvenser);
+        EXPECT_EQ(fra_tekst->Mu1, fra_fil->Mu1);
+        EXPECT_EQ(fra_tekst->Mu2, fra_fil->Mu2);
+    }
+    std::unique_ptr<TMaterial> m;
+    std::string grunn;
+    EXPECT_FALSE(LesMaterialTekst("1e6;1;1\n", "x/y.txt", m, grunn));
+    EXPECT_EQ(grunn, "for f\xC3\xA5 datapunkter");
+    ASSERT_TRUE(LesMaterialTekst("\xEF\xBB\xBF" "1e6;1;1\r2e6;2;2", "x/y.txt", m, grunn));
+    EXPECT_EQ(m->Navn, "y");
 }
 
 // ---------------------------------------------------------------- LesMaterialer
