@@ -144,6 +144,28 @@ TEST_F(LesKommando, LagrerIkkeTomMaalingOgMelderSkrivefeil)
     EXPECT_EQ(Feil.str().rfind("Kunne ikke lagre filen: ", 0), 0u) << Feil.str();
 }
 
+// A number that overflows once scaled never reaches the saved file as "INF"
+// (which no reader takes): the file it stands in is refused.
+TEST_F(LesKommando, TallSomFlyterOverLagresIkke)
+{
+    Skriv("db.s1p", "# Hz S DB\n1 0 0\n2 1e6 0\n");
+    Skriv("ghz.s2p", "# GHz S RI\n1e300 0 0 0 0 0 0 0 0\n");
+    const std::string ut = (Mappe / "ut.s2p").string();
+    EXPECT_EQ(Kjor({(Mappe / "db.s1p").string(), (Mappe / "ghz.s2p").string(), "-o", ut}), 1);
+    EXPECT_EQ(Feil.str(), "db.s1p: Ugyldig tall p\xC3\xA5 linje 3: \xC2\xAB" "1e6\xC2\xBB.\n"
+                          "ghz.s2p: Ugyldig tall p\xC3\xA5 linje 2: \xC2\xAB" "1e300\xC2\xBB.\n"
+                          "Ingen m\xC3\xA5ling \xC3\xA5 lagre.\n");
+    EXPECT_FALSE(fs::exists(ut));
+
+    // With a readable file beside it, what is saved reads back.
+    EXPECT_EQ(Kjor({(Mappe / "db.s1p").string(), (Mappe / "en.s1p").string(), "-o", ut}), 1);
+    TPunkter punkter;
+    double z0 = 0;
+    std::string melding;
+    EXPECT_TRUE(LesTouchstone(ut, punkter, z0, melding)) << melding;
+    EXPECT_EQ(punkter.size(), 3u);
+}
+
 TEST_F(LesKommando, LesFilerKildetekstOgS21)
 {
     struct T {
