@@ -30,7 +30,7 @@ mkdir -p "$BYGG/funn"
 
 # Seeds: the fixtures as they are. A Touchstone seed starts with the byte that
 # chooses its extension (0 .s1p, 1 .s2p, 2 other).
-frø() {
+froe() {
   local maal=$1 mappe=$ARBEID/korpus-$1
   mkdir -p "$mappe"
   case $maal in
@@ -73,7 +73,7 @@ PY
 }
 
 for m in "${MAAL[@]}"; do
-  frø "$m"
+  froe "$m"
   ordbok=()
   case $m in
     fuzz_touchstone) ordbok=(-dict=fuzz/touchstone.dict) ;;
