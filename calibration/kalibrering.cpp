@@ -3,6 +3,7 @@
 #include "filer.h"
 #include "punkter.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -99,6 +100,48 @@ std::string KalibreringTilstandTekst(const TKalibrering& kalibrering, const TDou
                "nytt.";
     }
     return kalibrering.StatusTekst();
+}
+
+TPunkter KorrigertMaaling(const TKalibrering& k, const TDoubleArr& frekvenser,
+                          const TKomplArr& s11, const TKomplArr& s21)
+{
+    TPunkter punkter(std::min({frekvenser.size(), s11.size(), s21.size()}));
+    for (std::size_t i = 0; i < punkter.size(); ++i) {
+        TPunkt& p = punkter[i];
+        p.Frekvens = frekvenser[i];
+        p.S11 = k.KorrigerS11(i, s11[i]);
+        p.HarS11 = k.S11Kalibrert();
+        p.S21 = k.KorrigerS21(i, s21[i]);
+        p.HarS21 = k.HarThru;
+    }
+    return punkter;
+}
+
+std::string KalibreringMangler(const TKalibrering& k, const TDoubleArr& frekvenser, bool s21_serie)
+{
+    if (!k.PasserTil(frekvenser)) {
+        return "Kalibreringen mangler eller passer ikke til scan-innstillingene. Kalibrer "
+               "f\xC3\xB8rst.";
+    }
+    if (s21_serie && !k.HarThru) return "S21 serie krever THRU-kalibrering (klemmene kortsluttet).";
+    if (!s21_serie && !k.S11Kalibrert()) {
+        return "S11-m\xC3\xA5lem\xC3\xA5tene krever kalibrering med \xC3\xA5pen, kort og last.";
+    }
+    return {};
+}
+
+std::vector<std::string> MaalingKommentarer(const std::string& kilde, const std::string& od,
+                                            const std::string& id, const std::string& h,
+                                            const std::string& n, const std::string& maatetekst,
+                                            const TKalibrering& k)
+{
+    return {
+        "Kilde: " + kilde,
+        "Kjerne: OD " + od + " mm, ID " + id + " mm, h " + h + " mm, N = " + n,
+        "M\xC3\xA5lem\xC3\xA5te: " + maatetekst,
+        k.StatusTekst() + (k.S11Kalibrert() ? ". S11 er kalibrert med \xC3\xA5pen/kort/last."
+                                            : ". S11 er ikke kalibrert og er satt til 0."),
+    };
 }
 
 // ---------------------------------------------------------------------------

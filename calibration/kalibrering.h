@@ -4,6 +4,7 @@
 #pragma once
 
 #include "kompleks.h"
+#include "punkter.h"
 #include "skanneplan.h"
 
 #include <cstddef>
@@ -65,6 +66,25 @@ public:
     // The same reading of a calibration file's whole text.
     bool LesTekst(std::string_view tekst, std::string& melding);
 };
+
+// The measured points of a sweep: each raw value corrected with the
+// calibration (raw where its standards are missing), S11 marked present when
+// open, short and load are there and S21 when THRU is.
+TPunkter KorrigertMaaling(const TKalibrering& kalibrering, const TDoubleArr& frekvenser,
+                          const TKomplArr& s11, const TKomplArr& s21);
+
+// Why a toroid cannot be measured with this calibration on this scan list:
+// the calibration does not fit the list, S21 series-through without THRU, or
+// an S11 method without open, short and load. Empty when it can.
+std::string KalibreringMangler(const TKalibrering& kalibrering, const TDoubleArr& frekvenser,
+                               bool s21_serie);
+
+// The four comment lines a saved measurement starts with: its source, the
+// core as typed, the method's text and the calibration at the time of saving.
+std::vector<std::string> MaalingKommentarer(const std::string& kilde, const std::string& od,
+                                            const std::string& id, const std::string& h,
+                                            const std::string& n, const std::string& maatetekst,
+                                            const TKalibrering& kalibrering);
 
 // What the calibration state label shows for the current scan list: the
 // mismatch text when the calibration holds a list that does not fit

@@ -2,6 +2,7 @@
 
 #include "felles_bibliotek.h"
 #include "felles_utskrift.h"
+#include "inndata.h"
 #include "kjoring.h"
 #include "presentasjon.h"
 
@@ -12,12 +13,6 @@
 #include <iterator>
 
 namespace {
-
-double TallEller(const std::string& tekst, double standard)
-{
-    double v = 0.0;
-    return LesTall(tekst, v) ? v : standard;
-}
 
 nlohmann::ordered_json SammendragJson(const TSammendrag& s)
 {
@@ -40,29 +35,23 @@ nlohmann::ordered_json SammendragJson(const TSammendrag& s)
 
 }  // namespace
 
-void FyllOppsett(const TAnalyseValg& inn, TMaalemaate maate, const std::string& z0,
-                 TAnalyseOppsett& o)
+void FyllOppsett(const TAnalyseValg& valg, TMaalemaate maate, const std::string& z0,
+                 TAnalyseOppsett& oppsett)
 {
-    o = TAnalyseOppsett{};
-    o.Maate = maate;
-    const bool s21 = maate == mmS21Serie;
-    o.Z0 = TallEller(z0, 50.0);
-    if (!(o.Z0 > 0.0)) o.Z0 = 50.0;
-    o.ZMin = TallEller(inn.ZMin.value_or(s21 ? "10" : "2"), 0.0);
-    o.ZMax = TallEller(inn.ZMax.value_or(s21 ? "20000" : "2000"), 1e12);
-    if (!(o.ZMax > o.ZMin)) o.ZMax = 1e12;
-    o.KjerneMaal.OD = TallEller(inn.OD, 0.0);
-    o.KjerneMaal.ID = TallEller(inn.ID, 0.0);
-    o.KjerneMaal.H = TallEller(inn.H, 0.0);
-    double n = 0.0;
-    if (LesTall(inn.N, n) && n >= 1.0 && n < 1000.0) {
-        o.KjerneMaal.N = static_cast<std::int32_t>(std::nearbyint(n));  // halves to even
-    }
-    o.UkjenteMaal = inn.UkjenteMaal;
-    o.CpMaks = TallEller(inn.CpMaks, 0.0);
-    if (o.CpMaks < 0.0) o.CpMaks = 0.0;
-    double fmaks = 0.0;
-    o.FMaks = (LesTall(inn.FMaksMHz, fmaks) && fmaks > 0.0) ? fmaks * 1e6 : 0.0;
+    const TZVindu vindu = StandardZVindu(maate);
+    TInndata inn;
+    inn.OD = valg.OD;
+    inn.ID = valg.ID;
+    inn.H = valg.H;
+    inn.N = valg.N;
+    inn.UkjenteMaal = valg.UkjenteMaal;
+    inn.Maate = maate;
+    inn.Z0 = z0;
+    inn.ZMin = valg.ZMin.value_or(vindu.Fra);
+    inn.ZMax = valg.ZMax.value_or(vindu.Til);
+    inn.CpMaks = valg.CpMaks;
+    inn.FMaksMHz = valg.FMaksMHz;
+    LesInndata(inn, oppsett);
 }
 
 bool LesMaalemaate(const std::string& tekst, TMaalemaate& maate)

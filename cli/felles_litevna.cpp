@@ -4,7 +4,8 @@
 
 bool LesValgpar(const std::vector<std::string>& argumenter,
                 std::map<std::string, std::string>& verdier, std::map<std::string, bool>& flagg,
-                const std::string& kommando, const std::string& bruk, std::ostream& feil)
+                const std::string& kommando, const std::string& bruk, std::ostream& feil,
+                std::set<std::string>* gitt)
 {
     for (std::size_t i = 0; i < argumenter.size(); ++i) {
         const std::string& valg = argumenter[i];
@@ -24,6 +25,7 @@ bool LesValgpar(const std::vector<std::string>& argumenter,
             return false;
         }
         funnet->second = argumenter[++i];
+        if (gitt) gitt->insert(valg);
     }
     return true;
 }
@@ -52,8 +54,9 @@ bool MaalFraValg(const std::map<std::string, std::string>& verdier, TLiteVNA& vn
         return false;
     }
     ut << melding << "\n";
-    const bool ok = MaalSegmenter(vna, segmenter, SnittFraTekst(verdier.at("--snitt")),
-                                  [&](const std::string& tekst) { ut << tekst << "\n" << std::flush; },
+    TSveipVarsling varsling;
+    varsling.Status = [&](const std::string& tekst) { ut << tekst << "\n" << std::flush; };
+    const bool ok = MaalSegmenter(vna, segmenter, SnittFraTekst(verdier.at("--snitt")), varsling,
                                   s11, s21, melding);
     vna.KobleFra();
     if (!ok) {

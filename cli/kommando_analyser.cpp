@@ -3,15 +3,17 @@
 // summary text and the results table (or one JSON object).
 #include "felles_analyse.h"
 #include "felles_bibliotek.h"
-#include "felles_filer.h"
+#include "felles_kjerner.h"
+#include "filsett.h"
 #include "kommando.h"
 
 #include <map>
+#include <set>
 
 namespace {
 
 const char* const Bruk =
-    "kjernfin-cli analyser [--od MM] [--id MM] [--h MM] [--n N] [--ukjente-maal] "
+    "kjernfin-cli analyser [--kjerne NAVN] [--od MM] [--id MM] [--h MM] [--n N] [--ukjente-maal] "
     "[--maate s21|s11|s11last] [--z0 OHM] [--zmin OHM] [--zmax OHM] [--cpmaks PF] "
     "[--fmaks-mhz MHZ|auto] [--materialer MAPPE] [--json] FIL...";
 
@@ -21,10 +23,11 @@ int Bruksfeil(std::ostream& feil, const std::string& tekst)
     return 2;
 }
 
-// Reads the arguments; a usage error gives its text in `feiltekst`.
+// Reads the arguments; a usage error gives its text in `feiltekst`. The
+// name of --kjerne goes to `kjerne`; the options given go to `gitt`.
 bool LesArgumenter(const std::vector<std::string>& argumenter, TAnalyseValg& inn,
-                   std::vector<std::filesystem::path>& filer,
-                   std::string& feiltekst)
+                   std::vector<std::filesystem::path>& filer, std::string& kjerne,
+                   std::set<std::string>& gitt, std::string& feiltekst)
 {
     const std::map<std::string, std::string*> tekster = {
         {"--od", &inn.OD},      {"--id", &inn.ID},         {"--h", &inn.H},
@@ -52,7 +55,7 @@ bool LesArgumenter(const std::vector<std::string>& argumenter, TAnalyseValg& inn
             continue;
         }
         const bool kjent = tekster.count(a) || valgfrie.count(a) || a == "--maate" ||
-                           a == "--materialer";
+                           a == "--materialer" || a == "--kjerne";
         if (!kjent) {
             feiltekst = "ukjent valg \xC2\xAB" + a + "\xC2\xBB.";
             return false;
@@ -63,12 +66,15 @@ bool LesArgumenter(const std::vector<std::string>& argumenter, TAnalyseValg& inn
         }
         const std::string& verdi = argumenter[++i];
         if (!GyldigAnalyseVerdi(a, verdi, feiltekst)) return false;
+        gitt.insert(a);
         if (auto t = tekster.find(a); t != tekster.end()) {
             *t->second = verdi;
         } else if (auto v = valgfrie.find(a); v != valgfrie.end()) {
             *v->second = verdi;
         } else if (a == "--materialer") {
             inn.Materialer = verdi;
+        } else if (a == "--kjerne") {
+            kjerne = verdi;
         } else {
             TMaalemaate maate = mmS21Serie;
             if (!LesMaalemaate(verdi, maate)) {
@@ -89,12 +95,22 @@ int KjorAnalyser(const std::vector<std::string>& argumenter, std::ostream& ut, s
 {
     TAnalyseValg valg;
     std::vector<std::filesystem::path> filer;
+    std::string kjerne;
+    std::set<std::string> gitt;
     std::string bruksfeil;
-    if (!LesArgumenter(argumenter, valg, filer, bruksfeil)) return Bruksfeil(feil, bruksfeil);
+    if (!LesArgumenter(argumenter, valg, filer, kjerne, gitt, bruksfeil)) {
+        return Bruksfeil(feil, bruksfeil);
+    }
+    if (gitt.count("--kjerne")) {
+        const int status = BrukKjerne(kjerne, gitt.count("--od") ? nullptr : &valg.OD,
+                                      gitt.count("--id") ? nullptr : &valg.ID,
+                                      gitt.count("--h") ? nullptr : &valg.H, "analyser", Bruk, feil);
+        if (status != 0) return status;
+    }
     if (!SjekkMaterialmappe(valg.Materialer, feil)) return 1;
 
     const TLesteFiler lest = LesFiler(filer);
-    for (const std::string& f : lest.Feil) feil << f << "\n";
+    for (const auto& f : lest.Feil) feil << f.Filnavn << ": " << f.Melding << "\n";
 
     TMaalemaate maate = valg.Maate.value_or(mmS21Serie);
     if (!valg.Maate && lest.ManglerS21) {
@@ -111,7 +127,9 @@ int KjorAnalyser(const std::vector<std::string>& argumenter, std::ostream& ut, s
 const RegistrerKommando Registrering(
     "analyser", Bruk,
     "Leser og sl\xC3\xA5r sammen Touchstone-filer, analyserer m\xC3\xA5lingen som vinduet gj\xC3\xB8r "
-    "og skriver sammendraget og resultattabellen (eller ett JSON-objekt med --json).",
+    "og skriver sammendraget og resultattabellen (eller ett JSON-objekt med --json). "
+    "--kjerne NAVN gir OD, ID og h til en standardkjerne (se kjernfin-cli kjerner); "
+    "--od, --id og --h ved siden av den overstyrer enkeltm\xC3\xA5l.",
     KjorAnalyser);
 
 }  // namespace

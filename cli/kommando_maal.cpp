@@ -2,16 +2,19 @@
 // values with a calibration file and saves the measurement as S2P.
 #include "felles_analyse.h"
 #include "felles_bibliotek.h"
+#include "felles_kjerner.h"
 #include "felles_litevna.h"
 #include "filer.h"
 #include "impedans.h"
 #include "kommando.h"
+#include "maalsveip.h"
 #include "seriellport_qt.h"
 #include "touchstone.h"
 
 #include <ctime>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,7 +23,7 @@ namespace {
 
 const char* const Bruk =
     "kjernfin-cli maal --port P --kal FIL -o UT.s2p [--maate s21|s11|s11last] [--snitt N] "
-    "[--start-khz K] [--stopp-mhz M] [--pr-dekade P] [--od MM] [--id MM] [--h MM] [--n N] "
+    "[--start-khz K] [--stopp-mhz M] [--pr-dekade P] [--kjerne NAVN] [--od MM] [--id MM] [--h MM] [--n N] "
     "[--ukjente-maal] [--z0 OHM] [--zmin OHM] [--zmax OHM] [--cpmaks PF] [--fmaks-mhz MHZ|auto] "
     "[--materialer MAPPE] [--json]";
 
@@ -52,7 +55,7 @@ TAnalyseValg Analysevalg(std::map<std::string, std::string>& valg,
     return a;
 }
 
-std::string LokalTid(const char* format)
+std::tm LokalTid()
 {
     const std::time_t naa = std::time(nullptr);
     std::tm tid{};
@@ -61,9 +64,7 @@ std::string LokalTid(const char* format)
 #else
     localtime_r(&naa, &tid);
 #endif
-    char tekst[64];
-    std::strftime(tekst, sizeof tekst, format, &tid);
-    return tekst;
+    return tid;
 }
 
 int Maal(const std::vector<std::string>& argumenter, std::ostream& ut, std::ostream& feil)
@@ -78,7 +79,9 @@ int Maal(const std::vector<std::string>& argumenter, std::ostream& ut, std::ostr
     LeggTilScanValg(valg);
     std::map<std::string, bool> flagg;
     for (const auto& navn : AnalyseFlagg) flagg.emplace(navn, false);
-    if (!LesValgpar(argumenter, valg, flagg, "maal", Bruk, feil)) return 2;
+    valg["--kjerne"] = "";
+    std::set<std::string> gitt;
+    if (!LesValgpar(argumenter, valg, flagg, "maal", Bruk, feil, &gitt)) return 2;
     if (valg["--port"].empty() || valg["--kal"].empty() || valg["-o"].empty()) {
         feil << "Bruk: " << Bruk << "\n";
         return 2;
@@ -88,6 +91,13 @@ int Maal(const std::vector<std::string>& argumenter, std::ostream& ut, std::ostr
         feil << "kjernfin-cli maal: ukjent m\xC3\xA5lem\xC3\xA5te \xC2\xAB" << valg["--maate"]
              << "\xC2\xBB (s21, s11 eller s11last).\n";
         return 2;
+    }
+    if (gitt.count("--kjerne")) {
+        const int status =
+            BrukKjerne(valg["--kjerne"], gitt.count("--od") ? nullptr : &valg["--od"],
+                       gitt.count("--id") ? nullptr : &valg["--id"],
+                       gitt.count("--h") ? nullptr : &valg["--h"], "maal", Bruk, feil);
+        if (status != 0) return status;
     }
 
     std::string melding;
@@ -112,17 +122,9 @@ int Maal(const std::vector<std::string>& argumenter, std::ostream& ut, std::ostr
     }
 
     // The calibration must fit the scan and hold the method's standards.
-    if (!kal.PasserTil(plan_frekvenser)) {
-        feil << "Kalibreringen mangler eller passer ikke til scan-innstillingene. Kalibrer "
-                "f\xC3\xB8rst.\n";
-        return 1;
-    }
-    if (maate == mmS21Serie && !kal.HarThru) {
-        feil << "S21 serie krever THRU-kalibrering (klemmene kortsluttet).\n";
-        return 1;
-    }
-    if (maate != mmS21Serie && !kal.S11Kalibrert()) {
-        feil << "S11-m\xC3\xA5lem\xC3\xA5tene krever kalibrering med \xC3\xA5pen, kort og last.\n";
+    if (const std::string mangler = KalibreringMangler(kal, plan_frekvenser, maate == mmS21Serie);
+        !mangler.empty()) {
+        feil << mangler << "\n";
         return 1;
     }
 
@@ -141,26 +143,11 @@ int Maal(const std::vector<std::string>& argumenter, std::ostream& ut, std::ostr
     std::ostream& fremdrift = flagg["--json"] ? static_cast<std::ostream&>(logg) : ut;
     if (!MaalFraValg(valg, vna, frekvenser, s11, s21, fremdrift, feil)) return 1;
 
-    TPunkter punkter(frekvenser.size());
-    for (std::size_t i = 0; i < frekvenser.size(); ++i) {
-        TPunkt& p = punkter[i];
-        p.Frekvens = frekvenser[i];
-        p.S11 = kal.KorrigerS11(i, s11[i]);
-        p.HarS11 = kal.S11Kalibrert();
-        p.S21 = kal.KorrigerS21(i, s21[i]);
-        p.HarS21 = kal.HarThru;
-    }
-    const std::string kilde = "LiteVNA " + LokalTid("%d.%m.%Y %H:%M");
-
-    const std::vector<std::string> kommentarer = {
-        "Kilde: " + kilde,
-        "Kjerne: OD " + valg["--od"] + " mm, ID " + valg["--id"] + " mm, h " + valg["--h"] +
-            " mm, N = " + valg["--n"],
-        std::string("M\xC3\xA5lem\xC3\xA5te: ") + MaalemaateTekster[maate],
-        kal.StatusTekst() + (kal.S11Kalibrert()
-                                 ? ". S11 er kalibrert med \xC3\xA5pen/kort/last."
-                                 : ". S11 er ikke kalibrert og er satt til 0."),
-    };
+    const TPunkter punkter = KorrigertMaaling(kal, frekvenser, s11, s21);
+    const std::string kilde = LiteVnaKilde(LokalTid());
+    const std::vector<std::string> kommentarer =
+        MaalingKommentarer(kilde, valg["--od"], valg["--id"], valg["--h"], valg["--n"],
+                           MaalemaateTekster[maate], kal);
     if (!SkrivTouchstone(utfil, punkter, kommentarer, 50.0, melding)) {
         feil << melding << "\n";
         return 1;
@@ -177,7 +164,8 @@ int Maal(const std::vector<std::string>& argumenter, std::ostream& ut, std::ostr
 const RegistrerKommando registrert(
     "maal", Bruk,
     "M\xC3\xA5ler toroiden med LiteVNA over hele scan-planen, korrigerer med kalibreringsfilen, "
-    "lagrer m\xC3\xA5lingen som S2P og viser analysen.",
+    "lagrer m\xC3\xA5lingen som S2P og viser analysen. --kjerne NAVN gir OD, ID og h til en "
+    "standardkjerne, som i analyser.",
     Maal);
 
 }  // namespace

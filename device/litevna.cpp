@@ -27,7 +27,6 @@ constexpr std::uint8_t RegMaskinvare = 0xF2;
 constexpr std::uint8_t RegFastvareHoved = 0xF3;
 constexpr std::uint8_t RegFastvareUnder = 0xF4;
 
-constexpr std::size_t PostLengde = 32;
 constexpr int MaksPosterPrLesing = 255;
 
 void Vent(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
@@ -37,6 +36,15 @@ std::int32_t LesI32(const std::uint8_t* p)
     const std::uint32_t u = std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) |
                             (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
     return static_cast<std::int32_t>(u);
+}
+
+// Every record of a block of `n` passes its checksum test.
+bool BlokkHel(const std::uint8_t* blokk, int n)
+{
+    for (int r = 0; r < n; ++r) {
+        if (!PostSjekksumGodtatt(blokk + std::size_t(r) * PostLengde)) return false;
+    }
+    return true;
 }
 
 bool ErBlank(char c) { return c == ' ' || c == '\t'; }
@@ -87,6 +95,19 @@ void SorterPortliste(std::vector<std::string>& liste)
                 return static_cast<unsigned char>(Smaa(x)) < static_cast<unsigned char>(Smaa(y));
             });
     });
+}
+
+std::uint8_t PostSjekksum(const std::uint8_t* post)
+{
+    unsigned c = 0x46;
+    for (std::size_t i = 0; i + 1 < PostLengde; ++i) c = ((c ^ ((c << 1) | 1u)) ^ post[i]) & 0xFFu;
+    return std::uint8_t(c);
+}
+
+bool PostSjekksumGodtatt(const std::uint8_t* post)
+{
+    const std::uint8_t b = post[PostLengde - 1];
+    return b == 0 || b == PostSjekksum(post);
 }
 
 TLiteVNA::TLiteVNA(std::unique_ptr<TSeriellPort> port) : Port(std::move(port)) {}
@@ -216,7 +237,9 @@ bool TLiteVNA::MaalSegment(const TSegment& segment, int snitt, TKomplArr& s11, T
     }
     TKomplArr sum11(antall, TKompleks(0.0, 0.0));
     TKomplArr sum21(antall, TKompleks(0.0, 0.0));
-    std::vector<std::uint8_t> mottatt(antall);
+    std::vector<std::int32_t> levert(antall, 0);  // sweeps that delivered each point
+    std::vector<std::uint8_t> mottatt(antall);    // delivered in this sweep
+    std::vector<std::uint8_t> nullref(antall);    // came with a zero reference in this sweep
     std::vector<std::uint8_t> buffer(MaksPosterPrLesing * PostLengde);
 
     SkrivRegister8(RegStartHz, static_cast<std::uint64_t>(segment.StartHz));
@@ -229,6 +252,7 @@ bool TLiteVNA::MaalSegment(const TSegment& segment, int snitt, TKomplArr& s11, T
     const int sveip = std::max(snitt, 1);
     for (int p = 0; p < sveip; ++p) {
         std::fill(mottatt.begin(), mottatt.end(), 0);
+        std::fill(nullref.begin(), nullref.end(), 0);
         Port->Toem(true, false);
         SkrivRegister1(RegFifo, 0);
 
@@ -246,33 +270,62 @@ bool TLiteVNA::MaalSegment(const TSegment& segment, int snitt, TKomplArr& s11, T
                 melding = "Tidsavbrudd ved lesing fra LiteVNA.";
                 return false;
             }
-            for (int r = 0; r < n; ++r) {
-                const std::uint8_t* post = buffer.data() + std::size_t(r) * PostLengde;
-                const int i = post[24] | (post[25] << 8);
-                if (i >= antall) continue;
-                if (!synkronisert) {
-                    if (i != 0) continue;
-                    synkronisert = true;
-                }
-                if (mottatt[i]) continue;
-                const TKompleks ref(LesI32(post + 0), LesI32(post + 4));
-                if (Modulus(ref) > 0.0) {
+            if (!BlokkHel(buffer.data(), n)) {
+                // Corrupted or out of step: even the records that pass may be
+                // pieces of two. Nothing of the block is used; the FIFO is
+                // emptied and collection waits for the next index 0.
+                Port->Toem(true, false);
+                SkrivRegister1(RegFifo, 0);
+                synkronisert = false;
+            } else {
+                for (int r = 0; r < n; ++r) {
+                    const std::uint8_t* post = buffer.data() + std::size_t(r) * PostLengde;
+                    const int i = post[24] | (post[25] << 8);
+                    if (i >= antall) continue;
+                    if (!synkronisert) {
+                        if (i != 0) continue;
+                        synkronisert = true;
+                    }
+                    if (mottatt[i]) continue;
+                    const TKompleks ref(LesI32(post + 0), LesI32(post + 4));
+                    if (!(Modulus(ref) > 0.0)) {
+                        // Nothing to divide by: the point stays open for a
+                        // later record of this sweep or for the other sweeps.
+                        nullref[i] = 1;
+                        continue;
+                    }
                     sum11[i] += Kvotient(TKompleks(LesI32(post + 8), LesI32(post + 12)), ref);
                     sum21[i] += Kvotient(TKompleks(LesI32(post + 16), LesI32(post + 20)), ref);
+                    mottatt[i] = 1;
+                    ++levert[i];
+                    ++teller;
                 }
-                mottatt[i] = 1;
-                ++teller;
             }
             if (teller < antall && Millisekunder() > frist) {
-                melding = "Tidsavbrudd: fikk " + std::to_string(teller) + " av " +
-                          std::to_string(antall) + " punkter.";
-                return false;
+                // Points that came only with a zero reference are left to the
+                // other sweeps; points that never came end the measurement.
+                for (std::int32_t i = 0; i < antall; ++i) {
+                    if (!mottatt[i] && !nullref[i]) {
+                        melding = "Tidsavbrudd: fikk " + std::to_string(teller) + " av " +
+                                  std::to_string(antall) + " punkter.";
+                        return false;
+                    }
+                }
+                break;
             }
         }
     }
+    const auto gyldige =
+        std::count_if(levert.begin(), levert.end(), [](std::int32_t k) { return k > 0; });
+    if (gyldige < antall) {
+        melding = "Tidsavbrudd: fikk " + std::to_string(gyldige) + " av " + std::to_string(antall) +
+                  " punkter med gyldig referanse.";
+        return false;
+    }
     for (std::int32_t i = 0; i < antall; ++i) {
-        sum11[i] = TKompleks(sum11[i].real() / sveip, sum11[i].imag() / sveip);
-        sum21[i] = TKompleks(sum21[i].real() / sveip, sum21[i].imag() / sveip);
+        const double k = levert[i];
+        sum11[i] = TKompleks(sum11[i].real() / k, sum11[i].imag() / k);
+        sum21[i] = TKompleks(sum21[i].real() / k, sum21[i].imag() / k);
     }
     s11 = std::move(sum11);
     s21 = std::move(sum21);

@@ -6,6 +6,7 @@
 #include "seriellport.h"
 #include "skanneplan.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -31,6 +32,18 @@ std::string RegisterOppfoering(const std::string& portnavn, const std::string& v
 // Sorts a port list as text, ignoring the case of ASCII letters.
 void SorterPortliste(std::vector<std::string>& liste);
 
+// Length of one FIFO record of a sweep.
+inline constexpr std::size_t PostLengde = 32;
+
+// The checksum a firmware that sets it writes into byte 31 of a FIFO
+// record: from 0x46, c = (c XOR ((c << 1) | 1)) XOR b for bytes 0..30,
+// kept to 8 bits.
+std::uint8_t PostSjekksum(const std::uint8_t* post);
+
+// Byte 31 of the record is 0 (firmware that leaves it unset) or its
+// checksum. Anything else means a corrupted or shifted stream.
+bool PostSjekksumGodtatt(const std::uint8_t* post);
+
 class TLiteVNA {
 public:
     // The link owns its serial port and opens nothing yet.
@@ -53,12 +66,16 @@ public:
     bool SkrivRegister8(std::uint8_t adresse, std::uint64_t verdi);
 
     // Raw S11 and S21 of one linear scan, averaged coherently over `snitt`
-    // sweeps (below 1 counts as 1). The outputs are only set on success.
+    // sweeps (below 1 counts as 1). Each point is the mean of the sweeps
+    // that delivered it with a usable reference; a point that none
+    // delivered fails the call. A block holding a record with a bad
+    // checksum is thrown away and collection starts again at the next
+    // index 0. The outputs are only set on success.
     bool MaalSegment(const TSegment& segment, int snitt, TKomplArr& s11, TKomplArr& s21,
                      std::string& melding);
 
     std::string PortNavn;  // empty when not connected
-    std::string Info;      // "variant 2, maskinvare 3, fastvare 2.1"
+    std::string Info;      // "variant 2, maskinvare 2, fastvare 2.2"
 
 private:
     std::unique_ptr<TSeriellPort> Port;

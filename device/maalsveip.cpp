@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 int SnittFraTekst(std::string_view tekst)
 {
@@ -21,12 +22,14 @@ std::string SegmentStatusTekst(const TSegment& segment, int nr, int antall)
 }
 
 bool MaalSegmenter(TLiteVNA& vna, const TSegmenter& segmenter, int snitt,
-                   const std::function<void(const std::string&)>& vis_status, TKomplArr& s11,
-                   TKomplArr& s21, std::string& melding)
+                   const TSveipVarsling& varsling, TKomplArr& s11, TKomplArr& s21,
+                   std::string& melding, bool* avbrutt)
 {
     s11.clear();
     s21.clear();
     melding.clear();
+    if (avbrutt) *avbrutt = false;
+    const auto& vis_status = varsling.Status;
     std::size_t punkter = 0;
     for (const auto& s : segmenter) punkter += std::size_t(std::max(s.Antall, 0));
 
@@ -45,6 +48,12 @@ bool MaalSegmenter(TLiteVNA& vna, const TSegmenter& segmenter, int snitt,
         }
         ut11.insert(ut11.end(), seg11.begin(), seg11.end());
         ut21.insert(ut21.end(), seg21.begin(), seg21.end());
+        if (varsling.Fremdrift) varsling.Fremdrift(ut11.size(), punkter);
+        if (varsling.Avbryt && varsling.Avbryt()) {
+            melding = TekstMaalingAvbrutt;
+            if (avbrutt) *avbrutt = true;
+            return false;
+        }
     }
     if (ut11.size() != punkter || punkter == 0) {
         melding = "Målingen feilet: fikk " + std::to_string(ut11.size()) + " av " +
@@ -55,4 +64,12 @@ bool MaalSegmenter(TLiteVNA& vna, const TSegmenter& segmenter, int snitt,
     s11 = std::move(ut11);
     s21 = std::move(ut21);
     return true;
+}
+
+std::string LiteVnaKilde(const std::tm& tid)
+{
+    char tekst[64];
+    std::snprintf(tekst, sizeof tekst, "LiteVNA %02d.%02d.%04d %02d:%02d", tid.tm_mday,
+                  tid.tm_mon + 1, tid.tm_year + 1900, tid.tm_hour, tid.tm_min);
+    return tekst;
 }

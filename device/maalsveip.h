@@ -5,6 +5,7 @@
 #include "litevna.h"
 #include "skanneplan.h"
 
+#include <ctime>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -16,11 +17,29 @@ int SnittFraTekst(std::string_view tekst);
 // "Måler 100,0 kHz – 991,0 kHz (1 av 4) …" for segment `nr` (from 1) of `antall`.
 std::string SegmentStatusTekst(const TSegment& segment, int nr, int antall);
 
+// What a run over the whole plan tells its caller as it goes. Every member
+// may be empty.
+struct TSveipVarsling {
+    // The progress text before each segment, "Måling ferdig: N punkter." at
+    // the end.
+    std::function<void(const std::string&)> Status;
+    // After each segment: the points measured so far and all of the plan's.
+    std::function<void(std::size_t ferdig, std::size_t alle)> Fremdrift;
+    // Asked after each segment; true stops the run there.
+    std::function<bool()> Avbryt;
+};
+
+// The text of a run stopped by the user.
+inline constexpr const char* TekstMaalingAvbrutt = "Målingen ble avbrutt.";
+
 // Sweeps every segment of the plan in order and joins the raw values, one
-// per frequency of the plan. `vis_status` (may be empty) gets the progress
-// text before each segment and "Måling ferdig: N punkter." at the end. On
-// failure the outputs are empty and `melding` is "Målingen feilet: " and the
-// reason.
+// per frequency of the plan. On failure the outputs are empty and `melding`
+// is "Målingen feilet: " and the reason, or TekstMaalingAvbrutt with
+// `avbrutt` set when the caller stopped the run.
 bool MaalSegmenter(TLiteVNA& vna, const TSegmenter& segmenter, int snitt,
-                   const std::function<void(const std::string&)>& vis_status, TKomplArr& s11,
-                   TKomplArr& s21, std::string& melding);
+                   const TSveipVarsling& varsling, TKomplArr& s11, TKomplArr& s21,
+                   std::string& melding, bool* avbrutt = nullptr);
+
+// The source text of a LiteVNA measurement taken at `tid` (local time):
+// "LiteVNA dd.mm.yyyy hh:nn".
+std::string LiteVnaKilde(const std::tm& tid);

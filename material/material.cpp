@@ -1,12 +1,10 @@
 #include "material.h"
 
-#include "filer.h"
 #include "punkter.h"
+#include "tekstfil.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <fstream>
 #include <iterator>
 #include <limits>
 #include <string_view>
@@ -16,72 +14,7 @@ namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
-// Strips leading and trailing characters with code 32 or less.
-std::string_view Trim(std::string_view s)
-{
-    size_t a = 0;
-    size_t b = s.size();
-    while (a < b && static_cast<unsigned char>(s[a]) <= 32) ++a;
-    while (b > a && static_cast<unsigned char>(s[b - 1]) <= 32) --b;
-    return s.substr(a, b - a);
-}
-
-char AsciiLiten(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 char AsciiStor(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-std::string AsciiLitenTekst(std::string_view s)
-{
-    std::string r(s);
-    for (char& c : r) c = AsciiLiten(c);
-    return r;
-}
-
-// Splits a whole file into lines ending in CR LF, LF or CR.
-std::vector<std::string_view> Linjer(std::string_view tekst)
-{
-    std::vector<std::string_view> linjer;
-    size_t start = 0;
-    size_t i = 0;
-    while (i < tekst.size()) {
-        const char c = tekst[i];
-        if (c == '\r' || c == '\n') {
-            linjer.push_back(tekst.substr(start, i - start));
-            if (c == '\r' && i + 1 < tekst.size() && tekst[i + 1] == '\n') ++i;
-            start = ++i;
-        } else {
-            ++i;
-        }
-    }
-    if (start < tekst.size()) linjer.push_back(tekst.substr(start));
-    return linjer;
-}
-
-bool LesFil(const std::filesystem::path& fil, std::string& innhold, std::string& grunn)
-{
-    if (!ErVanligFil(fil, grunn)) return false;
-    errno = 0;
-    std::ifstream inn(fil, std::ios::binary);
-    if (!inn) {
-        const int e = errno != 0 ? errno : ENOENT;
-        grunn = std::generic_category().message(e);
-        return false;
-    }
-    // istream::read marks a failed read of the file as bad; copying the
-    // stream buffer with << would end quietly at the error instead.
-    std::string tekst;
-    char blokk[65536];
-    while (inn.read(blokk, sizeof blokk) || inn.gcount() > 0) {
-        tekst.append(blokk, static_cast<size_t>(inn.gcount()));
-        if (!inn) break;
-    }
-    if (inn.bad()) {
-        grunn = std::generic_category().message(errno != 0 ? errno : EIO);
-        return false;
-    }
-    innhold = std::move(tekst);
-    return true;
-}
 
 // A data row "f;µ';µ''" (decimal comma allowed inside a field). False when the
 // row does not hold three plain decimal numbers.
@@ -100,8 +33,8 @@ bool LesDatarad(std::string_view linje, double& f, double& mu1, double& mu2)
         start = slutt + 1;
     }
     if (antall < 3) return false;
-    return LesDesimaltall(Trim(felt[0]), f) && LesDesimaltall(Trim(felt[1]), mu1) &&
-           LesDesimaltall(Trim(felt[2]), mu2);
+    return LesDesimaltall(UtenBlanke(felt[0]), f) && LesDesimaltall(UtenBlanke(felt[1]), mu1) &&
+           LesDesimaltall(UtenBlanke(felt[2]), mu2);
 }
 
 }  // namespace
@@ -118,7 +51,7 @@ bool LesMaterial(const std::filesystem::path& fil, std::unique_ptr<TMaterial>& m
     material.reset();
     grunn.clear();
     std::string innhold;
-    if (!LesFil(fil, innhold, grunn)) return false;
+    if (!LesTekstfil(fil, innhold, grunn)) return false;
     return LesMaterialTekst(innhold, fil, material, grunn);
 }
 
@@ -131,15 +64,13 @@ bool LesMaterialTekst(std::string_view tekst, const std::filesystem::path& fil,
     m->Filnavn = StiTekst(fil);
     m->Navn = StiTekst(fil.stem());
 
-    if (tekst.starts_with("\xEF\xBB\xBF")) tekst.remove_prefix(3);
-
-    for (const std::string_view raa : Linjer(tekst)) {
-        const std::string_view linje = Trim(raa);
+    for (const std::string_view raa : TekstLinjer(tekst)) {
+        const std::string_view linje = UtenBlanke(raa);
         if (linje.empty() || linje.front() == '#') continue;
         const size_t lik = linje.find('=');
         if (lik != std::string_view::npos) {
-            const std::string noekkel = AsciiLitenTekst(Trim(linje.substr(0, lik)));
-            const std::string verdi(Trim(linje.substr(lik + 1)));
+            const std::string noekkel = AsciiSmaa(UtenBlanke(linje.substr(0, lik)));
+            const std::string verdi(UtenBlanke(linje.substr(lik + 1)));
             if (noekkel == "navn") m->Navn = verdi;
             else if (noekkel == "type") m->Type = verdi;
             else if (noekkel == "kilde") m->Kilde = verdi;
@@ -187,7 +118,7 @@ int LesMaterialer(const std::filesystem::path& mappe, TMaterialer& materialer,
     std::error_code ec;
     for (fs::directory_iterator it(mappe, ec), slutt; !ec && it != slutt; it.increment(ec)) {
         const fs::path& sti = it->path();
-        if (AsciiLitenTekst(StiTekst(sti.extension())) != ".txt") continue;
+        if (AsciiSmaa(StiTekst(sti.extension())) != ".txt") continue;
         std::error_code ec2;
         if (it->is_directory(ec2)) continue;
         filer.push_back(sti);
@@ -291,8 +222,15 @@ double KatalogRlikX(const TMaterial& m)
 
 std::filesystem::path FinnMaterialmappe(const std::filesystem::path& programmappe)
 {
-    const std::filesystem::path egen = programmappe / "materialer";
+    namespace fs = std::filesystem;
+    const fs::path egen = programmappe / "materialer";
+    const fs::path ved_siden = programmappe / ".." / "materialer";
+    const fs::path installert = programmappe / ".." / "share" / "kjernfin" / "materialer";
     std::error_code ec;
-    if (std::filesystem::is_directory(egen, ec)) return egen;
-    return programmappe / ".." / "materialer";
+    if (fs::is_directory(egen, ec)) return egen;
+    // An installation keeps the library under share/ beside bin/; it is
+    // used only when the folder beside the program does not exist, which
+    // stays the answer when neither does.
+    if (!fs::is_directory(ved_siden, ec) && fs::is_directory(installert, ec)) return installert;
+    return ved_siden;
 }

@@ -61,7 +61,8 @@ double KatalogMuI(const TMaterial& material);
 double KatalogRlikX(const TMaterial& material);
 
 // The material folder of a program living in `programmappe`: its own
-// "materialer" when that folder exists, else "materialer" beside it.
+// "materialer" when that folder exists, else "materialer" beside it; when
+// that does not exist either, "../share/kjernfin/materialer" if it does.
 std::filesystem::path FinnMaterialmappe(const std::filesystem::path& programmappe);
 
 // A path as UTF-8 text, on every platform.

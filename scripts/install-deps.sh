@@ -10,6 +10,7 @@ PAKKER=(
   qt6-base-dev
   qt6-serialport-dev
   qt6-qpa-plugins
+  qt6-translations-l10n
   libqcustomplot-dev
   libgtest-dev
   libgmock-dev

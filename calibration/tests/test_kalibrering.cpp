@@ -321,3 +321,58 @@ TEST(KalibreringTilstandTekst, AvvikVisesUtenAtKalibreringenEndres)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(KalibreringMangler, PlanOgStandarderForMaalemaaten)
+{
+    const TDoubleArr f = Liste(5);
+    TKalibrering k;
+    const std::string passer_ikke =
+        "Kalibreringen mangler eller passer ikke til scan-innstillingene. Kalibrer først.";
+    EXPECT_EQ(KalibreringMangler(k, f, true), passer_ikke);
+    // An empty calibration fits an empty plan: then the method's standards decide.
+    EXPECT_EQ(KalibreringMangler(k, {}, true), "S21 serie krever THRU-kalibrering (klemmene kortsluttet).");
+    k.Nullstill(f);
+    k.HarThru = true;
+    EXPECT_EQ(KalibreringMangler(k, f, true), "");
+    EXPECT_EQ(KalibreringMangler(k, f, false),
+              "S11-målemåtene krever kalibrering med åpen, kort og last.");
+    k.HarAapen = k.HarKort = k.HarLast = true;
+    EXPECT_EQ(KalibreringMangler(k, f, false), "");
+    EXPECT_EQ(KalibreringMangler(k, Liste(6), false), passer_ikke);
+}
+
+TEST(KorrigertMaaling, RaaVerdierUtenStandarderOgFlagg)
+{
+    const TDoubleArr f = Liste(3);
+    TKalibrering k;
+    k.Nullstill(f);
+    k.Thru.assign(3, TKompleks(0.5, 0.0));
+    k.HarThru = true;
+    const TKomplArr s11(3, TKompleks(0.2, 0.1));
+    const TKomplArr s21(3, TKompleks(0.25, 0.0));
+    const TPunkter p = KorrigertMaaling(k, f, s11, s21);
+    ASSERT_EQ(p.size(), 3u);
+    EXPECT_EQ(p[1].Frekvens, f[1]);
+    EXPECT_NEAR(std::abs(p[1].S21 - TKompleks(0.5, 0.0)), 0.0, Toleranse);  // 0.25 / 0.5
+    EXPECT_TRUE(p[1].HarS21);
+    EXPECT_EQ(p[1].S11, TKompleks(0.2, 0.1));  // no open/short/load: raw and marked absent
+    EXPECT_FALSE(p[1].HarS11);
+}
+
+TEST(MaalingKommentarer, FireLinjerSomSkrevet)
+{
+    TKalibrering k;
+    EXPECT_EQ(MaalingKommentarer("fil.s2p", "12,7", "7,9", "6,35", "10", "S21 serie", k),
+              (std::vector<std::string>{"Kilde: fil.s2p",
+                                        "Kjerne: OD 12,7 mm, ID 7,9 mm, h 6,35 mm, N = 10",
+                                        "Målemåte: S21 serie",
+                                        "Ingen kalibrering. S11 er ikke kalibrert og er satt til 0."}));
+    k.Nullstill(Liste(4));
+    k.HarAapen = k.HarKort = k.HarLast = true;
+    EXPECT_EQ(MaalingKommentarer("", "", "", "", "", "", k).back(),
+              "Kalibrert: åpen, kort, last (4 punkter). S11 er kalibrert med åpen/kort/last.");
+}
+
+}  // namespace

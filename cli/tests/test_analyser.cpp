@@ -283,3 +283,57 @@ TEST_F(AnalyserKommando, BiblioteksfeilSiesPaaStandardFeil)
     EXPECT_EQ(Feil.str().rfind("Fant ingen materialfiler i ", 0), 0u) << Feil.str();
     EXPECT_TRUE(nlohmann::json::parse(Ut.str())["resultater"].empty());
 }
+
+TEST_F(AnalyserKommando, KjerneEtterNavn)
+{
+    // FT-240 is the window's default core: the same analysis as without it.
+    ASSERT_EQ(Kjor({"--json", "--kjerne", "ft240", "--materialer", Bib(), Sti("maaling.s2p")}), 0)
+        << Feil.str();
+    EXPECT_EQ(Feil.str(), "");
+    auto j = nlohmann::json::parse(Ut.str());
+    EXPECT_NEAR(j["L0"].get<double>(), BeregnL0({61, 35.55, 12.7, 2}), 1e-15);
+    EXPECT_EQ(j["resultater"][0]["Navn"], "Alfa 61");
+    EXPECT_NEAR(j["resultater"][0]["MuSkala"].get<double>(), 1.1, 0.01);
+
+    // A dimension given beside the name wins, before or after it: FT-50
+    // (12,70 × 7,15 × 4,90 mm) as a stack of two.
+    ASSERT_EQ(Kjor({"--json", "--h", "9,8", "--n", "3", "--kjerne", "FT-50", "--materialer", Bib(),
+                    Sti("maaling.s2p")}),
+              0)
+        << Feil.str();
+    j = nlohmann::json::parse(Ut.str());
+    EXPECT_NEAR(j["L0"].get<double>(), BeregnL0({12.7, 7.15, 9.8, 3}), 1e-15);
+
+    ASSERT_EQ(Kjor({"--json", "--kjerne", "FT-240", "--od", "1", "--materialer", Bib(),
+                    Sti("maaling.s2p")}),
+              0)
+        << Feil.str();
+    j = nlohmann::json::parse(Ut.str());
+    EXPECT_TRUE(j["L0"].is_null());
+    EXPECT_EQ(j["tekst"], "Skriv inn gyldige m\xC3\xA5l p\xC3\xA5 kjernen (eller kryss av for ukjente m\xC3\xA5l).");
+}
+
+TEST_F(AnalyserKommando, UkjentKjerneErBruksfeilMedNaereNavn)
+{
+    EXPECT_EQ(Kjor({"--kjerne", "FT-241", "--materialer", Bib(), Sti("maaling.s2p")}), 2);
+    EXPECT_EQ(Feil.str().rfind("kjernfin-cli analyser: ukjent kjerne \xC2\xAB" "FT-241\xC2\xBB. "
+                               "N\xC3\xA6rmeste navn: FT-240, ",
+                               0),
+              0u)
+        << Feil.str();
+    EXPECT_NE(Feil.str().find(". Se kjernfin-cli kjerner.\nBruk: kjernfin-cli analyser "),
+              std::string::npos)
+        << Feil.str();
+    EXPECT_EQ(Ut.str(), "");
+
+    EXPECT_EQ(Kjor({"--kjerne", "kvadratisk spole", Sti("maaling.s2p")}), 2);
+    EXPECT_EQ(Feil.str().rfind("kjernfin-cli analyser: ukjent kjerne \xC2\xAB" "kvadratisk spole\xC2\xBB. "
+                               "Se kjernfin-cli kjerner.\nBruk: ",
+                               0),
+              0u)
+        << Feil.str();
+
+    EXPECT_EQ(Kjor({Sti("maaling.s2p"), "--kjerne"}), 2);
+    EXPECT_NE(Feil.str().find("--kjerne mangler verdi."), std::string::npos) << Feil.str();
+    EXPECT_EQ(Ut.str(), "");
+}

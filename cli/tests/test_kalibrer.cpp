@@ -110,7 +110,7 @@ TEST(Kalibrer, StandarderSamlesIFilenOgNyePlanerStarterPaaNytt)
     ASSERT_EQ(u.status, 0) << u.feil;
     EXPECT_EQ(u.feil, "");
     EXPECT_EQ(u.ut,
-              "LiteVNA på " + emu.Sti() + " (variant 2, maskinvare 3, fastvare 2.2)\n"
+              "LiteVNA på " + emu.Sti() + " (variant 2, maskinvare 2, fastvare 2.2)\n"
               "Måler 100,0 kHz – 955,0 kHz (1 av 2) …\n"
               "Måler 1,000 MHz – 10,000 MHz (2 av 2) …\n"
               "Måling ferdig: 41 punkter.\n"

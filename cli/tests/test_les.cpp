@@ -1,4 +1,4 @@
-#include "felles_filer.h"
+#include "filsett.h"
 #include "midlertidig_mappe.h"
 #include "kommando.h"
 #include "touchstone.h"

@@ -220,6 +220,16 @@ TEST_F(Maal, KalibrertMaalingGirEnhetensSParametre)
     EXPECT_EQ(hode[4], "! Kalibrert: THRU, isolasjon, åpen, kort, last (52 punkter). S11 er "
                        "kalibrert med åpen/kort/last.");
 
+    // A standard core by name: its dimensions as the window writes them, h
+    // given beside it (a stack of two).
+    const std::string kjerne_s2p = (Mappe / "kjerne.s2p").string();
+    u = maal(kjerne_s2p, {"--kjerne", "ft-50", "--h", "9,8", "--n", "10"});
+    ASSERT_EQ(u.status, 0) << u.feil;
+    std::ifstream kjerne_fil(kjerne_s2p);
+    std::string linje;
+    for (int i = 0; i < 3; ++i) std::getline(kjerne_fil, linje);
+    EXPECT_EQ(linje, "! Kjerne: OD 12,70 mm, ID 7,15 mm, h 9,8 mm, N = 10\r");
+
     // A toroid of Fair-Rite 43, 10 turns, 1.5 pF stray capacitance; the
     // analysis as JSON, with nothing else on standard output.
     const auto materiale = ProgramMappe() / "materialer" / "fair-rite-43.txt";

@@ -1,5 +1,7 @@
 #include "filer.h"
 #include "midlertidig_mappe.h"
+#include "navngitt_ror.h"
+#include "tekstfil.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +72,25 @@ TEST(ErVanligFil, BareVanligeFiler)
 #if defined(__unix__) || defined(__APPLE__)
     EXPECT_FALSE(ErVanligFil("/dev/null", tekst));
     EXPECT_EQ(tekst, "ikke en vanlig fil");
+#endif
+}
+
+// The shared reader of the small text files (materials, standard cores,
+// settings) refuses a named pipe at once.
+TEST(LesTekstfil, RorAvvisesStraks)
+{
+#ifdef KJERNFIN_HAR_NAVNGITT_ROR
+    TMidlertidigMappe mappe;
+    const fs::path ror = mappe.Sti / "kjerner.txt";
+    ASSERT_TRUE(LagNavngittRor(ror));
+    std::string innhold = "uendret", tekst;
+    bool ok = true;
+    EXPECT_TRUE(ReturnererUtenAaBlokkere(ror, [&] { ok = LesTekstfil(ror, innhold, tekst); }));
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(tekst, "ikke en vanlig fil");
+    EXPECT_EQ(innhold, "uendret");
+#else
+    GTEST_SKIP() << "navngitte rør prøves bare på POSIX-systemer";
 #endif
 }
 

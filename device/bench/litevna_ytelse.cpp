@@ -44,7 +44,7 @@ void Maal2000(benchmark::State& state, bool omstart)
     double sum_s = 0.0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        if (!MaalSegmenter(vna, plan, Snitt, nullptr, s11, s21, melding)) {
+        if (!MaalSegmenter(vna, plan, Snitt, {}, s11, s21, melding)) {
             state.SkipWithError(melding.c_str());
             return;
         }

@@ -46,9 +46,17 @@ TEST(MaalSegmenter, SlaarSammenSegmenteneIRekkefolge)
     std::vector<std::string> status;
     TKomplArr s11, s21;
     std::string melding;
-    ASSERT_TRUE(MaalSegmenter(o.Vna, plan, 2, [&](const std::string& t) { status.push_back(t); },
-                              s11, s21, melding))
-        << melding;
+    std::vector<std::size_t> ferdig;
+    TSveipVarsling varsling;
+    varsling.Status = [&](const std::string& t) { status.push_back(t); };
+    varsling.Fremdrift = [&](std::size_t n, std::size_t alle) {
+        EXPECT_EQ(alle, frekvenser.size());
+        ferdig.push_back(n);
+    };
+    ASSERT_TRUE(MaalSegmenter(o.Vna, plan, 2, varsling, s11, s21, melding)) << melding;
+    EXPECT_EQ(ferdig, (std::vector<std::size_t>{std::size_t(plan[0].Antall),
+                                                std::size_t(plan[0].Antall + plan[1].Antall),
+                                                frekvenser.size()}));
     ASSERT_EQ(s11.size(), frekvenser.size());
     ASSERT_EQ(s21.size(), frekvenser.size());
     for (std::size_t i = 0; i < frekvenser.size(); ++i) {
@@ -71,14 +79,47 @@ TEST(MaalSegmenter, FeilIEtSegmentForkasterAlt)
     std::vector<std::string> status;
     TKomplArr s11{{1.0, 0.0}}, s21{{1.0, 0.0}};
     std::string melding;
-    EXPECT_FALSE(MaalSegmenter(o.Vna, plan, 1,
-                               [&](const std::string& t) { status.push_back(t); }, s11, s21,
-                               melding));
+    TSveipVarsling varsling;
+    varsling.Status = [&](const std::string& t) { status.push_back(t); };
+    EXPECT_FALSE(MaalSegmenter(o.Vna, plan, 1, varsling, s11, s21, melding));
     EXPECT_EQ(melding, "Målingen feilet: Tidsavbrudd ved lesing fra LiteVNA.");
     EXPECT_TRUE(s11.empty());
     EXPECT_TRUE(s21.empty());
     EXPECT_EQ(status, (std::vector<std::string>{SegmentStatusTekst(plan[0], 1, 3),
                                                 SegmentStatusTekst(plan[1], 2, 3)}));
+}
+
+TEST(MaalSegmenter, AvbruttEtterSegmentetSomPaagaar)
+{
+    TOppsett o({"--dut", "kort", "--rate", "50000"});
+    ASSERT_TRUE(o.Ok);
+    const TSegmenter plan = LagSegmenter(20, 100e3, 20e6);
+    std::vector<std::string> status;
+    int spurt = 0;
+    TSveipVarsling varsling;
+    varsling.Status = [&](const std::string& t) { status.push_back(t); };
+    varsling.Avbryt = [&] { return ++spurt == 2; };  // asked to stop during segment 2
+    TKomplArr s11{{1.0, 0.0}}, s21{{1.0, 0.0}};
+    std::string melding;
+    bool avbrutt = false;
+    EXPECT_FALSE(MaalSegmenter(o.Vna, plan, 1, varsling, s11, s21, melding, &avbrutt));
+    EXPECT_TRUE(avbrutt);
+    EXPECT_EQ(melding, "Målingen ble avbrutt.");
+    EXPECT_TRUE(s11.empty());
+    EXPECT_TRUE(s21.empty());
+    EXPECT_EQ(status, (std::vector<std::string>{SegmentStatusTekst(plan[0], 1, 3),
+                                                SegmentStatusTekst(plan[1], 2, 3)}));
+}
+
+TEST(LiteVnaKilde, DagMaanedAarTimeMinuttMedNuller)
+{
+    std::tm tid{};
+    tid.tm_year = 2025 - 1900;
+    tid.tm_mon = 2;
+    tid.tm_mday = 3;
+    tid.tm_hour = 9;
+    tid.tm_min = 5;
+    EXPECT_EQ(LiteVnaKilde(tid), "LiteVNA 03.03.2025 09:05");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <thread>
 
@@ -37,18 +38,15 @@ std::vector<int> Blokker(const std::vector<std::string>& logg)
 
 double Frekvens(const TSegment& s, int i) { return double(s.StartHz + std::int64_t(i) * s.StegHz); }
 
-// Every point equals the emulated standard seen through the fixture, except
-// that `skala` scales point `unntak`.
-void SjekkVerdier(const TSegment& seg, const TKomplArr& s11, const TKomplArr& s21, TStandard std,
-                  int unntak = -1, double skala = 1.0)
+// Every point equals the emulated standard seen through the fixture.
+void SjekkVerdier(const TSegment& seg, const TKomplArr& s11, const TKomplArr& s21, TStandard std)
 {
     ASSERT_EQ(s11.size(), std::size_t(seg.Antall));
     ASSERT_EQ(s21.size(), std::size_t(seg.Antall));
     for (int i = 0; i < seg.Antall; ++i) {
         const TDutS raa = MedFeilmodell(DutStandard(std), Frekvens(seg, i));
-        const double k = i == unntak ? skala : 1.0;
-        EXPECT_NEAR(std::abs(s11[i] - k * raa.S11), 0.0, Toleranse) << "punkt " << i;
-        EXPECT_NEAR(std::abs(s21[i] - k * raa.S21), 0.0, Toleranse) << "punkt " << i;
+        EXPECT_NEAR(std::abs(s11[i] - raa.S11), 0.0, Toleranse) << "punkt " << i;
+        EXPECT_NEAR(std::abs(s21[i] - raa.S21), 0.0, Toleranse) << "punkt " << i;
     }
 }
 
@@ -159,17 +157,87 @@ TEST(MaalSegment, GamlePosterForIndeksNullFoerTilEkstraBlokk)
     EXPECT_EQ(Blokker(k.Emu.Logg()), (std::vector<int>{255, 255, 73}));
 }
 
-TEST(MaalSegment, NullreferanseIEttAvFireSveipGirTreFjerdedeler)
+// A record with a zero reference delivers nothing. The point is taken from a
+// later record of the same sweep when the analyser comes round again, and
+// otherwise averaged over the sweeps that did deliver it.
+struct TNullref {
+    std::vector<std::string> Valg;
+    int Snitt;
+    int Tomminger;  // FIFO emptied at the start of each sweep only
+};
+
+class Nullreferanse : public ::testing::TestWithParam<TNullref> {};
+
+TEST_P(Nullreferanse, GirRiktigeVerdier)
 {
-    TKoblet k({"--dut", "kort", "--nullref", "5:3"});
+    TKoblet k(GetParam().Valg);
     ASSERT_TRUE(k.Ok);
     const TSegment seg{10000000, 900000, 20};
-    TKomplArr s11, s21;
-    std::string melding;
-    ASSERT_TRUE(k.Vna.MaalSegment(seg, 4, s11, s21, melding)) << melding;
-    SjekkVerdier(seg, s11, s21, TStandard::Kort, 5, 0.75);
+    MaalOgSjekk(k.Vna, seg, GetParam().Snitt, TStandard::Kort);
     const auto logg = k.Emu.Logg();
-    EXPECT_EQ(std::count(logg.begin(), logg.end(), "20 30 00"), 4);
+    EXPECT_EQ(std::count(logg.begin(), logg.end(), "20 30 00"), GetParam().Tomminger);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Feil, Nullreferanse,
+    ::testing::Values(
+        // Only the first record of point 5 in the one sweep: the next pass
+        // of the analyser brings it.
+        TNullref{{"--dut", "kort", "--nullref", "5:1:1", "--fifo-omstart"}, 1, 1},
+        // Every record of point 5 in the third of four sweeps: that sweep
+        // ends at its deadline without it, and point 5 is the mean of the
+        // other three, not three quarters of it.
+        TNullref{{"--dut", "kort", "--nullref", "5:3"}, 4, 4}));
+
+TEST(PostSjekksum, SomFastvarenRegnerDen)
+{
+    // From 0x46, c = (c XOR ((c << 1) | 1)) XOR b over bytes 0..30.
+    std::array<std::uint8_t, 32> null{}, stigende{}, fulle{};
+    for (std::size_t i = 0; i < 32; ++i) stigende[i] = std::uint8_t(i);
+    fulle.fill(0xFF);
+    EXPECT_EQ(PostSjekksum(null.data()), 0x3D);
+    EXPECT_EQ(PostSjekksum(stigende.data()), 0xC8);
+    EXPECT_EQ(PostSjekksum(fulle.data()), 0x68);
+
+    // Byte 31 itself is not part of the sum. It is accepted as 0 (firmware
+    // that leaves it) or as the checksum, and nothing else.
+    const std::vector<std::pair<std::uint8_t, bool>> tilfeller = {
+        {0x00, true}, {0xC8, true}, {0xC9, false}, {0x1F, false}, {0xFF, false}};
+    for (const auto& [b31, godtatt] : tilfeller) {
+        stigende[31] = b31;
+        EXPECT_EQ(PostSjekksum(stigende.data()), 0xC8) << int(b31);
+        EXPECT_EQ(PostSjekksumGodtatt(stigende.data()), godtatt) << int(b31);
+    }
+}
+
+// A stream shifted by a few bytes is noticed by the checksum: the block is
+// thrown away, the FIFO emptied, and collection starts again in step.
+class ForskjovetStroem : public ::testing::TestWithParam<int> {};
+
+TEST_P(ForskjovetStroem, TasIgjenOgGirRiktigeVerdier)
+{
+    TKoblet k({"--forskyv", std::to_string(GetParam()), "--dut", "thru"});
+    ASSERT_TRUE(k.Ok);
+    const TSegment seg{1000000, 90000, 300};
+    MaalOgSjekk(k.Vna, seg, 1, TStandard::Thru);
+    const auto logg = k.Emu.Logg();
+    EXPECT_GE(std::count(logg.begin(), logg.end(), "20 30 00"), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Feil, ForskjovetStroem, ::testing::Values(28, 30, 31));
+
+// Firmware that leaves byte 31 at 0 is read as before, without starting
+// collection over.
+TEST(MaalSegment, PosterUtenSjekksumGodtas)
+{
+    TKoblet k({"--uten-sjekksum", "--dut", "aapen", "--fifo-omstart", "--rate", "5000"});
+    ASSERT_TRUE(k.Ok);
+    const auto foer = k.Emu.Logg().size();
+    const TSegment seg{1000000, 90000, 300};
+    MaalOgSjekk(k.Vna, seg, 2, TStandard::Aapen);
+    const auto logg = k.Emu.Logg();
+    EXPECT_EQ(std::count(logg.begin() + std::ptrdiff_t(foer), logg.end(), "20 30 00"), 2);
+    EXPECT_EQ(Blokker(logg), (std::vector<int>{255, 45, 255, 45}));
 }
 
 TEST(MaalSegment, SnittUnderEnGirEttSveip)
@@ -195,6 +263,28 @@ TEST(MaalSegment, StandardByttesUnderveis)
     EXPECT_EQ(k.Emu.Kommando("isolasjon"), "ok isolasjon");
     EXPECT_EQ(k.Emu.Kommando("ukjent"), "feil: ukjent kommando ukjent");
     EXPECT_EQ(k.Emu.Kommando("kort"), "ok kort");
+    MaalOgSjekk(k.Vna, seg, 1, TStandard::Kort);
+}
+
+// Leaving USB mode makes the analyser forget the sweep the host set; the
+// link sets up every segment afresh and measures as before after
+// connecting again.
+TEST(MaalSegment, SveipetSettesOppIgjenEtterAtUsbModusErForlatt)
+{
+    TKoblet k({"--dut", "kort"});
+    ASSERT_TRUE(k.Ok);
+    const TSegment seg{1000000, 90000, 11};
+    MaalOgSjekk(k.Vna, seg, 1, TStandard::Kort);
+    const std::string satt = "ok kort, 11 punkter fra 1000000 Hz, steg 90000 Hz";
+    EXPECT_EQ(k.Emu.Kommando("status").rfind(satt, 0), 0u);
+
+    k.Vna.KobleFra();
+    ASSERT_FALSE(k.Emu.LoggMed("20 26 02").empty());
+    const std::string egen = "ok kort, 101 punkter fra 200000 Hz, steg 1000000 Hz";
+    EXPECT_EQ(k.Emu.Kommando("status").rfind(egen, 0), 0u);
+
+    std::string melding;
+    ASSERT_TRUE(k.Vna.KobleTil(k.Emu.Sti(), melding)) << melding;
     MaalOgSjekk(k.Vna, seg, 1, TStandard::Kort);
 }
 
@@ -228,7 +318,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Stops sending in the middle of a block.
         TTidsavbrudd{{"--stopp-etter", "6"}, "Tidsavbrudd ved lesing fra LiteVNA."},
         // Complete blocks that never bring indices 7..10.
-        TTidsavbrudd{{"--bare-indekser", "7"}, "Tidsavbrudd: fikk 7 av 11 punkter."}));
+        TTidsavbrudd{{"--bare-indekser", "7"}, "Tidsavbrudd: fikk 7 av 11 punkter."},
+        // Random bytes: no block passes its checksums, nothing is taken.
+        TTidsavbrudd{{"--soppel"}, "Tidsavbrudd: fikk 0 av 11 punkter."},
+        // Point 5 never comes with a reference to divide by.
+        TTidsavbrudd{{"--nullref", "5"},
+                     "Tidsavbrudd: fikk 10 av 11 punkter med gyldig referanse."}));
 
 TEST(MaalSegment, PortenLukkesUnderSveipet)
 {

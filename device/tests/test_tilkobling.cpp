@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 
@@ -148,9 +149,23 @@ TEST(KobleTil, AnnenVariantBrukesLikevel)
     std::string melding;
     ASSERT_TRUE(vna.KobleTil(emu.Sti(), melding)) << melding;
     EXPECT_EQ(melding, "Enhet på " + emu.Sti() +
-                           " svarer, men er ikke LiteVNA (variant 1, maskinvare 3, fastvare "
+                           " svarer, men er ikke LiteVNA (variant 1, maskinvare 2, fastvare "
                            "255.0). Prøver likevel.");
     EXPECT_TRUE(vna.Tilkoblet());
+}
+
+// Without options the emulator reports itself as a LiteVNA does: variant 2,
+// protocol version 1, hardware revision 2, firmware 2.2.
+TEST(KobleTil, EmulatorenSvarerSomEnLiteVna)
+{
+    TEmulatorProsess emu;
+    auto vna = NyVna();
+    std::string melding;
+    ASSERT_TRUE(vna.KobleTil(emu.Sti(), melding)) << melding;
+    EXPECT_EQ(melding, "LiteVNA på " + emu.Sti() + " (variant 2, maskinvare 2, fastvare 2.2)");
+    std::uint8_t protokoll = 0;
+    ASSERT_TRUE(vna.LesRegister(0xF1, protokoll));
+    EXPECT_EQ(protokoll, 1);
 }
 
 TEST(KobleTil, RegisterSomIkkeSvarerGirNull)
@@ -252,6 +267,34 @@ TEST(Register, KommandoerKodesLittleEndian)
     EXPECT_EQ(std::vector<std::string>(logg.end() - 4, logg.end()),
               (std::vector<std::string>{"20 44 5a", "21 20 34 12",
                                         "23 00 08 07 06 05 04 03 02 01", "10 44"}));
+}
+
+// The analyser's own command parser: the 8-byte read gives 8 bytes, and an
+// opcode it does not know takes two operand bytes with it and gets no
+// answer, so that what follows is read in step.
+TEST(Register, ParserSomFastvaren)
+{
+    TEmulatorProsess emu;
+    auto vna = NyVna();
+    std::string melding;
+    ASSERT_TRUE(vna.KobleTil(emu.Sti(), melding)) << melding;
+    ASSERT_TRUE(vna.SkrivRegister8(0x10, 0x8877665544332211ULL));
+    ASSERT_TRUE(vna.Skriv({0x13, 0x10}));
+    std::array<std::uint8_t, 8> atte{};
+    ASSERT_TRUE(vna.Les(atte.data(), atte.size(), Millisekunder() + 1000));
+    EXPECT_EQ(atte, (std::array<std::uint8_t, 8>{0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88}));
+
+    // 0x0D inside the unknown command would otherwise answer '2'.
+    ASSERT_TRUE(vna.Skriv({0x14, 0x0D, 0x0D}));
+    std::uint8_t maskinvare = 0;
+    ASSERT_TRUE(vna.LesRegister(0xF2, maskinvare));
+    EXPECT_EQ(maskinvare, 2);
+    std::uint8_t mer = 0;
+    EXPECT_FALSE(vna.Les(&mer, 1, Millisekunder() + 300));
+    const auto logg = emu.Logg();
+    ASSERT_GE(logg.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(logg.end() - 2, logg.end()),
+              (std::vector<std::string>{"14 0d 0d", "10 f2"}));
 }
 
 }  // namespace

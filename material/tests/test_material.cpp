@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -350,6 +351,26 @@ TEST(FinnMaterialmappe, EgenMappeEllerMappenVedSiden)
     TMidlertidigMappe mappe;
     const fs::path program = mappe.Sti / "bin";
     fs::create_directories(program);
+    EXPECT_EQ(FinnMaterialmappe(program), program / ".." / "materialer");
+    fs::create_directories(program / "materialer");
+    EXPECT_EQ(FinnMaterialmappe(program), program / "materialer");
+}
+
+TEST(FinnMaterialmappe, InstallertUnderShareBareNaarIngenAvDeToFinnes)
+{
+    TMidlertidigMappe mappe;
+    const fs::path program = mappe.Sti / "bin";
+    const fs::path installert = program / ".." / "share" / "kjernfin" / "materialer";
+    fs::create_directories(program);
+    // A file of that name is no library.
+    fs::create_directories(installert.parent_path());
+    mappe.Skriv("share/kjernfin/materialer", "");
+    EXPECT_EQ(FinnMaterialmappe(program), program / ".." / "materialer");
+    fs::remove(installert);
+
+    fs::create_directories(installert);
+    EXPECT_EQ(FinnMaterialmappe(program), installert);
+    fs::create_directories(mappe.Sti / "materialer");
     EXPECT_EQ(FinnMaterialmappe(program), program / ".." / "materialer");
     fs::create_directories(program / "materialer");
     EXPECT_EQ(FinnMaterialmappe(program), program / "materialer");

@@ -51,11 +51,12 @@ const char* BrukTekst =
     "  --lenke STI          symbolsk lenke til terminalen (fjernes ved avslutning)\n"
     "  --rate N             punkter per sekund (standard 20000)\n"
     "  --variant N          variantregisteret 0xF0 (standard 2)\n"
-    "  --maskinvare N       maskinvareregisteret 0xF2 (standard 3)\n"
+    "  --maskinvare N       maskinvareregisteret 0xF2 (standard 2)\n"
     "  --fastvare A.B       fastvareregistrene 0xF3, 0xF4 (standard 2.2; 255.x = bootlaster)\n"
     "  --dut NAVN           aapen, kort, last, thru eller isolasjon ved start (standard last)\n"
     "  --toroid 'FIL OD ID H N CP_PF'  en toroid mellom klemmene ved start\n"
     "  --logg FIL           skriver hver mottatt kommando som heksadesimale byte\n"
+    "  --uten-sjekksum      byte 31 i postene står som 0 (fastvare uten sjekksum)\n"
     "Feil:\n"
     "  --stum               svarer aldri\n"
     "  --indikasjon B       svarer B i stedet for '2' på 0x0D\n"
@@ -65,7 +66,8 @@ const char* BrukTekst =
     "  --soppel             FIFO-lesinger gir tilfeldige byte\n"
     "  --forskyv N          N ekstra byte foran første FIFO-svar (forskjøvet strøm)\n"
     "  --gjenta K           hver K-te post følges av en gjentakelse av indeksen med gale verdier\n"
-    "  --nullref I[:K]      punkt I får nullreferanse (bare i K-te sveip etter oppsett)\n"
+    "  --nullref I[:K[:G]]  punkt I får nullreferanse (bare i K-te sveip etter oppsett;\n"
+    "                       bare de G første gangene i sveipet)\n"
     "  --gammel-fra K       hver FIFO-tømming etterfølges av gamle poster K..antall-1\n"
     "  --bare-indekser M    sveipet når bare indeksene 0..M-1\n"
     "  --fifo-omstart       FIFO-tømming starter også sveipet på indeks 0\n";
@@ -74,12 +76,13 @@ struct TValg {
     std::string Lenke;
     double Rate = 20000.0;
     int Variant = 2;
-    int Maskinvare = 3;
+    int Maskinvare = 2;
     int FastvareHoved = 2;
     int FastvareUnder = 2;
     std::string Dut = "last";
     std::string Toroid;
     std::string Logg;
+    bool UtenSjekksum = false;
     bool Stum = false;
     int Indikasjon = '2';
     std::set<int> StummeRegistre;
@@ -89,7 +92,8 @@ struct TValg {
     int Forskyv = 0;
     int Gjenta = 0;
     int NullrefPunkt = -1;
-    int NullrefSveip = 0;  // 0: every sweep
+    int NullrefSveip = 0;   // 0: every sweep
+    int NullrefGanger = 0;  // 0: every time
     int GammelFra = -1;
     int BareIndekser = 0;
     bool FifoOmstart = false;
@@ -140,6 +144,7 @@ private:
     void Svar(const std::uint8_t* data, std::size_t n);
     // --- sweep ---
     void Omstart();
+    void EgetSveip();
     void Generer();
     TPost PostFor(int indeks, bool gal);
     void SendFifo();
@@ -164,6 +169,7 @@ private:
     int Antall = 0;
     int Indeks = 0;
     int FifoTomminger = 0;
+    int NullrefGitt = 0;  // zero references given in this sweep
     std::deque<TPost> Ring;
     std::deque<TPost> Foran;  // stale records sent before the ring's
 
@@ -232,19 +238,14 @@ bool TEmulator::Start(std::string& feil)
         }
     }
 
+    // Identity as a LiteVNA reports it: variant 2, protocol version 1,
+    // hardware revision 2.
     Reg[0xF0] = std::uint8_t(Valg.Variant);
+    Reg[0xF1] = 1;
     Reg[0xF2] = std::uint8_t(Valg.Maskinvare);
     Reg[0xF3] = std::uint8_t(Valg.FastvareHoved);
     Reg[0xF4] = std::uint8_t(Valg.FastvareUnder);
-    // A sweep is running from power-on: 101 points from 200 kHz.
-    const std::uint64_t start = 200000, steg = 1000000;
-    for (int i = 0; i < 8; ++i) {
-        Reg[0x00 + i] = std::uint8_t(start >> (8 * i));
-        Reg[0x10 + i] = std::uint8_t(steg >> (8 * i));
-    }
-    Reg[0x20] = 101;
-    Reg[0x22] = 1;
-    Omstart();
+    EgetSveip();
 
     std::string svar;
     if (!Valg.Toroid.empty()) {
@@ -336,6 +337,26 @@ std::uint64_t TEmulator::RegVerdi(int adresse, int bredde) const
     return v;
 }
 
+// The analyser's own sweep, running from power-on and again once the host
+// has left USB mode: 101 points from 200 kHz in steps of 1 MHz.
+void TEmulator::EgetSveip()
+{
+    const std::uint64_t start = 200000, steg = 1000000;
+    for (int i = 0; i < 8; ++i) {
+        Reg[0x00 + i] = std::uint8_t(start >> (8 * i));
+        Reg[0x10 + i] = std::uint8_t(steg >> (8 * i));
+    }
+    Reg[0x20] = 101;
+    Reg[0x21] = 0;
+    Reg[0x22] = 1;
+    Reg[0x23] = 0;
+    Ring.clear();
+    Foran.clear();
+    FifoTomminger = 0;
+    NullrefGitt = 0;
+    Omstart();
+}
+
 void TEmulator::Omstart()
 {
     StartHz = static_cast<std::int64_t>(RegVerdi(0x00, 8));
@@ -360,11 +381,15 @@ TPost TEmulator::PostFor(int indeks, bool gal)
     }
     TPost p = LagPost(gal ? dut : MedFeilmodell(dut, f), Referanse(f), std::uint16_t(indeks));
     if (indeks == Valg.NullrefPunkt &&
-        (Valg.NullrefSveip == 0 || Valg.NullrefSveip == FifoTomminger)) {
+        (Valg.NullrefSveip == 0 || Valg.NullrefSveip == FifoTomminger) &&
+        (Valg.NullrefGanger == 0 || NullrefGitt < Valg.NullrefGanger)) {
+        ++NullrefGitt;
         // The receiver channels still carry something; only the reference is gone.
         std::fill(p.begin(), p.begin() + 8, std::uint8_t(0));
-        p[31] = Sjekksum(p.data());
     }
+    // The firmware sets the checksum; --uten-sjekksum models one that leaves
+    // the byte at 0.
+    p[31] = Valg.UtenSjekksum ? 0 : Sjekksum(p.data());
     return p;
 }
 
@@ -446,12 +471,14 @@ void TEmulator::SkrivRegister(int adresse, const std::uint8_t* data, int bredde)
     case 0x20:
     case 0x22:
         FifoTomminger = 0;
+        NullrefGitt = 0;
         Omstart();
         break;
     case 0x30:
         Ring.clear();
         Foran.clear();
         ++FifoTomminger;
+        NullrefGitt = 0;
         if (Valg.FifoOmstart) Omstart();
         if (Valg.GammelFra >= 0) {
             for (int i = Valg.GammelFra; i < Antall; ++i) Foran.push_back(PostFor(i, true));
@@ -459,7 +486,12 @@ void TEmulator::SkrivRegister(int adresse, const std::uint8_t* data, int bredde)
         }
         break;
     case 0x26:
-        if (data[0] == 2) std::cerr << "litevna-emu: forlater USB-modus\n";
+        // Leaving USB mode: the analyser goes back to its own sweep and
+        // forgets the one the host set.
+        if (data[0] == 2) {
+            std::cerr << "litevna-emu: forlater USB-modus\n";
+            EgetSveip();
+        }
         break;
     default:
         break;
@@ -484,14 +516,19 @@ void TEmulator::Tolk()
     while (pos < Inn.size() && FifoIgjen == 0 && !Slutt) {
         const std::uint8_t* k = Inn.data() + pos;
         const std::size_t har = Inn.size() - pos;
-        std::size_t lengde = 1;
+        // As the firmware's parser: no-operation and identify are one byte;
+        // every other opcode takes an address, the reads nothing more, the
+        // writes their value, a FIFO write its count and data, and any
+        // other opcode one more byte, which is swallowed with it.
+        std::size_t lengde = 3;
         switch (k[0]) {
-        case 0x10: case 0x11: case 0x12: lengde = 2; break;
-        case 0x18: case 0x20: lengde = 3; break;
+        case 0x00: case 0x0D: lengde = 1; break;
+        case 0x10: case 0x11: case 0x12: case 0x13: lengde = 2; break;
         case 0x21: lengde = 4; break;
         case 0x22: lengde = 6; break;
         case 0x23: lengde = 10; break;
-        default: lengde = 1; break;
+        case 0x28: lengde = har >= 3 ? 3 + std::size_t(k[2]) : 3; break;
+        default: break;
         }
         if (har < lengde) break;
         LoggKommando(k, lengde);
@@ -503,9 +540,9 @@ void TEmulator::Tolk()
             Svar(&b, 1);
             break;
         }
-        case 0x10: case 0x11: case 0x12: {
+        case 0x10: case 0x11: case 0x12: case 0x13: {
             if (Valg.StummeRegistre.count(k[1])) break;
-            const int bredde = k[0] == 0x10 ? 1 : k[0] == 0x11 ? 2 : 4;
+            const int bredde = 1 << (k[0] - 0x10);
             for (int i = 0; i < bredde; ++i) Svar(&Reg[(k[1] + i) & 0xFF], 1);
             break;
         }
@@ -657,6 +694,8 @@ bool LesValg(int argc, char** argv, TValg& valg, std::string& feil)
             if (!verdi(valg.Toroid)) return false;
         } else if (a == "--logg") {
             if (!verdi(valg.Logg)) return false;
+        } else if (a == "--uten-sjekksum") {
+            valg.UtenSjekksum = true;
         } else if (a == "--stum") {
             valg.Stum = true;
         } else if (a == "--indikasjon") {
@@ -679,15 +718,26 @@ bool LesValg(int argc, char** argv, TValg& valg, std::string& feil)
             valg.Gjenta = int(n);
         } else if (a == "--nullref") {
             if (!verdi(t)) return false;
-            const auto kolon = t.find(':');
-            long long p = 0, k = 0;
-            if (!LesHeltall(t.substr(0, kolon), p) ||
-                (kolon != std::string::npos && !LesHeltall(t.substr(kolon + 1), k))) {
-                feil = "--nullref: bruk I eller I:K";
+            // I, I:K or I:K:G
+            std::vector<long long> felt;
+            std::size_t fra = 0;
+            bool ok = true;
+            for (;;) {
+                const auto kolon = t.find(':', fra);
+                long long v = 0;
+                ok = ok && LesHeltall(t.substr(fra, kolon - fra), v);
+                felt.push_back(v);
+                if (kolon == std::string::npos) break;
+                fra = kolon + 1;
+            }
+            if (!ok || felt.size() > 3) {
+                feil = "--nullref: bruk I, I:K eller I:K:G";
                 return false;
             }
-            valg.NullrefPunkt = int(p);
-            valg.NullrefSveip = int(k);
+            felt.resize(3, 0);
+            valg.NullrefPunkt = int(felt[0]);
+            valg.NullrefSveip = int(felt[1]);
+            valg.NullrefGanger = int(felt[2]);
         } else if (a == "--gammel-fra") {
             if (!heltall(n)) return false;
             valg.GammelFra = int(n);

@@ -1,10 +1,11 @@
-#include "felles_filer.h"
+#include "filsett.h"
 
 #include "touchstone.h"
 
-TLesteFiler LesFiler(const std::vector<std::filesystem::path>& stier)
+TLesteFiler LesFiler(const std::vector<std::filesystem::path>& stier, const TPunkter& start)
 {
     TLesteFiler r;
+    r.Punkter = start;
     for (const auto& sti : stier) {
         const std::u8string u8navn = sti.filename().u8string();
         const std::string navn(u8navn.begin(), u8navn.end());
@@ -12,18 +13,24 @@ TLesteFiler LesFiler(const std::vector<std::filesystem::path>& stier)
         double z0 = 50.0;
         std::string melding;
         if (!LesTouchstone(sti, punkter, z0, melding)) {
-            r.Feil.push_back(navn + ": " + melding);
+            r.Feil.push_back({navn, melding});
             continue;
         }
         SlaaSammen(r.Punkter, punkter);
         r.Filnavn.push_back(navn);
+        r.Mapper.push_back(sti.parent_path());
         r.Fillinjer.push_back(navn + "  (" + std::to_string(punkter.size()) + " punkter, " +
                               FormaterFrekvens(punkter.front().Frekvens) + " \xE2\x80\x93 " +
                               FormaterFrekvens(punkter.back().Frekvens) + ")");
         r.Z0 = z0;
         if (!punkter.front().HarS21) r.ManglerS21 = true;
     }
-    r.Kildetekst = r.Filnavn.size() == 1 ? r.Filnavn.front()
-                                         : std::to_string(r.Filnavn.size()) + " filer";
+    r.Kildetekst = FilKildetekst(r.Fillinjer);
     return r;
+}
+
+std::string FilKildetekst(const std::vector<std::string>& fillinjer)
+{
+    if (fillinjer.size() == 1) return fillinjer.front().substr(0, fillinjer.front().find("  ("));
+    return std::to_string(fillinjer.size()) + " filer";
 }

@@ -1,0 +1,68 @@
+#include "inndata.h"
+
+#include <cmath>
+
+namespace {
+
+double TallEller(const std::string& tekst, double standard)
+{
+    double v = 0.0;
+    return LesTall(tekst, v) ? v : standard;
+}
+
+// The nearest integer, halves to the even neighbour, whatever rounding mode
+// the floating-point unit is in.
+double NaermesteJevne(double x)
+{
+    const double ned = std::floor(x);
+    const double rest = x - ned;
+    if (rest > 0.5) return ned + 1.0;
+    if (rest < 0.5) return ned;
+    return std::fmod(ned, 2.0) == 0.0 ? ned : ned + 1.0;
+}
+
+}  // namespace
+
+bool LesInndata(const TInndata& inn, TAnalyseOppsett& o)
+{
+    o = TAnalyseOppsett{};
+    // The method list has three entries; an index outside it takes the
+    // nearest one.
+    o.Maate = inn.Maate <= 0 ? mmS21Serie
+              : inn.Maate >= mmS11SerieLast ? mmS11SerieLast
+                                            : static_cast<TMaalemaate>(inn.Maate);
+    o.Z0 = TallEller(inn.Z0, 50.0);
+    if (!(o.Z0 > 0.0)) o.Z0 = 50.0;
+    o.ZMin = TallEller(inn.ZMin, 0.0);
+    o.ZMax = TallEller(inn.ZMax, 1e12);
+    if (!(o.ZMax > o.ZMin)) o.ZMax = 1e12;
+    o.KjerneMaal.OD = TallEller(inn.OD, 0.0);
+    o.KjerneMaal.ID = TallEller(inn.ID, 0.0);
+    o.KjerneMaal.H = TallEller(inn.H, 0.0);
+    double n = 0.0;
+    o.KjerneMaal.N = (LesTall(inn.N, n) && n >= 1.0 && n < 1000.0)
+                         ? static_cast<std::int32_t>(NaermesteJevne(n))
+                         : 0;
+    o.UkjenteMaal = inn.UkjenteMaal;
+    o.CpMaks = TallEller(inn.CpMaks, 0.0);
+    if (o.CpMaks < 0.0) o.CpMaks = 0.0;
+    double fmaks = 0.0;
+    o.FMaks = (LesTall(inn.FMaksMHz, fmaks) && fmaks > 0.0) ? fmaks * 1e6 : 0.0;
+    return o.UkjenteMaal || GyldigeMaal(o.KjerneMaal);
+}
+
+std::string L0Tekst(const TInndata& inn)
+{
+    TAnalyseOppsett o;
+    const bool gyldig = LesInndata(inn, o);
+    if (o.UkjenteMaal) return "Målene brukes ikke. µ-skala og µ vises ikke.";
+    if (!gyldig) return "Ugyldige mål (OD > ID > 0, h > 0, N ≥ 1).";
+    return "L0 = µ0·N²·h·ln(OD/ID)/2π = " +
+           FormaterTall(BeregnL0(o.KjerneMaal) * 1e9, 4) + " nH per µ";
+}
+
+TZVindu StandardZVindu(TMaalemaate maate)
+{
+    if (maate == mmS21Serie) return {"10", "20000"};
+    return {"2", "2000"};
+}

@@ -1,0 +1,237 @@
+#include "graf.h"
+
+#include "dialoger.h"
+#include "punkter.h"
+#include "tekst.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+
+#include <cmath>
+
+namespace {
+
+struct TSerieStil {
+    QColor Farge;
+    bool Stiplet;
+};
+
+// Colour and line of each series, in the order of TSerieNr.
+const TSerieStil Stiler[AntSerier] = {
+    {QColor(32, 32, 32), false},  {QColor(50, 205, 50), false}, {QColor(208, 80, 0), false},
+    {QColor(32, 32, 32), true},   {QColor(50, 205, 50), true},  {QColor(208, 80, 0), true},
+    {QColor(50, 205, 50), false}, {QColor(208, 80, 0), false},  {QColor(50, 205, 50), true},
+    {QColor(208, 80, 0), true},   {QColor(32, 32, 32), false},  {QColor(208, 80, 0), true},
+};
+
+// A logarithmic axis whose marks are the fixed list with its own labels.
+void LogAkse(QCPAxis* akse, bool en_to_fem, const QString& tittel)
+{
+    akse->setScaleType(QCPAxis::stLogarithmic);
+    auto merker = QSharedPointer<QCPAxisTickerText>::create();
+    for (double v : LogMerker(en_to_fem)) merker->addTick(v, Q(MerkeTekst(v)));
+    merker->setSubTickCount(0);
+    akse->setTicker(merker);
+    akse->setLabel(tittel);
+    akse->grid()->setPen(QPen(QColor(192, 192, 192), 1, Qt::DotLine));
+    akse->grid()->setSubGridVisible(false);
+}
+
+// A value with three significant digits and a decimal comma.
+QString Verditekst(double v)
+{
+    if (!std::isfinite(v) || v <= 0) return QStringLiteral("–");
+    const int des = std::clamp(2 - static_cast<int>(std::floor(std::log10(v))), 0, 6);
+    return Q(FormaterTall(v, des));
+}
+
+}  // namespace
+
+TGraf::TGraf(const QString& venstreTittel, int legendekolonner,
+             std::shared_ptr<TDialoger> dialoger, QWidget* parent)
+    : QCustomPlot(parent), Dialoger_(std::move(dialoger)), Enhet_(venstreTittel)
+{
+    setBackground(Qt::white);
+    axisRect()->setBackground(Qt::white);
+    LogAkse(xAxis, true, QStringLiteral("Frekvens (MHz)"));
+    LogAkse(yAxis, false, venstreTittel);
+    xAxis->setRange(0.1, 100);
+    yAxis->setRange(1, 1000);
+
+    // The legend below the plot area, centred, filled row by row.
+    legend->setVisible(true);
+    legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
+    legend->setWrap(legendekolonner);
+    legend->setBorderPen(Qt::NoPen);
+    legend->setBrush(Qt::white);
+    axisRect()->insetLayout()->take(legend);
+    auto* rad = new QCPLayoutGrid;
+    plotLayout()->addElement(1, 0, rad);
+    rad->addElement(0, 0, new QCPLayoutElement(this));
+    rad->addElement(0, 1, legend);
+    rad->addElement(0, 2, new QCPLayoutElement(this));
+    rad->setColumnStretchFactors({1.0, 0.001, 1.0});
+    rad->setMargins(QMargins(0, 0, 0, 4));
+    plotLayout()->setRowStretchFactor(1, 0.001);
+
+    Avlesning_ = new QCPItemText(this);
+    Avlesning_->setPositionAlignment(Qt::AlignRight | Qt::AlignTop);
+    Avlesning_->position->setType(QCPItemPosition::ptAxisRectRatio);
+    Avlesning_->position->setCoords(0.99, 0.01);
+    Avlesning_->setPadding(QMargins(4, 2, 4, 2));
+    Avlesning_->setBrush(QColor(255, 255, 255, 220));
+    Avlesning_->setClipToAxisRect(true);
+    Avlesning_->setText(QString());
+    Avlesning_->setVisible(false);
+
+    setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
+    // The 2-pixel lines are drawn as polylines, which is much faster.
+    setPlottingHint(QCP::phFastPolylines, true);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, &TGraf::VisMeny);
+}
+
+void TGraf::LeggTilSerie(int nr)
+{
+    QCPGraph* g = addGraph(xAxis, yAxis);
+    const TSerieStil& s = Stiler[nr];
+    QPen penn(s.Farge, 2, s.Stiplet ? Qt::DashLine : Qt::SolidLine);
+    g->setPen(penn);
+    g->setName(QString::fromUtf8(SerieTitler[static_cast<size_t>(nr)]));
+    g->setLineStyle(QCPGraph::lsLine);
+    g->setAdaptiveSampling(true);
+    Serier_.emplace_back(nr, g);
+}
+
+QCPGraph* TGraf::Serie(int nr) const
+{
+    for (const auto& [n, g] : Serier_) {
+        if (n == nr) return g;
+    }
+    return nullptr;
+}
+
+void TGraf::Fyll(const TGrafData& data)
+{
+    for (const auto& [nr, g] : Serier_) {
+        const TSerie& s = data[static_cast<size_t>(nr)];
+        g->setName(Q(s.Tittel));
+        g->setData(QVector<double>(s.X.begin(), s.X.end()), QVector<double>(s.Y.begin(), s.Y.end()),
+                   true);
+    }
+    AutomatiskOmraade();
+}
+
+void TGraf::AutomatiskOmraade()
+{
+    bool x = false, y = false;
+    QCPRange rx, ry;
+    for (const auto& [nr, g] : Serier_) {
+        bool funnet = false;
+        const QCPRange kx = g->getKeyRange(funnet, QCP::sdPositive);
+        if (funnet) rx = x ? QCPRange(std::min(rx.lower, kx.lower), std::max(rx.upper, kx.upper)) : kx;
+        x = x || funnet;
+        const QCPRange ky = g->getValueRange(funnet, QCP::sdPositive);
+        if (funnet) ry = y ? QCPRange(std::min(ry.lower, ky.lower), std::max(ry.upper, ky.upper)) : ky;
+        y = y || funnet;
+    }
+    // A little air at both ends, as a factor on the logarithmic axes.
+    xAxis->setRange(x ? QCPRange(rx.lower / 1.05, rx.upper * 1.05) : QCPRange(0.1, 100));
+    yAxis->setRange(y ? QCPRange(ry.lower / 1.2, ry.upper * 1.2) : QCPRange(1, 1000));
+    // A hidden chart (another page) is drawn when it is shown.
+    if (isVisible()) {
+        replot(rpQueuedReplot);
+    } else {
+        Utdatert_ = true;
+    }
+}
+
+void TGraf::TegnNaa()
+{
+    Utdatert_ = false;
+    replot(rpImmediateRefresh);
+}
+
+void TGraf::resizeEvent(QResizeEvent* hendelse)
+{
+    // A burst of resizes (the window being laid out) draws once, after it;
+    // a hidden chart draws when it is shown.
+    QWidget::resizeEvent(hendelse);
+    setViewport(rect());
+    if (isVisible()) {
+        replot(rpQueuedReplot);
+    } else {
+        Utdatert_ = true;
+    }
+}
+
+void TGraf::showEvent(QShowEvent* hendelse)
+{
+    QCustomPlot::showEvent(hendelse);
+    if (Utdatert_) {
+        Utdatert_ = false;
+        replot(rpQueuedReplot);
+    }
+}
+
+QString TGraf::AvlesningVed(const QPointF& punkt) const
+{
+    const double f = xAxis->pixelToCoord(punkt.x());
+    const double v = yAxis->pixelToCoord(punkt.y());
+    return Q(FormaterFrekvens(f * 1e6)) + QStringLiteral("   ") + Verditekst(v) +
+           (Enhet_ == QStringLiteral("Ω") ? QStringLiteral(" Ω") : QString());
+}
+
+void TGraf::mouseMoveEvent(QMouseEvent* hendelse)
+{
+    QCustomPlot::mouseMoveEvent(hendelse);
+    const QPointF p = hendelse->position();
+    const bool inne = axisRect()->rect().contains(p.toPoint());
+    Avlesning_->setVisible(inne);
+    if (inne) Avlesning_->setText(AvlesningVed(p));
+    replot(QCustomPlot::rpQueuedReplot);
+}
+
+void TGraf::leaveEvent(QEvent* hendelse)
+{
+    QCustomPlot::leaveEvent(hendelse);
+    Avlesning_->setVisible(false);
+    replot(QCustomPlot::rpQueuedReplot);
+}
+
+void TGraf::mouseDoubleClickEvent(QMouseEvent* hendelse)
+{
+    QCustomPlot::mouseDoubleClickEvent(hendelse);
+    AutomatiskOmraade();
+}
+
+bool TGraf::LagrePng(const QString& sti, QString& feil)
+{
+    Avlesning_->setVisible(false);
+    if (savePng(sti, 0, 0, 1.0, -1)) return true;
+    feil = QStringLiteral("Kunne ikke lagre bildet: ") + sti;
+    return false;
+}
+
+void TGraf::VisMeny(const QPoint& punkt)
+{
+    QMenu meny(this);
+    meny.addAction(QStringLiteral("Lagre graf som PNG …"), this, [this] {
+        TFildialog d;
+        d.Tittel = QStringLiteral("Lagre graf som PNG");
+        d.Filter = QStringLiteral("PNG-bilde (*.png)|*.png");
+        d.Endelse = QStringLiteral("png");
+        d.SpoerOmOverskriving = true;
+        const QString sti = Dialoger_->Lagre(this, d);
+        if (sti.isEmpty()) return;
+        QString feil;
+        if (!LagrePng(sti, feil)) Dialoger_->Melding(this, TBoksType::Feil, feil);
+    });
+    meny.addAction(QStringLiteral("Kopier graf"), this, [this] {
+        Avlesning_->setVisible(false);
+        QApplication::clipboard()->setPixmap(toPixmap());
+    });
+    meny.addAction(QStringLiteral("Automatisk område"), this, [this] { AutomatiskOmraade(); });
+    meny.exec(mapToGlobal(punkt));
+}

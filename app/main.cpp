@@ -1,0 +1,35 @@
+// kjernfin: the window.
+#include "mainform.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QStandardPaths>
+#include <QTranslator>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Kjernfin"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Kjernfin"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("kjernfin")));
+
+    // Qt's own texts (context menus of the edit boxes, dialog buttons) in
+    // Norwegian where a translation is installed: bokmål, else nynorsk.
+    QTranslator qt;
+    for (const QLocale::Language sprak : {QLocale::NorwegianBokmal, QLocale::NorwegianNynorsk}) {
+        if (qt.load(QLocale(sprak), QStringLiteral("qtbase"), QStringLiteral("_"),
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            QApplication::installTranslator(&qt);
+            break;
+        }
+    }
+
+    TOppstart oppstart;
+    oppstart.Programmappe = QApplication::applicationDirPath();
+    oppstart.Konfigmappe = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    oppstart.Argumenter = QApplication::arguments().mid(1);
+    TMainForm vindu(std::move(oppstart));
+    vindu.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,252 @@
+// The main window: it owns every piece of run-time state and builds its
+// whole user interface in code. The class is split by concern across the
+// mainform_*.cpp files; the rules it applies live in the core libraries.
+#pragma once
+
+#include "dialoger.h"
+#include "grafdata.h"
+#include "impedans.h"
+#include "inndata.h"
+#include "innstillinger.h"
+#include "kalibrering.h"
+#include "kjerner.h"
+#include "kjoring.h"
+#include "litevna.h"
+#include "material.h"
+#include "punkter.h"
+#include "sammendrag.h"
+#include "tilpasning.h"
+
+#include <QDateTime>
+#include <QMainWindow>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QSplitter;
+class QTabWidget;
+class QTableWidget;
+class QTimer;
+class TGraf;
+
+// What the window starts from. The program fills it from its surroundings;
+// the tests give their own folders, arguments, dialogs and clock.
+struct TOppstart {
+    QString Programmappe;   // the program's folder (library, core list)
+    QString Konfigmappe;    // per-user configuration folder, used without APPDATA
+    QStringList Argumenter; // command-line arguments after the program name
+    std::shared_ptr<TDialoger> Dialoger;   // null: the platform's own
+    std::function<QDateTime()> Klokke;     // null: the local clock
+};
+
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TMainForm(TOppstart oppstart, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // Status line text, then one pass of the pending window messages.
+    void VisStatus(const QString& tekst);
+
+    // New measured points from a source: replaces the measurement and
+    // analyses at once.
+    void SettMaaling(const TPunkter& punkter, const QString& kildetekst);
+
+    // --- state (read by the tests) ---
+    TMaterialer Materialer;
+    TPunkter Punkter;
+    QString Kildetekst;
+    TZPunkter ZPunkter;
+    TResultater Resultater;
+    TAnalyseOppsett Oppsett;
+    std::unique_ptr<TLiteVNA> Vna;
+    std::unique_ptr<TKalibrering> Kalibrering;
+    bool Maaler = false;
+    bool Laster = false;
+    QString Innstillingsfil;
+    QString Innstillingsmappe;
+    QString Kalibreringsmappe;
+    QString Materialmappe;
+    TKjerner Kjerner;
+    bool VelgerKjerne = false;
+    int AntAnalyser = 0;  // analyses run since start
+
+    // --- controls ---
+    // Input panel.
+    QWidget* InndataPanel = nullptr;
+    QGroupBox* KjerneBoks = nullptr;
+    QGroupBox* MaalingBoks = nullptr;
+    QComboBox* KjerneListe = nullptr;
+    QLineEdit* OdEdit = nullptr;
+    QLineEdit* IdEdit = nullptr;
+    QLineEdit* HEdit = nullptr;
+    QLineEdit* NEdit = nullptr;
+    QCheckBox* UkjenteMaalBoks = nullptr;
+    QLabel* L0Etikett = nullptr;
+    QComboBox* MaateListe = nullptr;
+    QLineEdit* Z0Edit = nullptr;
+    QLineEdit* ZMinEdit = nullptr;
+    QLineEdit* ZMaxEdit = nullptr;
+    QLineEdit* CpMaksEdit = nullptr;
+    QLineEdit* FMaksEdit = nullptr;
+    QTabWidget* Kildesider = nullptr;
+    // File page.
+    QPushButton* AapneKnapp = nullptr;
+    QPushButton* LeggTilKnapp = nullptr;
+    QPushButton* TomKnapp = nullptr;
+    QListWidget* Filliste = nullptr;
+    // LiteVNA page.
+    QComboBox* PortListe = nullptr;
+    QPushButton* OppdaterKnapp = nullptr;
+    QPushButton* KobleKnapp = nullptr;
+    QLabel* TilkoblingEtikett = nullptr;
+    QLineEdit* StartEdit = nullptr;
+    QLineEdit* StoppEdit = nullptr;
+    QLineEdit* PrDekadeEdit = nullptr;
+    QLineEdit* SnittEdit = nullptr;
+    QLabel* ScanEtikett = nullptr;
+    QPushButton* ThruKnapp = nullptr;
+    QPushButton* IsoKnapp = nullptr;
+    QPushButton* AapenKnapp = nullptr;
+    QPushButton* KortKnapp = nullptr;
+    QPushButton* LastKnapp = nullptr;
+    QLabel* KalibreringEtikett = nullptr;
+    QPushButton* MaalKnapp = nullptr;
+    QPushButton* LagreMaalingKnapp = nullptr;
+    QPushButton* LagreKalKnapp = nullptr;
+    QPushButton* HentKalKnapp = nullptr;
+    QLabel* KalMappeEtikett = nullptr;
+    // Manual entry page.
+    QTableWidget* Tabell = nullptr;
+    QPushButton* BrukKnapp = nullptr;
+    // Result panel.
+    QPlainTextEdit* Sammendrag = nullptr;
+    QTableWidget* Resultattabell = nullptr;
+    QSplitter* Deler = nullptr;
+    QTabWidget* Grafsider = nullptr;
+    TGraf* ImpedansGraf = nullptr;
+    TGraf* PermeabilitetGraf = nullptr;
+    TGraf* TapsGraf = nullptr;
+    // Status bar: a progress bar and "Avbryt" during a LiteVNA run.
+    QProgressBar* Fremdrift = nullptr;
+    QPushButton* AvbrytKnapp = nullptr;
+
+    QTimer* AnalyseTimerObj = nullptr;
+
+    // The dialogs' settings, kept for the life of the window.
+    TFildialog MaalingAapneDialog;
+    TFildialog MaalingLagreDialog;
+    TFildialog KalibreringLagreDialog;
+    TFildialog KalibreringAapneDialog;
+
+    // The layout scale: the layout's pixel sizes are stretched by these so
+    // that the system's font fits in every caption.
+    double SkalaX = 1.0;
+    double SkalaY = 1.0;
+
+    // --- inputs and standard cores ---
+    TInndata LesInndataTekster() const;
+    bool LesInndata(TAnalyseOppsett& oppsett) const;
+    void LesKjerner();
+    void KjerneValgt();
+    void OppdaterKjernevalg();
+    void InndataEndret(QObject* sender);
+    void MaalemaateEndret(QObject* sender);
+
+    // --- analysis and results ---
+    void Analyser();
+    void VisResultater(const TAnalyseKjoring& kjoring);
+    void TegnGrafer(int rad);
+    void AnalyseTimer();
+
+    // --- settings file ---
+    void LesInnstillinger();
+    void LagreInnstillinger();
+    TInnstillinger InnstillingerFraKontrollene() const;
+
+    // --- file page and saving ---
+    void AapneFiler();
+    void LeggTilFil();
+    void TomFiler();
+    void LastFiler(const QStringList& stier, bool erstatt);
+    void LagreMaaling();
+
+    // --- manual entry ---
+    void OppdaterTabell();
+    void BrukTabellen();
+
+    // --- LiteVNA and calibration ---
+    void OppdaterVnaPanel();
+    void OppdaterPorter();
+    void KobleKlikk();
+    bool LesScanPlan(TDoubleArr& frekvenser, TSegmenter& segmenter) const;
+    void ScanEndret();
+    bool MaalSveip(TDoubleArr& frekvenser, TKomplArr& s11, TKomplArr& s21);
+    void MaalToroid();
+    void KalibreringKlikk(QObject* sender);
+    void LagreKalibreringKlikk();
+    void HentKalibreringKlikk();
+
+    // The controls placed by pixel, for the layout's tests.
+    std::vector<QWidget*> PlasserteKontroller() const;
+
+protected:
+    void closeEvent(QCloseEvent* hendelse) override;
+    void dragEnterEvent(QDragEnterEvent* hendelse) override;
+    void dropEvent(QDropEvent* hendelse) override;
+    bool eventFilter(QObject* objekt, QEvent* hendelse) override;
+
+private:
+    // Construction (mainform_bygg.cpp).
+    void FormCreate();
+    void ByggInndataPanel(QWidget* panel);
+    void ByggFilside(QWidget* side);
+    void ByggVnaSide(QWidget* side);
+    void ByggTabellside(QWidget* side);
+    void ByggResultatPanel(QWidget* panel);
+    void ByggStatuslinje();
+    void Plasser();
+    QLineEdit* LagFelt(QWidget* eier, const QString& tekst, const QString& standard, int bredde,
+                       int forskyvning, int topp, int venstre);
+    QPushButton* LagKnapp(QWidget* eier, const QString& tekst, std::function<void()> klikk,
+                          int bredde, int topp, int venstre);
+    QLabel* LagEtikett(QWidget* eier, const QString& tekst, int venstre, int topp);
+    void Posisjon(QWidget* w, int venstre, int topp, int bredde = -1, int hoyde = -1);
+    void Folg(QLineEdit* edit, int venstre, int forskyvning, QLabel* etikett);
+    QString Tid(const char* monster) const;
+    TDialoger& Dialog() { return *Dialoger_; }
+    void KopierResultater();
+
+    TOppstart Oppstart_;
+    std::shared_ptr<TDialoger> Dialoger_;
+
+    // Every control placed by pixel: its layout rectangle at 96 dpi, before
+    // the scale is applied.
+    struct TPlassering {
+        QPointer<QWidget> Kontroll;
+        int Venstre, Topp, Bredde, Hoyde;
+    };
+    std::vector<TPlassering> Plasseringer_;
+    // Labels followed by their edit box at a fixed offset: the caption must
+    // fit in the offset.
+    struct TFelt {
+        QPointer<QLabel> Etikett;
+        int Forskyvning;
+    };
+    std::vector<TFelt> Felter_;
+
+    // LiteVNA run: set by "Avbryt", looked at between segments.
+    bool AvbrytOnsket_ = false;
+};

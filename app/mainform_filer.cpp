@@ -1,0 +1,108 @@
+// The file page: opening, adding and clearing Touchstone files, dropped
+// files, and saving the current measurement as S2P.
+#include "mainform.h"
+
+#include "filsett.h"
+#include "tekst.h"
+#include "touchstone.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QTabWidget>
+
+void TMainForm::AapneFiler()
+{
+    MaalingAapneDialog.FlereFiler = true;
+    MaalingAapneDialog.MaaFinnes = true;
+    const QStringList filer = Dialog().Aapne(this, MaalingAapneDialog);
+    if (!filer.isEmpty()) LastFiler(filer, true);
+}
+
+void TMainForm::LeggTilFil()
+{
+    MaalingAapneDialog.FlereFiler = true;
+    MaalingAapneDialog.MaaFinnes = true;
+    const QStringList filer = Dialog().Aapne(this, MaalingAapneDialog);
+    if (!filer.isEmpty()) LastFiler(filer, false);
+}
+
+void TMainForm::TomFiler()
+{
+    Filliste->clear();
+    SettMaaling({}, QString());
+}
+
+void TMainForm::LastFiler(const QStringList& stier, bool erstatt)
+{
+    if (erstatt) Filliste->clear();
+    std::vector<std::filesystem::path> filer;
+    for (const QString& s : stier) filer.push_back(Sti(s));
+    const TLesteFiler lest = LesFiler(filer, erstatt ? TPunkter{} : Punkter);
+
+    for (const auto& f : lest.Feil) {
+        Dialog().Melding(this, TBoksType::Feil, Q(f.Filnavn) + QStringLiteral(":\r\n") + Q(f.Melding));
+    }
+    for (const std::string& linje : lest.Fillinjer) Filliste->addItem(Q(linje));
+    if (!lest.Filnavn.empty()) {
+        // The last file read decides Z0; the box reacts as to a typed change.
+        Z0Edit->setText(Q(FormaterTall(lest.Z0, 0)));
+        MaalingAapneDialog.Mappe = QDir::toNativeSeparators(Tekst(lest.Mapper.back())) + QDir::separator();
+    }
+    if (lest.ManglerS21 && MaateListe->currentIndex() == mmS21Serie) {
+        MaateListe->setCurrentIndex(mmS11Refleksjon);
+        MaalemaateEndret(MaateListe);
+        VisStatus(QStringLiteral("S1P-fil uten S21: målemåten er satt til S11 refleksjon. Endre den "
+                                 "hvis toroiden satt i serie med en 50 Ω-last."));
+    }
+    std::vector<std::string> linjer;
+    for (int i = 0; i < Filliste->count(); ++i) linjer.push_back(U(Filliste->item(i)->text()));
+    SettMaaling(lest.Punkter, Q(FilKildetekst(linjer)));
+}
+
+void TMainForm::LagreMaaling()
+{
+    if (Punkter.empty()) {
+        Dialog().Melding(this, TBoksType::Informasjon, QStringLiteral("Ingen måling å lagre."));
+        return;
+    }
+    MaalingLagreDialog.Filnavn = QStringLiteral("toroid_") + Tid("yyyyMMdd_HHmm") + QStringLiteral(".s2p");
+    const QString sti = Dialog().Lagre(this, MaalingLagreDialog);
+    if (sti.isEmpty()) return;
+    MaalingLagreDialog.Mappe = QDir::toNativeSeparators(QFileInfo(sti).absolutePath()) + QDir::separator();
+
+    const std::vector<std::string> kommentarer =
+        MaalingKommentarer(U(Kildetekst), U(OdEdit->text()), U(IdEdit->text()), U(HEdit->text()),
+                           U(NEdit->text()), U(MaateListe->currentText()), *Kalibrering);
+    std::string melding;
+    if (!SkrivTouchstone(Sti(sti), Punkter, kommentarer, 50.0, melding)) {
+        Dialog().Melding(this, TBoksType::Feil, Q(melding));
+        return;
+    }
+    VisStatus(QStringLiteral("Lagret ") + QDir::toNativeSeparators(QFileInfo(sti).absoluteFilePath()));
+}
+
+// Dropped .s1p/.s2p files open as "Åpne fil(er) …" does, with Shift held as
+// "Legg til fil …". Other files are handed to the reader all the same, which
+// refuses them with its message.
+void TMainForm::dragEnterEvent(QDragEnterEvent* hendelse)
+{
+    if (hendelse->mimeData()->hasUrls() && !Maaler) hendelse->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent* hendelse)
+{
+    QStringList filer;
+    for (const QUrl& url : hendelse->mimeData()->urls()) {
+        if (url.isLocalFile()) filer << url.toLocalFile();
+    }
+    if (filer.isEmpty() || Maaler) return;
+    hendelse->acceptProposedAction();
+    Kildesider->setCurrentIndex(0);
+    LastFiler(filer, !(hendelse->modifiers() & Qt::ShiftModifier));
+}

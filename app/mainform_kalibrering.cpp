@@ -1,0 +1,101 @@
+// The fixture calibration: one standard per button, and saving and loading
+// the calibration as a .kal file.
+#include "mainform.h"
+
+#include "tekst.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPushButton>
+
+namespace {
+
+struct TStandardKnapp {
+    const char* Instruks;
+    bool S21;  // the standard's raw sweep is S21 (else S11)
+    TKomplArr TKalibrering::*Sveip;
+    bool TKalibrering::*Har;
+};
+
+// THRU, isolation, open, short and load, in the order of the buttons.
+const TStandardKnapp Standarder[] = {
+    {"THRU: kortslutt klemmene med en kort, tykk forbindelse.", true, &TKalibrering::Thru,
+     &TKalibrering::HarThru},
+    {"Isolasjon: klemmene åpne, ingen toroid, klemmene i samme stilling som ved måling.", true,
+     &TKalibrering::Iso, &TKalibrering::HarIso},
+    {"Åpen: ingenting i klemmene.", false, &TKalibrering::Aapen, &TKalibrering::HarAapen},
+    {"Kort: kortslutt klemmene.", false, &TKalibrering::Kort, &TKalibrering::HarKort},
+    {"Last: 50 Ω-motstand (helst 2 × 100 Ω SMD i parallell) i klemmene.", false,
+     &TKalibrering::Last, &TKalibrering::HarLast},
+};
+
+}  // namespace
+
+void TMainForm::KalibreringKlikk(QObject* sender)
+{
+    // Any button but the first four counts as the load.
+    const QObject* knapper[] = {ThruKnapp, IsoKnapp, AapenKnapp, KortKnapp};
+    size_t i = 0;
+    while (i < 4 && knapper[i] != sender) ++i;
+    const TStandardKnapp& s = Standarder[i];
+
+    if (!Dialog().Bekreft(this, QString::fromUtf8(s.Instruks) +
+                                    QStringLiteral("\r\n\r\nStart kalibreringsmålingen?"))) {
+        return;
+    }
+    TDoubleArr frekvenser;
+    TKomplArr s11, s21;
+    if (!MaalSveip(frekvenser, s11, s21)) return;
+    // Standards of other scan settings are discarded.
+    if (!Kalibrering->PasserTil(frekvenser)) Kalibrering->Nullstill(frekvenser);
+    (*Kalibrering).*s.Sveip = s.S21 ? s21 : s11;
+    (*Kalibrering).*s.Har = true;
+    OppdaterVnaPanel();
+}
+
+void TMainForm::LagreKalibreringKlikk()
+{
+    if (Kalibrering->Frekvenser.empty()) {
+        Dialog().Melding(this, TBoksType::Informasjon, QStringLiteral("Ingen kalibrering å lagre."));
+        return;
+    }
+    QDir().mkpath(Kalibreringsmappe);
+    KalibreringLagreDialog.Filnavn = QStringLiteral("litevna_") + Tid("yyyyMMdd_HHmm") + QStringLiteral(".kal");
+    const QString sti = Dialog().Lagre(this, KalibreringLagreDialog);
+    if (sti.isEmpty()) return;
+    std::string melding;
+    if (!Kalibrering->LagreFil(Sti(sti), melding)) {
+        Dialog().Melding(this, TBoksType::Feil,
+                         QStringLiteral("Kunne ikke lagre kalibreringen: ") + Q(melding));
+        return;
+    }
+    VisStatus(QStringLiteral("Kalibrering lagret i ") +
+              QDir::toNativeSeparators(QFileInfo(sti).absoluteFilePath()));
+}
+
+void TMainForm::HentKalibreringKlikk()
+{
+    const QStringList valgt = Dialog().Aapne(this, KalibreringAapneDialog);
+    if (valgt.isEmpty()) return;
+    // A file that cannot be opened or is not a calibration leaves the
+    // calibration in memory as it was.
+    std::string melding;
+    if (!Kalibrering->LesFil(Sti(valgt.first()), melding)) {
+        Dialog().Melding(this, TBoksType::Feil, Q(melding));
+        return;
+    }
+    TDoubleArr plan;
+    TSegmenter segmenter;
+    if (LesScanPlan(plan, segmenter) && !Kalibrering->PasserTil(plan)) {
+        const TDoubleArr& f = Kalibrering->Frekvenser;
+        Dialog().Melding(
+            this, TBoksType::Advarsel,
+            QStringLiteral("Kalibreringen er hentet, men passer ikke til scan-innstillingene (") +
+                QString::number(f.size()) + QStringLiteral(" punkter, ") +
+                Q(FormaterFrekvens(f.empty() ? 0.0 : f.front())) + QStringLiteral(" – ") +
+                Q(FormaterFrekvens(f.empty() ? 0.0 : f.back())) +
+                QStringLiteral("). Sett samme start, stopp og punkter per dekade som da den ble laget."));
+    }
+    OppdaterVnaPanel();
+    ScanEndret();
+}

@@ -1,0 +1,153 @@
+// The LiteVNA page: ports, connecting, the scan description, the state of
+// the buttons, a run over the whole scan plan, and measuring the toroid.
+#include "mainform.h"
+
+#include "maalsveip.h"
+#include "opptatt.h"
+#include "seriellport_qt.h"
+#include "skanneplan.h"
+#include "tekst.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+void TMainForm::OppdaterVnaPanel()
+{
+    const bool tilkoblet = Vna->Tilkoblet();
+    for (QPushButton* b : {ThruKnapp, IsoKnapp, AapenKnapp, KortKnapp, LastKnapp, MaalKnapp}) {
+        b->setEnabled(tilkoblet && !Maaler);
+    }
+    KobleKnapp->setEnabled(!Maaler);
+    KobleKnapp->setText(tilkoblet ? QStringLiteral("Koble fra") : QStringLiteral("Koble til"));
+    OppdaterKnapp->setEnabled(!tilkoblet);
+    PortListe->setEnabled(!tilkoblet);
+    KalibreringEtikett->setText(Q(Kalibrering->StatusTekst()));
+}
+
+void TMainForm::OppdaterPorter()
+{
+    std::vector<std::string> porter;
+    ListComPorter(porter);
+    PortListe->clear();
+    for (const std::string& p : porter) PortListe->addItem(Q(p));
+    if (!porter.empty()) PortListe->setCurrentIndex(0);
+    VisStatus(QString::number(porter.size()) + QStringLiteral(" COM-porter funnet."));
+}
+
+void TMainForm::KobleKlikk()
+{
+    if (Vna->Tilkoblet()) {
+        Vna->KobleFra();
+        TilkoblingEtikett->setText(QStringLiteral("Ikke tilkoblet."));
+        VisStatus(QStringLiteral("Koblet fra LiteVNA."));
+    } else {
+        std::string melding;
+        bool ok = false;
+        {
+            TOpptatt mus;
+            ok = Vna->KobleTil(U(PortListe->currentText()), melding);
+        }
+        TilkoblingEtikett->setText(ok ? Q(melding) : QStringLiteral("Ikke tilkoblet."));
+        if (!ok) Dialog().Melding(this, TBoksType::Feil, Q(melding));
+        VisStatus(Q(melding));
+    }
+    OppdaterVnaPanel();
+}
+
+bool TMainForm::LesScanPlan(TDoubleArr& frekvenser, TSegmenter& segmenter) const
+{
+    return ::LesScanPlan(U(StartEdit->text()), U(StoppEdit->text()), U(PrDekadeEdit->text()),
+                         frekvenser, segmenter);
+}
+
+void TMainForm::ScanEndret()
+{
+    if (Laster) return;
+    TDoubleArr frekvenser;
+    TSegmenter segmenter;
+    LesScanPlan(frekvenser, segmenter);
+    ScanEtikett->setText(Q(ScanBeskrivelse(frekvenser, segmenter)));
+    KalibreringEtikett->setText(Q(KalibreringTilstandTekst(*Kalibrering, frekvenser)));
+}
+
+bool TMainForm::MaalSveip(TDoubleArr& frekvenser, TKomplArr& s11, TKomplArr& s21)
+{
+    frekvenser.clear();
+    s11.clear();
+    s21.clear();
+    TSegmenter segmenter;
+    if (!LesScanPlan(frekvenser, segmenter)) {
+        Dialog().Melding(this, TBoksType::Feil, QStringLiteral("Ugyldige scan-innstillinger."));
+        return false;
+    }
+    const int snitt = SnittFraTekst(U(SnittEdit->text()));
+
+    Maaler = true;
+    AvbrytOnsket_ = false;
+    OppdaterVnaPanel();
+    Fremdrift->setRange(0, static_cast<int>(frekvenser.size()));
+    Fremdrift->setValue(0);
+    Fremdrift->show();
+    AvbrytKnapp->setEnabled(true);
+    AvbrytKnapp->show();
+
+    bool ok = false;
+    bool avbrutt = false;
+    std::string melding;
+    {
+        TOpptatt mus;
+        TSveipVarsling varsling;
+        varsling.Status = [this](const std::string& t) { VisStatus(Q(t)); };
+        varsling.Fremdrift = [this](std::size_t ferdig, std::size_t) {
+            Fremdrift->setValue(static_cast<int>(ferdig));
+        };
+        varsling.Avbryt = [this] {
+            // A click on "Avbryt" during the segment is waiting to be handled.
+            QCoreApplication::processEvents();
+            return AvbrytOnsket_;
+        };
+        ok = MaalSegmenter(*Vna, segmenter, snitt, varsling, s11, s21, melding, &avbrutt);
+    }
+    if (!ok) {
+        s11.clear();
+        s21.clear();
+        if (avbrutt) {
+            VisStatus(Q(melding));
+        } else {
+            Dialog().Melding(this, TBoksType::Feil, Q(melding));
+        }
+    }
+    Fremdrift->hide();
+    AvbrytKnapp->hide();
+    Maaler = false;
+    OppdaterVnaPanel();
+    return ok;
+}
+
+void TMainForm::MaalToroid()
+{
+    TDoubleArr plan;
+    TSegmenter segmenter;
+    LesScanPlan(plan, segmenter);
+    const bool s21 = MaateListe->currentIndex() <= 0;
+    if (const std::string mangler = KalibreringMangler(*Kalibrering, plan, s21); !mangler.empty()) {
+        Dialog().Melding(this, TBoksType::Advarsel, Q(mangler));
+        return;
+    }
+    TDoubleArr frekvenser;
+    TKomplArr s11, s21raa;
+    if (!MaalSveip(frekvenser, s11, s21raa)) return;
+    const TPunkter punkter = KorrigertMaaling(*Kalibrering, frekvenser, s11, s21raa);
+    const QDateTime naa = Oppstart_.Klokke ? Oppstart_.Klokke() : QDateTime::currentDateTime();
+    std::tm tid{};
+    tid.tm_year = naa.date().year() - 1900;
+    tid.tm_mon = naa.date().month() - 1;
+    tid.tm_mday = naa.date().day();
+    tid.tm_hour = naa.time().hour();
+    tid.tm_min = naa.time().minute();
+    SettMaaling(punkter, Q(LiteVnaKilde(tid)));
+}

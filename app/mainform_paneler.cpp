@@ -1,0 +1,287 @@
+// The controls of the input panel, the three source pages and the result
+// panel, with their captions, defaults, positions and events.
+#include "mainform.h"
+
+#include "graf.h"
+#include "presentasjon.h"
+#include "tekst.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// A group box whose controls are placed by pixel on an inner surface below
+// its caption.
+QWidget* Flate(QGroupBox* boks)
+{
+    auto* lag = new QVBoxLayout(boks);
+    lag->setContentsMargins(0, 0, 0, 0);
+    auto* flate = new QWidget(boks);
+    lag->addWidget(flate);
+    return flate;
+}
+
+QLabel* GraTekst(QLabel* l)
+{
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, QColor(128, 128, 128));
+    l->setPalette(p);
+    return l;
+}
+
+}  // namespace
+
+void TMainForm::ByggInndataPanel(QWidget* panel)
+{
+    auto* lag = new QVBoxLayout(panel);
+    lag->setContentsMargins(0, 0, 0, 0);
+    lag->setSpacing(4);
+
+    // "Kjerne og vikling".
+    KjerneBoks = new QGroupBox(QStringLiteral("Kjerne og vikling"), panel);
+    QWidget* k = Flate(KjerneBoks);
+    LagEtikett(k, QStringLiteral("Standard kjerne"), 10, 10);
+    KjerneListe = new QComboBox(k);
+    KjerneListe->setMaxVisibleItems(30);
+    KjerneListe->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    KjerneListe->view()->setMinimumWidth(400);
+    Posisjon(KjerneListe, 200, 6, 205);
+    connect(KjerneListe, &QComboBox::activated, this, [this] { KjerneValgt(); });
+    OdEdit = LagFelt(k, QStringLiteral("Ytre diameter OD (mm)"), QStringLiteral("61"), 80, 190, 34, 10);
+    IdEdit = LagFelt(k, QStringLiteral("Indre diameter ID (mm)"), QStringLiteral("35,55"), 80, 190, 62, 10);
+    HEdit = LagFelt(k, QStringLiteral("Høyde h (mm)"), QStringLiteral("12,7"), 80, 190, 90, 10);
+    NEdit = LagFelt(k, QStringLiteral("Vindinger N"), QStringLiteral("2"), 80, 190, 118, 10);
+    UkjenteMaalBoks = new QCheckBox(QStringLiteral("Ukjente mål – sammenlign bare kurveformen"), k);
+    Posisjon(UkjenteMaalBoks, 10, 146);
+    connect(UkjenteMaalBoks, &QCheckBox::toggled, this, [this] { InndataEndret(UkjenteMaalBoks); });
+    L0Etikett = LagEtikett(k, QString(), 10, 168);
+    L0Etikett->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    L0Etikett->setMinimumWidth(395);
+    lag->addWidget(KjerneBoks);
+
+    // "Måling".
+    MaalingBoks = new QGroupBox(QStringLiteral("Måling"), panel);
+    QWidget* m = Flate(MaalingBoks);
+    MaateListe = new QComboBox(m);
+    for (const char* t : MaalemaateTekster) MaateListe->addItem(QString::fromUtf8(t));
+    MaateListe->setCurrentIndex(0);
+    Posisjon(MaateListe, 10, 4, 395);
+    connect(MaateListe, &QComboBox::activated, this, [this] { MaalemaateEndret(MaateListe); });
+    Z0Edit = LagFelt(m, QStringLiteral("Z0 (Ω)"), QStringLiteral("50"), 80, 190, 36, 10);
+    ZMinEdit = LagFelt(m, QStringLiteral("Gyldig |Z| fra (Ω)"), QStringLiteral("10"), 80, 190, 64, 10);
+    ZMaxEdit = LagFelt(m, QStringLiteral("til (Ω)"), QStringLiteral("20000"), 75, 40, 64, 290);
+    CpMaksEdit = LagFelt(m, QStringLiteral("Største strøkapasitans (pF)"), QStringLiteral("20"), 80, 190, 92, 10);
+    FMaksEdit = LagFelt(m, QStringLiteral("Analyser opp til (MHz)"), QStringLiteral("auto"), 80, 190, 120, 10);
+    GraTekst(LagEtikett(m, QStringLiteral("auto = 0,8 × resonans"), 290, 124));
+    lag->addWidget(MaalingBoks);
+
+    // The three source pages.
+    Kildesider = new QTabWidget(panel);
+    auto* fil = new QWidget;
+    auto* vna = new QWidget;
+    auto* tabell = new QWidget;
+    Kildesider->addTab(fil, QStringLiteral("Fil (S2P/S1P)"));
+    Kildesider->addTab(vna, QStringLiteral("LiteVNA (USB)"));
+    Kildesider->addTab(tabell, QStringLiteral("Skriv inn"));
+    ByggFilside(fil);
+    ByggVnaSide(vna);
+    ByggTabellside(tabell);
+    lag->addWidget(Kildesider, 1);
+}
+
+void TMainForm::ByggFilside(QWidget* side)
+{
+    AapneKnapp = LagKnapp(side, QStringLiteral("Åpne fil(er) …"), [this] { AapneFiler(); }, 120, 8, 8);
+    LeggTilKnapp = LagKnapp(side, QStringLiteral("Legg til fil …"), [this] { LeggTilFil(); }, 120, 8, 134);
+    TomKnapp = LagKnapp(side, QStringLiteral("Tøm"), [this] { TomFiler(); }, 70, 8, 260);
+    LagEtikett(side, QStringLiteral("Flere filer (f.eks. to frekvensområder) slås sammen."), 8, 42);
+    Filliste = new QListWidget(side);
+    Posisjon(Filliste, 8, 64, 395, 200);
+    // Anchored to all four sides of the page.
+    side->installEventFilter(this);
+}
+
+void TMainForm::ByggVnaSide(QWidget* side)
+{
+    PortListe = new QComboBox(side);
+    PortListe->setEditable(true);
+    Posisjon(PortListe, 8, 8, 190);
+    OppdaterKnapp = LagKnapp(side, QStringLiteral("Oppdater"), [this] { OppdaterPorter(); }, 80, 7, 204);
+    KobleKnapp = LagKnapp(side, QStringLiteral("Koble til"), [this] { KobleKlikk(); }, 110, 7, 290);
+    TilkoblingEtikett = LagEtikett(side, QStringLiteral("Ikke tilkoblet."), 8, 40);
+    TilkoblingEtikett->setMinimumWidth(395);
+    StartEdit = LagFelt(side, QStringLiteral("Start (kHz)"), QStringLiteral("100"), 70, 90, 64, 8);
+    StoppEdit = LagFelt(side, QStringLiteral("Stopp (MHz)"), QStringLiteral("200"), 70, 100, 64, 210);
+    PrDekadeEdit = LagFelt(side, QStringLiteral("Punkter/dekade"), QStringLiteral("100"), 70, 90, 92, 8);
+    SnittEdit = LagFelt(side, QStringLiteral("Scan i snitt"), QStringLiteral("4"), 70, 100, 92, 210);
+    // The three scan boxes describe the scan instead of starting an analysis.
+    for (QLineEdit* e : {StartEdit, StoppEdit, PrDekadeEdit}) {
+        disconnect(e, &QLineEdit::textChanged, this, nullptr);
+        connect(e, &QLineEdit::textChanged, this, [this] { ScanEndret(); });
+    }
+    ScanEtikett = LagEtikett(side, QString(), 8, 120);
+    ScanEtikett->setMinimumWidth(395);
+    QLabel* overskrift = LagEtikett(side, QStringLiteral("Kalibrering i fiksturen (klemmene):"), 8, 144);
+    QFont fet = overskrift->font();
+    fet.setBold(true);
+    overskrift->setFont(fet);
+    auto kal = [this](QPushButton** b) { return [this, b] { KalibreringKlikk(*b); }; };
+    ThruKnapp = LagKnapp(side, QStringLiteral("THRU – klemmene kortsluttet"), kal(&ThruKnapp), 240, 164, 8);
+    IsoKnapp = LagKnapp(side, QStringLiteral("Isolasjon – klemmene åpne"), kal(&IsoKnapp), 240, 194, 8);
+    LagEtikett(side, QStringLiteral("← for S21 serie"), 256, 170);
+    AapenKnapp = LagKnapp(side, QStringLiteral("Åpen"), kal(&AapenKnapp), 78, 230, 8);
+    KortKnapp = LagKnapp(side, QStringLiteral("Kort"), kal(&KortKnapp), 78, 230, 89);
+    LastKnapp = LagKnapp(side, QStringLiteral("Last 50 Ω"), kal(&LastKnapp), 78, 230, 170);
+    LagEtikett(side, QStringLiteral("← for S11-målemåtene"), 256, 236);
+    KalibreringEtikett = LagEtikett(side, QStringLiteral("Ingen kalibrering."), 8, 264);
+    KalibreringEtikett->setMinimumWidth(395);
+    KalibreringEtikett->setWordWrap(true);
+    MaalKnapp = LagKnapp(side, QStringLiteral("Mål toroiden"), [this] { MaalToroid(); }, 240, 290, 8);
+    QFont fetKnapp = MaalKnapp->font();
+    fetKnapp.setBold(true);
+    MaalKnapp->setFont(fetKnapp);
+    LagreMaalingKnapp = LagKnapp(side, QStringLiteral("Lagre måling som S2P …"), [this] { LagreMaaling(); }, 240, 326, 8);
+    LagreKalKnapp = LagKnapp(side, QStringLiteral("Lagre kalibrering …"), [this] { LagreKalibreringKlikk(); }, 160, 360, 8);
+    HentKalKnapp = LagKnapp(side, QStringLiteral("Hent kalibrering …"), [this] { HentKalibreringKlikk(); }, 160, 360, 174);
+    KalMappeEtikett = GraTekst(LagEtikett(side, QStringLiteral("Kalibreringer: "), 8, 394));
+    KalMappeEtikett->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A long folder path wraps instead of running off the page.
+    KalMappeEtikett->setWordWrap(true);
+    KalMappeEtikett->setMinimumWidth(395);
+}
+
+void TMainForm::ByggTabellside(QWidget* side)
+{
+    LagEtikett(side, QStringLiteral("Avlest fra markører på LiteVNA (minst 5 frekvenser):"), 8, 8);
+    Tabell = new QTableWidget(15, 3, side);
+    Tabell->verticalHeader()->hide();
+    Tabell->horizontalHeader()->setDefaultSectionSize(120);
+    Tabell->setSelectionMode(QAbstractItemView::SingleSelection);
+    Tabell->setTabKeyNavigation(true);
+    Tabell->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    const double standard[] = {0.5, 1, 2, 3.5, 7, 14, 28, 50};
+    for (int r = 0; r < 15; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            const QString t = (c == 0 && r < 8) ? Q(FormaterTall(standard[r], 1)) : QString();
+            Tabell->setItem(r, c, new QTableWidgetItem(t));
+        }
+    }
+    Tabell->installEventFilter(this);
+    Posisjon(Tabell, 8, 30, 395, 300);
+    BrukKnapp = LagKnapp(side, QStringLiteral("Bruk tabellen"), [this] { BrukTabellen(); }, 140, 340, 8);
+    OppdaterTabell();
+}
+
+void TMainForm::ByggResultatPanel(QWidget* panel)
+{
+    auto* lag = new QVBoxLayout(panel);
+    lag->setContentsMargins(0, 0, 0, 0);
+    lag->setSpacing(4);
+
+    Sammendrag = new QPlainTextEdit(panel);
+    Sammendrag->setReadOnly(true);
+    Sammendrag->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    Sammendrag->setFont([] {
+        const QString segoe = QStringLiteral("Segoe UI");
+        QFont f = QApplication::font();
+        if (f.family() == segoe) return QFont(segoe, 10);
+        f = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+        if (f.pointSizeF() > 0) f.setPointSizeF(f.pointSizeF() + 1);
+        return f;
+    }());
+    Sammendrag->setFixedHeight(185);
+    Sammendrag->setPlainText(QStringLiteral(
+        "Skriv inn målene på kjernen og antall vindinger, og hent måledata fra fil, direkte fra "
+        "LiteVNA eller ved å skrive dem inn."));
+    lag->addWidget(Sammendrag);
+
+    Deler = new QSplitter(Qt::Vertical, panel);
+    Resultattabell = new QTableWidget(1, static_cast<int>(ResultatKolonner.size()), Deler);
+    QStringList titler;
+    for (const TKolonne& k : ResultatKolonner) titler << QString::fromUtf8(k.Tittel);
+    Resultattabell->setHorizontalHeaderLabels(titler);
+    for (int c = 0; c < static_cast<int>(ResultatKolonner.size()); ++c) {
+        Resultattabell->setColumnWidth(c, ResultatKolonner[static_cast<size_t>(c)].Bredde);
+    }
+    Resultattabell->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    Resultattabell->horizontalHeader()->setStretchLastSection(true);
+    Resultattabell->verticalHeader()->hide();
+    Resultattabell->verticalHeader()->setDefaultSectionSize(
+        Resultattabell->fontMetrics().height() + 6);
+    Resultattabell->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Resultattabell->setSelectionMode(QAbstractItemView::SingleSelection);
+    Resultattabell->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Resultattabell->setWordWrap(false);
+    connect(Resultattabell, &QTableWidget::currentCellChanged, this,
+            [this](int rad, int, int forrige, int) {
+                if (rad != forrige && rad >= 0) TegnGrafer(rad + 1);
+            });
+    // The rows' texts, "Merknad" with them, go to the clipboard as text.
+    Resultattabell->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Resultattabell, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        QMenu meny(this);
+        QAction* rad = meny.addAction(QStringLiteral("Kopier rad"), this,
+                                      [this] { KopierResultater(); });
+        rad->setShortcut(QKeySequence::Copy);
+        meny.addAction(QStringLiteral("Kopier merknad"), this, [this] {
+            const int rad = Resultattabell->currentRow();
+            if (rad < 0) return;
+            const QTableWidgetItem* i = Resultattabell->item(rad, 8);
+            QApplication::clipboard()->setText(i ? i->text() : QString());
+        });
+        meny.exec(Resultattabell->viewport()->mapToGlobal(p));
+    });
+    auto* kopier = new QShortcut(QKeySequence::Copy, Resultattabell, nullptr, nullptr,
+                                 Qt::WidgetWithChildrenShortcut);
+    connect(kopier, &QShortcut::activated, this, [this] { KopierResultater(); });
+    Resultattabell->setMinimumHeight(80);
+
+    Grafsider = new QTabWidget(Deler);
+    ImpedansGraf = new TGraf(QStringLiteral("Ω"), 3, Dialoger_, Grafsider);
+    PermeabilitetGraf = new TGraf(QStringLiteral("µ' og µ''"), 2, Dialoger_, Grafsider);
+    TapsGraf = new TGraf(QStringLiteral("R/X = µ''/µ'"), 1, Dialoger_, Grafsider);
+    Grafsider->addTab(ImpedansGraf, QStringLiteral("Impedans"));
+    Grafsider->addTab(PermeabilitetGraf, QStringLiteral("Permeabilitet"));
+    Grafsider->addTab(TapsGraf, QStringLiteral("Tapsforhold R/X"));
+    for (int i = 0; i < AntSerier; ++i) {
+        TGraf* g = i <= snRModell ? ImpedansGraf : i <= snMu2Katalog ? PermeabilitetGraf : TapsGraf;
+        g->LeggTilSerie(i);
+    }
+    Deler->addWidget(Resultattabell);
+    Deler->addWidget(Grafsider);
+    Deler->setChildrenCollapsible(false);
+    Deler->setStretchFactor(0, 0);
+    Deler->setStretchFactor(1, 1);
+    Deler->setSizes({220, 600});
+    lag->addWidget(Deler, 1);
+}
+
+void TMainForm::KopierResultater()
+{
+    const int rad = Resultattabell->currentRow();
+    if (rad < 0) return;
+    QStringList celler;
+    for (int c = 0; c < Resultattabell->columnCount(); ++c) {
+        const QTableWidgetItem* i = Resultattabell->item(rad, c);
+        celler << (i ? i->text() : QString());
+    }
+    QApplication::clipboard()->setText(celler.join(QLatin1Char('\t')));
+}

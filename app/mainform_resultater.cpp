@@ -1,0 +1,73 @@
+// One analysis run over the current measurement, and its presentation in
+// the summary, the results table and the charts.
+#include "mainform.h"
+
+#include "graf.h"
+#include "kjoring.h"
+#include "opptatt.h"
+#include "presentasjon.h"
+#include "tekst.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <QTimer>
+
+void TMainForm::SettMaaling(const TPunkter& punkter, const QString& kildetekst)
+{
+    Punkter = punkter;
+    Kildetekst = kildetekst;
+    AnalyseTimerObj->stop();
+    Analyser();
+}
+
+void TMainForm::Analyser()
+{
+    ++AntAnalyser;
+    TAnalyseKjoring kjoring;
+    {
+        std::unique_ptr<TOpptatt> opptatt;
+        if (!Punkter.empty()) opptatt = std::make_unique<TOpptatt>();
+        LesInndata(Oppsett);
+        KjorAnalyse(Punkter, Oppsett, Materialer, kjoring);
+    }
+    ZPunkter = kjoring.ZPunkter;
+    Resultater = kjoring.Resultater;
+    VisResultater(kjoring);
+}
+
+void TMainForm::VisResultater(const TAnalyseKjoring& kjoring)
+{
+    // The table: one header and at least one body row, every row emptied.
+    const int rader = std::max<int>(1, static_cast<int>(Resultater.size()));
+    QSignalBlocker blokk(Resultattabell);
+    Resultattabell->clearContents();
+    Resultattabell->setRowCount(rader);
+    for (size_t r = 0; r < Resultater.size(); ++r) {
+        const TResultatRad rad =
+            ResultatRad(static_cast<int>(r + 1), Resultater[r], Oppsett.UkjenteMaal);
+        for (size_t c = 0; c < rad.size(); ++c) {
+            auto* celle = new QTableWidgetItem(Q(rad[c]));
+            if (c >= 3 && c <= 7) celle->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            Resultattabell->setItem(static_cast<int>(r), static_cast<int>(c), celle);
+        }
+    }
+    Sammendrag->setPlainText(Q(SammendragTekst(kjoring, Punkter.size(), U(Kildetekst), Oppsett)));
+
+    if (Resultater.empty()) {
+        Resultattabell->setCurrentCell(-1, -1);
+        TegnGrafer(0);
+    } else {
+        Resultattabell->setCurrentCell(0, 0);
+        TegnGrafer(1);
+    }
+}
+
+void TMainForm::TegnGrafer(int rad)
+{
+    TGrafData data;
+    FyllGrafer(ZPunkter, Resultater, rad, Oppsett, data);
+    ImpedansGraf->Fyll(data);
+    PermeabilitetGraf->Fyll(data);
+    TapsGraf->Fyll(data);
+}

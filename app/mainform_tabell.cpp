@@ -1,0 +1,70 @@
+// The manual entry table: its headers for the method, pasted rows, and
+// turning the readings into a measurement.
+#include "mainform.h"
+
+#include "tabell.h"
+#include "tekst.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QTableWidget>
+
+void TMainForm::OppdaterTabell()
+{
+    const bool s21 = MaateListe->currentIndex() <= 0;
+    Tabell->setHorizontalHeaderLabels({QStringLiteral("Frekvens (MHz)"),
+                                       s21 ? QStringLiteral("|S21| (dB)") : QStringLiteral("|S11| (dB)"),
+                                       s21 ? QStringLiteral("Fase S21 (°)") : QStringLiteral("Fase S11 (°)")});
+}
+
+void TMainForm::BrukTabellen()
+{
+    std::vector<TTabellrad> rader(static_cast<size_t>(Tabell->rowCount()));
+    for (int r = 0; r < Tabell->rowCount(); ++r) {
+        for (int c = 0; c < 3; ++c) {
+            const QTableWidgetItem* celle = Tabell->item(r, c);
+            rader[static_cast<size_t>(r)][static_cast<size_t>(c)] = celle ? U(celle->text()) : std::string();
+        }
+    }
+    const TTabellResultat r = LesTabell(rader, MaateListe->currentIndex() <= 0);
+    switch (r.Utfall) {
+    case TTabellUtfall::UgyldigRad:
+        Dialog().Melding(this, TBoksType::Feil, Q(r.Melding));
+        return;
+    case TTabellUtfall::ForFaa:
+        Dialog().Melding(this, TBoksType::Informasjon, Q(r.Melding));
+        return;
+    case TTabellUtfall::Ok:
+        SettMaaling(r.Punkter, QStringLiteral("innskrevne verdier"));
+        return;
+    }
+}
+
+bool TMainForm::eventFilter(QObject* objekt, QEvent* hendelse)
+{
+    // Rows pasted into the table fill it from the current cell on.
+    if (objekt == Tabell && hendelse->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(hendelse)->matches(QKeySequence::Paste)) {
+        const auto rader = LimteRader(U(QApplication::clipboard()->text()));
+        const int r0 = std::max(0, Tabell->currentRow());
+        const int c0 = std::max(0, Tabell->currentColumn());
+        for (size_t i = 0; i < rader.size() && r0 + static_cast<int>(i) < Tabell->rowCount(); ++i) {
+            for (size_t j = 0; j < rader[i].size() && c0 + static_cast<int>(j) < 3; ++j) {
+                Tabell->item(r0 + static_cast<int>(i), c0 + static_cast<int>(j))->setText(Q(rader[i][j]));
+            }
+        }
+        return true;
+    }
+    // The file list keeps its distance to all four sides of its page.
+    if (Filliste && objekt == Filliste->parentWidget() && hendelse->type() == QEvent::Resize) {
+        const QWidget* side = Filliste->parentWidget();
+        const int x = static_cast<int>(8 * SkalaX);
+        const int y = static_cast<int>(64 * SkalaY);
+        Filliste->setGeometry(x, y, std::max(50, side->width() - x - 8),
+                              std::max(50, side->height() - y - 8));
+    }
+    return QMainWindow::eventFilter(objekt, hendelse);
+}

@@ -1,0 +1,252 @@
+// The file page: opening, adding, clearing, dropping, and saving the
+// measurement as S2P.
+#include "testregister.h"
+#include "vinduhjelp.h"
+
+#include "tekst.h"
+#include "touchstone.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QUrl>
+
+namespace {
+
+TPunkter Les(const QString& sti)
+{
+    TPunkter p;
+    double z0 = 0;
+    std::string melding;
+    if (!LesTouchstone(Sti(sti), p, z0, melding)) qWarning("%s", melding.c_str());
+    return p;
+}
+
+void Slipp(TMainForm* v, const QStringList& filer, Qt::KeyboardModifiers taster)
+{
+    auto* data = new QMimeData;
+    QList<QUrl> urler;
+    for (const QString& f : filer) urler << QUrl::fromLocalFile(f);
+    data->setUrls(urler);
+    const QPoint midt(v->width() / 2, v->height() / 2);
+    QDragEnterEvent inn(midt, Qt::CopyAction, data, Qt::LeftButton, taster);
+    QApplication::sendEvent(v, &inn);
+    QVERIFY(inn.isAccepted());
+    QDropEvent slipp(QPointF(midt), Qt::CopyAction, data, Qt::LeftButton, taster);
+    QApplication::sendEvent(v, &slipp);
+    delete data;
+}
+
+}  // namespace
+
+class Filer : public QObject {
+    Q_OBJECT
+
+private slots:
+    void ToOverlappendeFilerSlaasSammen()
+    {
+        TTestMiljo m;
+        // Ten points per decade; the second file covers the first's upper decade
+        // on the same frequencies, with another core.
+        TSyntetiskToroid a;
+        a.Fra = 1e5;
+        a.Til = 1e7;
+        a.Antall = 21;
+        TSyntetiskToroid b = a;
+        b.Fra = 1e6;
+        b.Til = 1e8;
+        b.N = 3;
+        SkrivToroidfil(m.Fil(QStringLiteral("a.s2p")), a);
+        SkrivToroidfil(m.Fil(QStringLiteral("b.s2p")), b);
+        const TPunkter pa = Les(m.Fil(QStringLiteral("a.s2p")));
+        const TPunkter pb = Les(m.Fil(QStringLiteral("b.s2p")));
+        QVERIFY(pb.size() > 11);
+
+        auto v = m.Start();
+        m.Dialoger->Aapnes.push_back({m.Fil(QStringLiteral("a.s2p")), m.Fil(QStringLiteral("b.s2p"))});
+        QTest::mouseClick(v->AapneKnapp, Qt::LeftButton);
+        QVERIFY(m.Dialoger->Dialoger.back().FlereFiler);
+        QVERIFY(m.Dialoger->Dialoger.back().MaaFinnes);
+        QCOMPARE(int(v->Punkter.size()), int(pa.size() + pb.size() - 11));
+        for (const TPunkt& p : v->Punkter) {
+            if (p.Frekvens > 1.01e7) continue;
+            const auto i = std::find_if(pa.begin(), pa.end(), [&](const TPunkt& q) {
+                return std::abs(q.Frekvens - p.Frekvens) < 1.0;
+            });
+            QVERIFY(i != pa.end());
+            QCOMPARE(p.S21, i->S21);  // the first file's point wins
+        }
+        QCOMPARE(v->Punkter.front().Frekvens, pa.front().Frekvens);
+        QCOMPARE(v->Punkter.back().Frekvens, pb.back().Frekvens);
+        QCOMPARE(v->Kildetekst, QStringLiteral("2 filer"));
+        QCOMPARE(v->Filliste->item(0)->text(), QStringLiteral("a.s2p  (21 punkter, 100,0 kHz – 10,000 MHz)"));
+        QCOMPARE(v->MaalingAapneDialog.Mappe, QDir::toNativeSeparators(m.Mappe()) + QDir::separator());
+    }
+
+    void KildeteksterForEnTreOgFireFiler()
+    {
+        TTestMiljo m;
+        TSyntetiskToroid t;
+        t.Antall = 10;
+        QStringList navn;
+        for (int i = 0; i < 4; ++i) {
+            t.Fra = 1e5 * (i + 1);
+            navn << m.Fil(QStringLiteral("f%1.s2p").arg(i));
+            SkrivToroidfil(navn.back(), t);
+        }
+        auto v = m.Start();
+        m.Dialoger->Aapnes = {{navn[0]}, navn.mid(0, 3), {navn[3]}};
+        QTest::mouseClick(v->AapneKnapp, Qt::LeftButton);
+        QCOMPARE(v->Kildetekst, QStringLiteral("f0.s2p"));
+        QTest::mouseClick(v->AapneKnapp, Qt::LeftButton);
+        QCOMPARE(v->Kildetekst, QStringLiteral("3 filer"));
+        QTest::mouseClick(v->LeggTilKnapp, Qt::LeftButton);
+        QCOMPARE(v->Kildetekst, QStringLiteral("4 filer"));
+        QCOMPARE(v->Filliste->count(), 4);
+        // Cancelled: nothing changes.
+        QTest::mouseClick(v->LeggTilKnapp, Qt::LeftButton);
+        QCOMPARE(v->Filliste->count(), 4);
+    }
+
+    void EnportsfilByttarMaalemaate()
+    {
+        TTestMiljo m;
+        TSyntetiskToroid t;
+        t.S21 = false;
+        SkrivToroidfil(m.Fil(QStringLiteral("en.s1p")), t);
+        const QString melding = QStringLiteral(
+            "S1P-fil uten S21: målemåten er satt til S11 refleksjon. Endre den hvis toroiden satt i "
+            "serie med en 50 Ω-last.");
+        {
+            auto v = m.Start();
+            m.Dialoger->Aapnes.push_back({m.Fil(QStringLiteral("en.s1p"))});
+            QTest::mouseClick(v->AapneKnapp, Qt::LeftButton);
+            QCOMPARE(v->MaateListe->currentIndex(), 1);
+            QCOMPARE(v->ZMinEdit->text(), QStringLiteral("2"));
+            QCOMPARE(v->statusBar()->currentMessage(), melding);
+            QVERIFY(!v->Resultater.empty());
+        }
+        {
+            auto v = m.Start();
+            v->MaateListe->setFocus();
+            QTest::keyClick(v->MaateListe, Qt::Key_Down);
+            QTest::keyClick(v->MaateListe, Qt::Key_Down);
+            QCOMPARE(v->MaateListe->currentIndex(), 2);
+            v->statusBar()->clearMessage();
+            m.Dialoger->Aapnes.push_back({m.Fil(QStringLiteral("en.s1p"))});
+            QTest::mouseClick(v->AapneKnapp, Qt::LeftButton);
+            QCOMPARE(v->MaateListe->currentIndex(), 2);
+            QVERIFY(v->statusBar()->currentMessage() != melding);
+        }
+    }
+
+    void FeilendeFilMeldesGodFilLastes()
+    {
+        TTestMiljo m;
+        TSyntetiskToroid t;
+        SkrivToroidfil(m.Fil(QStringLiteral("god.s2p")), t);
+        SkrivFil(m.Fil(QStringLiteral("feil.s2p")), "# Hz S RI R 50\r\n1e6 abc\r\n");
+        auto v = m.Start();
+        m.Dialoger->Aapnes.push_back({m.Fil(QStringLiteral("feil.s2p")), m.Fil(QStringLiteral("god.s2p"))});
+        QTest::mouseClick(v->AapneKnapp, Qt::LeftButton);
+        QCOMPARE(int(m.Dialoger->Bokser.size()), 1);
+        QCOMPARE(int(m.Dialoger->Bokser[0].Type), int(TBoksType::Feil));
+        QVERIFY2(m.Dialoger->Bokser[0].Tekst.startsWith(QStringLiteral("feil.s2p:\r\n")),
+                 qPrintable(m.Dialoger->Bokser[0].Tekst));
+        QCOMPARE(v->Filliste->count(), 1);
+        QCOMPARE(v->Kildetekst, QStringLiteral("god.s2p"));
+    }
+
+    void TomOgLagreEtterTom()
+    {
+        TTestMiljo m;
+        TSyntetiskToroid t;
+        SkrivToroidfil(m.Fil(QStringLiteral("t.s2p")), t);
+        auto v = m.Start({m.Fil(QStringLiteral("t.s2p"))});
+        QVERIFY(!v->Punkter.empty());
+        QTest::mouseClick(v->TomKnapp, Qt::LeftButton);
+        QCOMPARE(v->Filliste->count(), 0);
+        QVERIFY(v->Punkter.empty());
+        QCOMPARE(v->Sammendrag->toPlainText(),
+                 QStringLiteral("Ingen måledata ennå. Hent data fra fil, fra LiteVNA eller skriv dem inn."));
+        v->LagreMaalingKnapp->setEnabled(true);
+        QTest::mouseClick(v->LagreMaalingKnapp, Qt::LeftButton);
+        QCOMPARE(int(m.Dialoger->Bokser.size()), 1);
+        QCOMPARE(int(m.Dialoger->Bokser[0].Type), int(TBoksType::Informasjon));
+        QCOMPARE(m.Dialoger->Bokser[0].Tekst, QStringLiteral("Ingen måling å lagre."));
+        QVERIFY(m.Dialoger->Dialoger.empty());
+    }
+
+    void LagreMaalingenSomS2P()
+    {
+        TTestMiljo m;
+        m.Klokke = QDateTime(QDate(2025, 3, 3), QTime(9, 5));
+        TSyntetiskToroid t;
+        SkrivToroidfil(m.Fil(QStringLiteral("t.s2p")), t);
+        auto v = m.Start({m.Fil(QStringLiteral("t.s2p"))});
+        Skriv(v->OdEdit, QStringLiteral("12,7"));
+        Skriv(v->IdEdit, QStringLiteral("7,9"));
+        const QString ut = m.Fil(QStringLiteral("ut/lagret.s2p"));
+        QDir().mkpath(m.Fil(QStringLiteral("ut")));
+        m.Dialoger->Lagres.push_back(ut);
+        QTest::mouseClick(v->LagreMaalingKnapp, Qt::LeftButton);
+        const TFildialog& d = m.Dialoger->Dialoger.back();
+        QCOMPARE(d.Filnavn, QStringLiteral("toroid_20250303_0905.s2p"));
+        QCOMPARE(d.Tittel, QStringLiteral("Lagre målingen som S2P – velg mappe og filnavn"));
+        QVERIFY(d.SpoerOmOverskriving);
+        QCOMPARE(v->statusBar()->currentMessage(), QStringLiteral("Lagret ") + QDir::toNativeSeparators(ut));
+        QCOMPARE(v->MaalingLagreDialog.Mappe, QDir::toNativeSeparators(m.Fil(QStringLiteral("ut"))) + QDir::separator());
+
+        QFile f(ut);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString tekst = QString::fromUtf8(f.readAll());
+        QVERIFY(tekst.contains(QStringLiteral("! Kilde: t.s2p\r\n")));
+        QVERIFY2(tekst.contains(QStringLiteral("! Kjerne: OD 12,7 mm, ID 7,9 mm, h 12,7 mm, N = 2\r\n")), qPrintable(tekst.left(400)));
+        QVERIFY(tekst.contains(QStringLiteral("! Målemåte: S21 serie gjennom (Q7ZRV, anbefalt)\r\n")));
+        QVERIFY(tekst.contains(QStringLiteral("! Ingen kalibrering. S11 er ikke kalibrert og er satt til 0.\r\n")));
+        const TPunkter lest = Les(ut);
+        QCOMPARE(lest.size(), v->Punkter.size());
+        for (size_t i = 0; i < lest.size(); ++i) {
+            QVERIFY(std::abs(lest[i].Frekvens - v->Punkter[i].Frekvens) <= 1e-8 * lest[i].Frekvens);
+            QVERIFY(std::abs(lest[i].S21 - v->Punkter[i].S21) < 1e-8);
+        }
+
+        // A folder that does not exist: the error box with the system's text.
+        m.Dialoger->Lagres.push_back(m.Fil(QStringLiteral("mangler/x.s2p")));
+        QTest::mouseClick(v->LagreMaalingKnapp, Qt::LeftButton);
+        QCOMPARE(int(m.Dialoger->Bokser.size()), 1);
+        QVERIFY(m.Dialoger->Bokser[0].Tekst.startsWith(QStringLiteral("Kunne ikke lagre filen: ")));
+        QCOMPARE(v->statusBar()->currentMessage(), QStringLiteral("Lagret ") + QDir::toNativeSeparators(ut));
+    }
+
+    void SlupneFiler()
+    {
+        TTestMiljo m;
+        TSyntetiskToroid t;
+        t.Antall = 20;
+        SkrivToroidfil(m.Fil(QStringLiteral("a.s2p")), t);
+        t.Fra = 40e6;
+        t.Til = 80e6;
+        SkrivToroidfil(m.Fil(QStringLiteral("b.s2p")), t);
+        SkrivFil(m.Fil(QStringLiteral("notat.txt")), "ikke en måling\r\n");
+        auto v = m.Start();
+        Slipp(v.get(), {m.Fil(QStringLiteral("a.s2p"))}, Qt::NoModifier);
+        QCOMPARE(v->Kildetekst, QStringLiteral("a.s2p"));
+        Slipp(v.get(), {m.Fil(QStringLiteral("b.s2p"))}, Qt::ShiftModifier);
+        QCOMPARE(v->Kildetekst, QStringLiteral("2 filer"));
+        QCOMPARE(int(v->Punkter.size()), 40);
+        // Another kind of file is refused with the reader's message; the rest stays.
+        Slipp(v.get(), {m.Fil(QStringLiteral("notat.txt"))}, Qt::ShiftModifier);
+        QCOMPARE(int(m.Dialoger->Bokser.size()), 1);
+        QVERIFY(m.Dialoger->Bokser[0].Tekst.startsWith(QStringLiteral("notat.txt:\r\n")));
+        QCOMPARE(int(v->Punkter.size()), 40);
+    }
+};
+
+KJERNFIN_TESTKLASSE(Filer);
+#include "test_filer.moc"

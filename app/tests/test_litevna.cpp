@@ -1,0 +1,282 @@
+// Measuring and calibrating in the window against litevna-emu on a
+// pseudo-terminal: the real serial code end to end.
+#include "testregister.h"
+#include "vinduhjelp.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+
+#ifdef KJERNFIN_MED_EMULATOR
+#include "emulatorprosess.h"
+#include "skanneplan.h"
+
+namespace {
+
+const QString Materialfil = TTestMiljo::Programmappe() + QStringLiteral("/materialer/fair-rite-43.txt");
+
+// Connects the window to the emulator and sets a small plan: 100 kHz to
+// 20 MHz, 20 points per decade (3 segments), one sweep per segment.
+void Koble(TMainForm* v, TEmulatorProsess& emu, const QString& stopp = QStringLiteral("20"))
+{
+    QVERIFY(!emu.Sti().empty());
+    Skriv(v->PortListe->lineEdit(), QString::fromStdString(emu.Sti()));
+    Skriv(v->StoppEdit, stopp);
+    Skriv(v->PrDekadeEdit, QStringLiteral("20"));
+    Skriv(v->SnittEdit, QStringLiteral("1"));
+    QTest::mouseClick(v->KobleKnapp, Qt::LeftButton);
+    QCOMPARE(v->KobleKnapp->text(), QStringLiteral("Koble fra"));
+    QVERIFY(v->MaalKnapp->isEnabled());
+    QVERIFY(!v->PortListe->isEnabled());
+}
+
+void Kalibrer(TMainForm*, TEmulatorProsess& emu, const char* standard, QPushButton* knapp)
+{
+    QCOMPARE(QString::fromStdString(emu.Kommando(standard)), QStringLiteral("ok ") + QLatin1String(standard));
+    QTest::mouseClick(knapp, Qt::LeftButton);
+}
+
+void SettToroid(TMainForm* v, TEmulatorProsess& emu)
+{
+    QCOMPARE(QString::fromStdString(emu.Kommando("toroid " + Materialfil.toStdString() + " 12.7 7.9 6.35 10 1.5")),
+             QStringLiteral("ok toroid"));
+    Skriv(v->OdEdit, QStringLiteral("12,7"));
+    Skriv(v->IdEdit, QStringLiteral("7,9"));
+    Skriv(v->HEdit, QStringLiteral("6,35"));
+    Skriv(v->NEdit, QStringLiteral("10"));
+}
+
+// The number of frequencies of a plan from 100 kHz.
+QString AntallPunkter(const char* stopp, const char* pr)
+{
+    TDoubleArr f;
+    TSegmenter s;
+    ::LesScanPlan("100", stopp, pr, f, s);
+    return QString::number(f.size());
+}
+
+}  // namespace
+
+class LiteVna : public QObject {
+    Q_OBJECT
+
+private slots:
+    void ThruOgMaalingMedS21()
+    {
+        TTestMiljo m;
+        m.Klokke = QDateTime(QDate(2025, 7, 19), QTime(14, 32));
+        TEmulatorProsess emu({"--rate", "50000"});
+        auto v = m.Start();
+        Koble(v.get(), emu);
+        QVERIFY(v->TilkoblingEtikett->text() != QStringLiteral("Ikke tilkoblet."));
+        QCOMPARE(v->ScanEtikett->text(), AntallPunkter("20", "20") + QStringLiteral(" punkter i 3 lineære scan (ett per dekade)."));
+
+        // A toroid measurement without THRU is refused.
+        QTest::mouseClick(v->MaalKnapp, Qt::LeftButton);
+        QCOMPARE(m.Dialoger->Bokser.back().Tekst,
+                 QStringLiteral("Kalibreringen mangler eller passer ikke til scan-innstillingene. Kalibrer først."));
+
+        Kalibrer(v.get(), emu, "thru", v->ThruKnapp);
+        QCOMPARE(m.Dialoger->Bekreftelser.back(),
+                 QStringLiteral("THRU: kortslutt klemmene med en kort, tykk forbindelse.\r\n\r\nStart kalibreringsmålingen?"));
+        QCOMPARE(v->KalibreringEtikett->text(), QStringLiteral("Kalibrert: THRU (%1 punkter)").arg(AntallPunkter("20", "20")));
+        QCOMPARE(v->statusBar()->currentMessage(), QStringLiteral("Måling ferdig: %1 punkter.").arg(AntallPunkter("20", "20")));
+
+        SettToroid(v.get(), emu);
+        const int bokser = int(m.Dialoger->Bokser.size());
+        QTest::mouseClick(v->MaalKnapp, Qt::LeftButton);
+        QCOMPARE(int(m.Dialoger->Bokser.size()), bokser);
+        QCOMPARE(v->Kildetekst, QStringLiteral("LiteVNA 19.07.2025 14:32"));
+        QCOMPARE(QString::number(v->Punkter.size()), AntallPunkter("20", "20"));
+        QVERIFY(v->Punkter[0].HarS21 && !v->Punkter[0].HarS11);
+        QCOMPARE(Celle(v->Resultattabell, 0, 1), QStringLiteral("Fair-Rite 43"));
+        QVERIFY(v->MaalKnapp->isEnabled());
+        QVERIFY(!v->Fremdrift->isVisible());
+
+        // A stop frequency other than the calibration's shows the mismatch; back again restores it.
+        Skriv(v->StoppEdit, QStringLiteral("10"));
+        QCOMPARE(v->KalibreringEtikett->text(),
+                 QStringLiteral("Scan-innstillingene passer ikke til kalibreringen – kalibrer på nytt."));
+        Skriv(v->StoppEdit, QStringLiteral("20"));
+        QCOMPARE(v->KalibreringEtikett->text(), QStringLiteral("Kalibrert: THRU (%1 punkter)").arg(AntallPunkter("20", "20")));
+
+        // The page as the user sees it after a measurement.
+        v->Kildesider->setCurrentIndex(1);
+        v->resize(1400, 920);
+        QTest::qWait(50);
+        SjekkTekster(v.get());
+        QVERIFY(v->grab().save(QStringLiteral(KJERNFIN_BYGGMAPPE "/vindu-litevna.png")));
+
+        QTest::mouseClick(v->KobleKnapp, Qt::LeftButton);
+        QCOMPARE(v->TilkoblingEtikett->text(), QStringLiteral("Ikke tilkoblet."));
+        QCOMPARE(v->statusBar()->currentMessage(), QStringLiteral("Koblet fra LiteVNA."));
+        QVERIFY(!v->MaalKnapp->isEnabled());
+    }
+
+    void AapenKortLastOgS11()
+    {
+        TTestMiljo m;
+        TEmulatorProsess emu({"--rate", "50000"});
+        auto v = m.Start();
+        Koble(v.get(), emu);
+        v->MaateListe->setFocus();
+        QTest::keyClick(v->MaateListe, Qt::Key_Down);
+        QTest::mouseClick(v->MaalKnapp, Qt::LeftButton);
+        Kalibrer(v.get(), emu, "aapen", v->AapenKnapp);
+        QTest::mouseClick(v->MaalKnapp, Qt::LeftButton);
+        QCOMPARE(m.Dialoger->Bokser.back().Tekst,
+                 QStringLiteral("S11-målemåtene krever kalibrering med åpen, kort og last."));
+        Kalibrer(v.get(), emu, "kort", v->KortKnapp);
+        // A cancelled confirmation measures nothing.
+        m.Dialoger->Svar.push_back(false);
+        QTest::mouseClick(v->LastKnapp, Qt::LeftButton);
+        QCOMPARE(v->KalibreringEtikett->text(), QStringLiteral("Kalibrert: åpen, kort (%1 punkter)").arg(AntallPunkter("20", "20")));
+        Kalibrer(v.get(), emu, "last", v->LastKnapp);
+        QCOMPARE(v->KalibreringEtikett->text(), QStringLiteral("Kalibrert: åpen, kort, last (%1 punkter)").arg(AntallPunkter("20", "20")));
+        SettToroid(v.get(), emu);
+        QTest::mouseClick(v->MaalKnapp, Qt::LeftButton);
+        QCOMPARE(QString::number(v->Punkter.size()), AntallPunkter("20", "20"));
+        QVERIFY(v->Punkter[0].HarS11 && !v->Punkter[0].HarS21);
+        QCOMPARE(Celle(v->Resultattabell, 0, 1), QStringLiteral("Fair-Rite 43"));
+
+        // Another plan discards the standards at the next step.
+        Skriv(v->PrDekadeEdit, QStringLiteral("10"));
+        Kalibrer(v.get(), emu, "thru", v->ThruKnapp);
+        QCOMPARE(v->KalibreringEtikett->text(), QStringLiteral("Kalibrert: THRU (%1 punkter)").arg(AntallPunkter("20", "10")));
+    }
+
+    void FeilITredjeSegmentBeholderMaalingen()
+    {
+        TTestMiljo m;
+        TSyntetiskToroid t;
+        SkrivToroidfil(m.Fil(QStringLiteral("forrige.s2p")), t);
+        // The emulator stops sending in the third of four segments.
+        TEmulatorProsess emu({"--rate", "50000", "--fifo-omstart", "--stopp-etter", "50"});
+        auto v = m.Start({m.Fil(QStringLiteral("forrige.s2p"))});
+        const TPunkter forrige = v->Punkter;
+        Koble(v.get(), emu, QStringLiteral("200"));
+        QTest::mouseClick(v->ThruKnapp, Qt::LeftButton);
+        QCOMPARE(int(m.Dialoger->Bokser.size()), 1);
+        QCOMPARE(int(m.Dialoger->Bokser[0].Type), int(TBoksType::Feil));
+        QVERIFY2(m.Dialoger->Bokser[0].Tekst.startsWith(QStringLiteral("Målingen feilet: ")),
+                 qPrintable(m.Dialoger->Bokser[0].Tekst));
+        QVERIFY(v->statusBar()->currentMessage().endsWith(QStringLiteral("(3 av 4) …")));
+        QCOMPARE(v->KalibreringEtikett->text(), QStringLiteral("Ingen kalibrering"));
+        QCOMPARE(v->Kildetekst, QStringLiteral("forrige.s2p"));
+        QCOMPARE(v->Punkter.size(), forrige.size());
+        QVERIFY(v->ThruKnapp->isEnabled());
+        QVERIFY(v->KobleKnapp->isEnabled());
+        QVERIFY(!v->Maaler);
+        QVERIFY(!v->Fremdrift->isVisible());
+    }
+
+    void AvbrytUnderEtTregtSveip()
+    {
+        TTestMiljo m;
+        TEmulatorProsess emu({"--rate", "400"});
+        auto v = m.Start();
+        Koble(v.get(), emu);
+        bool synlig = false;
+        bool deaktivert = false;
+        // Clicked while the first segment is being measured.
+        QTimer::singleShot(0, v.get(), [&] {
+            synlig = v->Fremdrift->isVisible() && v->AvbrytKnapp->isVisible();
+            deaktivert = !v->ThruKnapp->isEnabled() && !v->KobleKnapp->isEnabled();
+            QTest::mouseClick(v->AvbrytKnapp, Qt::LeftButton);
+        });
+        QTest::mouseClick(v->ThruKnapp, Qt::LeftButton);
+        QVERIFY(synlig);
+        QVERIFY(deaktivert);
+        QVERIFY(m.Dialoger->Bokser.empty());
+        QCOMPARE(v->statusBar()->currentMessage(), QStringLiteral("Målingen ble avbrutt."));
+        QCOMPARE(v->KalibreringEtikett->text(), QStringLiteral("Ingen kalibrering"));
+        QVERIFY(v->ThruKnapp->isEnabled());
+        QVERIFY(!v->Fremdrift->isVisible());
+        QVERIFY(!v->AvbrytKnapp->isVisible());
+    }
+
+    void TilkoblingSomFeiler()
+    {
+        TTestMiljo m;
+        auto v = m.Start();
+        Skriv(v->PortListe->lineEdit(), m.Fil(QStringLiteral("ingen-port")));
+        QTest::mouseClick(v->KobleKnapp, Qt::LeftButton);
+        QCOMPARE(int(m.Dialoger->Bokser.size()), 1);
+        QCOMPARE(int(m.Dialoger->Bokser[0].Type), int(TBoksType::Feil));
+        QCOMPARE(v->statusBar()->currentMessage(), m.Dialoger->Bokser[0].Tekst);
+        QCOMPARE(v->TilkoblingEtikett->text(), QStringLiteral("Ikke tilkoblet."));
+        QCOMPARE(v->KobleKnapp->text(), QStringLiteral("Koble til"));
+        QVERIFY(!v->MaalKnapp->isEnabled());
+        QVERIFY(v->PortListe->isEnabled());
+    }
+
+    void LagreOgHenteKalibrering()
+    {
+        TTestMiljo m;
+        m.Klokke = QDateTime(QDate(2025, 7, 19), QTime(9, 30));
+        TEmulatorProsess emu({"--rate", "50000"});
+        auto v = m.Start();
+        QTest::mouseClick(v->LagreKalKnapp, Qt::LeftButton);
+        QCOMPARE(m.Dialoger->Bokser.back().Tekst, QStringLiteral("Ingen kalibrering å lagre."));
+        Koble(v.get(), emu);
+        Kalibrer(v.get(), emu, "thru", v->ThruKnapp);
+
+        const QString fil = v->Kalibreringsmappe + QStringLiteral("/fikstur.kal");
+        m.Dialoger->Lagres.push_back(fil);
+        QTest::mouseClick(v->LagreKalKnapp, Qt::LeftButton);
+        QCOMPARE(m.Dialoger->Dialoger.back().Filnavn, QStringLiteral("litevna_20250719_0930.kal"));
+        QCOMPARE(m.Dialoger->Dialoger.back().Mappe, v->Kalibreringsmappe);
+        QCOMPARE(v->statusBar()->currentMessage(), QStringLiteral("Kalibrering lagret i ") + QDir::toNativeSeparators(fil));
+
+        // Loaded in a fresh window whose plan differs: the warning, then the mismatch label.
+        auto w = m.Start();
+        Skriv(w->StoppEdit, QStringLiteral("10"));
+        Skriv(w->PrDekadeEdit, QStringLiteral("20"));
+        m.Dialoger->Aapnes.push_back({fil});
+        const int bokser = int(m.Dialoger->Bokser.size());
+        QTest::mouseClick(w->HentKalKnapp, Qt::LeftButton);
+        QCOMPARE(int(m.Dialoger->Bokser.size()), bokser + 1);
+        QCOMPARE(int(m.Dialoger->Bokser.back().Type), int(TBoksType::Advarsel));
+        QCOMPARE(m.Dialoger->Bokser.back().Tekst,
+                 QStringLiteral("Kalibreringen er hentet, men passer ikke til scan-innstillingene (%1 punkter, "
+                                "100,0 kHz – 20,000 MHz). Sett samme start, stopp og punkter per dekade som "
+                                "da den ble laget.").arg(AntallPunkter("20", "20")));
+        QCOMPARE(w->KalibreringEtikett->text(),
+                 QStringLiteral("Scan-innstillingene passer ikke til kalibreringen – kalibrer på nytt."));
+        Skriv(w->StoppEdit, QStringLiteral("20"));
+        QCOMPARE(w->KalibreringEtikett->text(), QStringLiteral("Kalibrert: THRU (%1 punkter)").arg(AntallPunkter("20", "20")));
+
+        // A file that is not a calibration, and one that cannot be read: an
+        // error box each, the calibration in memory as it was.
+        SkrivFil(m.Fil(QStringLiteral("tull.kal")), "hei\r\n");
+        m.Dialoger->Aapnes.push_back({m.Fil(QStringLiteral("tull.kal"))});
+        QTest::mouseClick(w->HentKalKnapp, Qt::LeftButton);
+        QCOMPARE(int(m.Dialoger->Bokser.back().Type), int(TBoksType::Feil));
+        QCOMPARE(m.Dialoger->Bokser.back().Tekst, QStringLiteral("Ugyldig linje 1"));
+        m.Dialoger->Aapnes.push_back({m.Fil(QStringLiteral("borte.kal"))});
+        QTest::mouseClick(w->HentKalKnapp, Qt::LeftButton);
+        QCOMPARE(int(m.Dialoger->Bokser.back().Type), int(TBoksType::Feil));
+        QCOMPARE(w->KalibreringEtikett->text(), QStringLiteral("Kalibrert: THRU (%1 punkter)").arg(AntallPunkter("20", "20")));
+    }
+};
+
+#else
+
+class LiteVna : public QObject {
+    Q_OBJECT
+
+private slots:
+    void UtenEmulator() { QSKIP("litevna-emu finnes bare på Linux og macOS"); }
+};
+
+#endif
+
+KJERNFIN_TESTKLASSE(LiteVna);
+#include "test_litevna.moc"

@@ -1,0 +1,184 @@
+// The analysis shown: the summary, the results table and the charts for
+// the best and for a selected row.
+#include "testregister.h"
+#include "vinduhjelp.h"
+
+#include "graf.h"
+#include "presentasjon.h"
+#include "tekst.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+
+namespace {
+
+// A FT-50A-sized Fair-Rite 43 core with 8 turns, and the window with its
+// dimensions typed in.
+std::unique_ptr<TMainForm> MedToroid(TTestMiljo& m)
+{
+    TSyntetiskToroid t;
+    SkrivToroidfil(m.Fil(QStringLiteral("fr43.s2p")), t);
+    auto v = m.Start({m.Fil(QStringLiteral("fr43.s2p"))});
+    Skriv(v->OdEdit, QStringLiteral("12,7"));
+    Skriv(v->IdEdit, QStringLiteral("7,9"));
+    Skriv(v->HEdit, QStringLiteral("6,35"));
+    Skriv(v->NEdit, QStringLiteral("8"));
+    VentPaaAnalyse();
+    return v;
+}
+
+int Antall(const TGraf* g, int serie) { return g->Serie(serie)->data()->size(); }
+QString Tittel(const TGraf* g, int serie) { return g->Serie(serie)->name(); }
+
+}  // namespace
+
+class Resultater : public QObject {
+    Q_OBJECT
+
+private slots:
+    void UtenMaaledata()
+    {
+        TTestMiljo m;
+        auto v = m.Start();
+        VentPaaAnalyse();
+        QCOMPARE(v->Sammendrag->toPlainText(), QString::fromUtf8(TekstIngenData));
+        QCOMPARE(v->Resultattabell->rowCount(), 1);
+        for (int c = 0; c < v->Resultattabell->columnCount(); ++c) QVERIFY(Celle(v->Resultattabell, 0, c).isEmpty());
+        QCOMPARE(v->Resultattabell->horizontalHeaderItem(8)->text(), QStringLiteral("Merknad"));
+        QCOMPARE(v->Resultattabell->columnWidth(1), 130);
+    }
+
+    void RangertMedBesteTreffOgGrafer()
+    {
+        TTestMiljo m;
+        auto v = MedToroid(m);
+        QVERIFY(v->Resultater.size() > 3);
+        QCOMPARE(Celle(v->Resultattabell, 0, 0), QStringLiteral("1"));
+        QCOMPARE(Celle(v->Resultattabell, 0, 1), QStringLiteral("Fair-Rite 43"));
+        QCOMPARE(v->Resultattabell->rowCount(), int(v->Resultater.size()));
+        const QStringList linjer = v->Sammendrag->toPlainText().split(QStringLiteral("\r\n"));
+        QVERIFY2(linjer[0].startsWith(QStringLiteral("Data: fr43.s2p – ")), qPrintable(linjer[0]));
+        QVERIFY(v->Sammendrag->toPlainText().contains(QStringLiteral("Beste treff: Fair-Rite 43 (")));
+
+        // Row 1 drawn: measured and model curves, titles naming the material.
+        QCOMPARE(v->Resultattabell->currentRow(), 0);
+        QCOMPARE(Tittel(v->ImpedansGraf, snZModell), QStringLiteral("|Z| Fair-Rite 43"));
+        QCOMPARE(Tittel(v->PermeabilitetGraf, snMu1Katalog), QStringLiteral("µ' Fair-Rite 43"));
+        QCOMPARE(Tittel(v->TapsGraf, snRXKatalog), QStringLiteral("µ''/µ' Fair-Rite 43"));
+        QCOMPARE(Antall(v->ImpedansGraf, snZMaalt), int(v->Punkter.size()));
+        QVERIFY(Antall(v->ImpedansGraf, snZModell) > 50);
+        QVERIFY(Antall(v->PermeabilitetGraf, snMu1Maalt) > 50);
+        QVERIFY(Antall(v->TapsGraf, snRXKatalog) > 5);
+
+        // A click on row 3 draws the third material.
+        const QString tredje = Celle(v->Resultattabell, 2, 1);
+        const QRect celle = v->Resultattabell->visualItemRect(v->Resultattabell->item(2, 1));
+        QTest::mouseClick(v->Resultattabell->viewport(), Qt::LeftButton, {}, celle.center());
+        QCOMPARE(v->Resultattabell->currentRow(), 2);
+        QCOMPARE(Tittel(v->ImpedansGraf, snRModell), QStringLiteral("R ") + tredje);
+        QCOMPARE(Tittel(v->PermeabilitetGraf, snMu2Katalog), QStringLiteral("µ'' ") + tredje);
+        TGrafData tre;
+        FyllGrafer(v->ZPunkter, v->Resultater, 3, v->Oppsett, tre);
+        QCOMPARE(Antall(v->ImpedansGraf, snZModell), int(tre[snZModell].X.size()));
+        QCOMPARE(Antall(v->PermeabilitetGraf, snMu1Katalog), int(tre[snMu1Katalog].X.size()));
+    }
+
+    void RadenKopieresSomTekst()
+    {
+        TTestMiljo m;
+        auto v = MedToroid(m);
+        v->Resultattabell->setFocus();
+        QTest::keyClick(v->Resultattabell, Qt::Key_C, Qt::ControlModifier);
+        const QStringList celler = QApplication::clipboard()->text().split(QLatin1Char('\t'));
+        QCOMPARE(celler.size(), 9);
+        QCOMPARE(celler[1], QStringLiteral("Fair-Rite 43"));
+        QCOMPARE(celler[8], Celle(v->Resultattabell, 0, 8));
+        QVERIFY(!celler[8].isEmpty());
+    }
+
+    void UgyldigeMaalTommerResultatene()
+    {
+        TTestMiljo m;
+        auto v = MedToroid(m);
+        Skriv(v->OdEdit, QStringLiteral("5"));
+        VentPaaAnalyse();
+        QCOMPARE(v->Sammendrag->toPlainText(), QString::fromUtf8(TekstUgyldigeMaal));
+        QCOMPARE(v->Resultattabell->rowCount(), 1);
+        QVERIFY(Celle(v->Resultattabell, 0, 1).isEmpty());
+        QCOMPARE(Antall(v->ImpedansGraf, snZModell), 0);
+        QCOMPARE(Tittel(v->ImpedansGraf, snZModell), QStringLiteral("|Z| modell"));
+    }
+
+    void BareKurveformen()
+    {
+        TTestMiljo m;
+        auto v = MedToroid(m);
+        v->UkjenteMaalBoks->setChecked(true);
+        VentPaaAnalyse();
+        QVERIFY(v->Oppsett.UkjenteMaal);
+        for (int r = 0; r < v->Resultattabell->rowCount(); ++r) {
+            if (!Celle(v->Resultattabell, r, 6).isEmpty()) QCOMPARE(Celle(v->Resultattabell, r, 5), QStringLiteral("–"));
+        }
+        const QString tekst = v->Sammendrag->toPlainText();
+        QVERIFY(tekst.contains(QStringLiteral("Beste treff: ")));
+        QVERIFY(!tekst.contains(QStringLiteral(", µ-skala ")));
+        QVERIFY(!tekst.contains(QStringLiteral("µ-skala langt fra 1")));
+        // No permeability without dimensions; the loss ratio stays.
+        for (int s : {snMu1Maalt, snMu2Maalt, snMu1Katalog, snMu2Katalog}) QCOMPARE(Antall(v->PermeabilitetGraf, s), 0);
+        QVERIFY(Antall(v->TapsGraf, snRXMaalt) > 0);
+        QVERIFY(Antall(v->TapsGraf, snRXKatalog) > 0);
+    }
+
+    void UtenBibliotekBareMaalteKurver()
+    {
+        TTestMiljo m;
+        TSyntetiskToroid t;
+        SkrivToroidfil(m.Fil(QStringLiteral("fr43.s2p")), t);
+        const QString prog = m.Fil(QStringLiteral("tom/bin"));
+        QDir().mkpath(prog);
+        auto v = m.Start({m.Fil(QStringLiteral("fr43.s2p"))}, prog);
+        QVERIFY(v->Resultater.empty());
+        QCOMPARE(v->Resultattabell->rowCount(), 1);
+        QVERIFY(!v->Sammendrag->toPlainText().contains(QStringLiteral("Beste treff")));
+        QVERIFY(Antall(v->ImpedansGraf, snZMaalt) > 0);
+        QCOMPARE(Antall(v->ImpedansGraf, snZModell), 0);
+        QCOMPARE(Tittel(v->ImpedansGraf, snXModell), QStringLiteral("|X| modell"));
+        QCOMPARE(Tittel(v->TapsGraf, snRXKatalog), QStringLiteral("µ''/µ' katalog"));
+    }
+
+    void GrafensVerktoy()
+    {
+        TTestMiljo m;
+        auto v = MedToroid(m);
+        TGraf* g = v->ImpedansGraf;
+        g->resize(800, 500);
+        g->replot();
+        const QCPRange foer = g->xAxis->range();
+        // The readout names the frequency and the value under the mouse.
+        const QPointF midt = g->axisRect()->rect().center();
+        QVERIFY(g->AvlesningVed(midt).contains(QStringLiteral("Hz   ")));
+        QVERIFY(g->AvlesningVed(midt).endsWith(QStringLiteral(" Ω")));
+        // Wheel zoom, then a double-click back to the automatic range.
+        QWheelEvent hjul(midt, g->mapToGlobal(midt), QPoint(), QPoint(0, 120), Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(g, &hjul);
+        QVERIFY(g->xAxis->range().size() < foer.size());
+        QTest::mouseDClick(g, Qt::LeftButton, {}, midt.toPoint());
+        QCOMPARE(g->xAxis->range().lower, foer.lower);
+        QCOMPARE(g->xAxis->range().upper, foer.upper);
+        // Saving the picture.
+        QString feil;
+        QVERIFY(g->LagrePng(m.Fil(QStringLiteral("graf.png")), feil));
+        QVERIFY(QImage(m.Fil(QStringLiteral("graf.png"))).width() > 100);
+        QVERIFY(!g->LagrePng(m.Fil(QStringLiteral("finnes/ikke/graf.png")), feil));
+        QVERIFY(feil.startsWith(QStringLiteral("Kunne ikke lagre bildet: ")));
+    }
+};
+
+KJERNFIN_TESTKLASSE(Resultater);
+#include "test_resultater.moc"

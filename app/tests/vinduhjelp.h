@@ -1,0 +1,122 @@
+// What the window tests share: dialogs that the test answers, a window
+// started in folders of the test's own, and small measurements to load.
+#pragma once
+
+#include "dialoger.h"
+#include "mainform.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Boxes and dialogs answered from queues; everything shown is recorded.
+class TTestDialoger final : public TDialoger {
+public:
+    struct TBoks {
+        TBoksType Type;
+        QString Tekst;
+    };
+    std::vector<TBoks> Bokser;
+    std::vector<QString> Bekreftelser;
+    std::vector<TFildialog> Dialoger;
+    std::deque<bool> Svar;            // for Bekreft; OK when empty
+    std::deque<QStringList> Aapnes;   // for Aapne; cancelled when empty
+    std::deque<QString> Lagres;       // for Lagre; cancelled when empty
+    std::function<void()> VedMelding; // runs inside Melding (e.g. to look at the window)
+
+    void Melding(QWidget*, TBoksType type, const QString& tekst) override
+    {
+        Bokser.push_back({type, tekst});
+        if (VedMelding) VedMelding();
+    }
+    bool Bekreft(QWidget*, const QString& tekst) override
+    {
+        Bekreftelser.push_back(tekst);
+        if (Svar.empty()) return true;
+        const bool s = Svar.front();
+        Svar.pop_front();
+        return s;
+    }
+    QStringList Aapne(QWidget*, const TFildialog& d) override
+    {
+        Dialoger.push_back(d);
+        if (Aapnes.empty()) return {};
+        QStringList s = Aapnes.front();
+        Aapnes.pop_front();
+        return s;
+    }
+    QString Lagre(QWidget*, const TFildialog& d) override
+    {
+        Dialoger.push_back(d);
+        if (Lagres.empty()) return {};
+        QString s = Lagres.front();
+        Lagres.pop_front();
+        return s;
+    }
+};
+
+// A scratch folder per test (random name, removed afterwards) with the
+// settings folder in it; the program folder is the build's bin folder unless
+// the test makes its own.
+class TTestMiljo {
+public:
+    TTestMiljo();
+    ~TTestMiljo();
+
+    QString Mappe() const { return Tmp.path(); }
+    QString Fil(const QString& navn) const { return Tmp.filePath(navn); }
+    QString AppData() const { return Tmp.filePath(QStringLiteral("appdata")); }
+    // The folder the program runs from (build/bin: the shipped library).
+    static QString Programmappe();
+
+    // Starts the window. APPDATA points into the scratch folder unless
+    // `appdata` is false.
+    std::unique_ptr<TMainForm> Start(const QStringList& argumenter = {},
+                                     const QString& programmappe = QString(),
+                                     bool appdata = true);
+
+    std::shared_ptr<TTestDialoger> Dialoger = std::make_shared<TTestDialoger>();
+    QDateTime Klokke;  // invalid: the real clock
+    QString Konfigmappe;
+
+private:
+    QTemporaryDir Tmp;
+    QByteArray GammelAppData;
+    bool HaddeAppData = false;
+};
+
+// A Touchstone file of a toroid wound on a core of `material` (file name in
+// the shipped library), modelled as the analysis models it, with
+// logarithmically spaced points.
+struct TSyntetiskToroid {
+    QString Material = QStringLiteral("fair-rite-43.txt");
+    double OD = 12.7, ID = 7.9, H = 6.35;
+    int N = 8;
+    double CpPF = 2.0;
+    double Fra = 100e3, Til = 30e6;
+    int Antall = 120;
+    bool S21 = true;  // two-port (S21 series-through); else one-port (S11 reflection)
+};
+void SkrivToroidfil(const QString& sti, const TSyntetiskToroid& t);
+
+// Writes `innhold` as the whole file (its folder made first).
+void SkrivFil(const QString& sti, const QByteArray& innhold);
+
+// Types into an edit box as the user does: select all, then the keys.
+void Skriv(QWidget* edit, const QString& tekst);
+
+// Waits long enough for the analysis timer to have run.
+inline void VentPaaAnalyse() { QTest::qWait(600); }
+
+// Captions of labels, check boxes and buttons in `rot` are not cut off.
+void SjekkTekster(QWidget* rot);
+
+// Cell text of a table, or empty.
+QString Celle(const class QTableWidget* t, int rad, int kolonne);

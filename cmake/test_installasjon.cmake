@@ -1,0 +1,49 @@
+# Installs the build BYGG into a scratch prefix inside it, runs the installed
+# kjernfin-cli and checks that it reads the installed library (83 materials)
+# and core list (71 cores) and that the desktop entry and icon are there.
+# The prefix is removed afterwards, also when a check fails.
+string(RANDOM LENGTH 10 tilfeldig)
+set(prefiks "${BYGG}/installasjonstest-${tilfeldig}")
+set(feil "")
+
+execute_process(COMMAND ${CMAKE_COMMAND} --install "${BYGG}" --prefix "${prefiks}"
+                RESULT_VARIABLE status OUTPUT_VARIABLE ut ERROR_VARIABLE feilut)
+if(NOT status EQUAL 0)
+  string(APPEND feil "cmake --install feilet (${status}): ${feilut}\n")
+endif()
+
+set(cli "${prefiks}/bin/kjernfin-cli${CMAKE_EXECUTABLE_SUFFIX}")
+if(NOT feil)
+  execute_process(COMMAND "${cli}" materialer RESULT_VARIABLE status OUTPUT_VARIABLE ut
+                  ERROR_VARIABLE feilut)
+  file(REAL_PATH "${prefiks}/share/kjernfin/materialer" bibliotek)
+  if(NOT status EQUAL 0 OR NOT ut MATCHES "^83 materialer lest fra ([^\n]*)\n")
+    string(APPEND feil "kjernfin-cli materialer (${status}): ${ut}${feilut}\n")
+  else()
+    file(REAL_PATH "${CMAKE_MATCH_1}" lest)
+    if(NOT lest STREQUAL bibliotek)
+      string(APPEND feil "materialene ble lest fra ${lest}, ikke ${bibliotek}\n")
+    endif()
+  endif()
+
+  execute_process(COMMAND "${cli}" kjerner RESULT_VARIABLE status OUTPUT_VARIABLE ut
+                  ERROR_VARIABLE feilut)
+  if(NOT status EQUAL 0 OR NOT ut MATCHES "^71 kjerner lest fra [^\n]*/share/kjernfin/kjerner.txt\n"
+     OR NOT ut MATCHES "\nFT-240 \\| OD 61,00 \\| ID 35,55 \\| h 12,70 \\| ")
+    string(APPEND feil "kjernfin-cli kjerner (${status}): ${ut}${feilut}\n")
+  endif()
+
+  if(UNIX AND NOT APPLE)
+    foreach(fil share/applications/kjernfin.desktop share/icons/hicolor/scalable/apps/kjernfin.svg)
+      if(NOT EXISTS "${prefiks}/${fil}")
+        string(APPEND feil "${fil} ble ikke installert\n")
+      endif()
+    endforeach()
+  endif()
+endif()
+
+file(REMOVE_RECURSE "${prefiks}")
+if(feil)
+  message(FATAL_ERROR "${feil}")
+endif()
+message(STATUS "Installert kjernfin-cli fant bibliotek og kjerneliste")
