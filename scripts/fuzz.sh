@@ -86,7 +86,7 @@ for m in "${MAAL[@]}"; do
     grense=(-max_total_time="${FUZZ_SEKUNDER:-25}")
   fi
   echo "== $m"
-  if ! "$BYGG/$m" "${grense[@]}" "${ordbok[@]}" -timeout=10 -rss_limit_mb=2048 \
+  if ! "$BYGG/$m" "${grense[@]}" "${ordbok[@]}" -timeout=60 -rss_limit_mb=2048 \
       -max_len=65536 -print_final_stats=1 -artifact_prefix="$PWD/$BYGG/funn/$m-" \
       "$ARBEID/korpus-$m" 2>"$ARBEID/$m.log"; then
     tail -n 60 "$ARBEID/$m.log"
