@@ -64,7 +64,9 @@ TEST(ErVanligFil, BareVanligeFiler)
     EXPECT_EQ(tekst, "");
     std::error_code ec;
     fs::create_symlink(fil, mappe.Sti / "lenke", ec);
-    if (!ec) EXPECT_TRUE(ErVanligFil(mappe.Sti / "lenke", tekst));
+    if (!ec) {
+        EXPECT_TRUE(ErVanligFil(mappe.Sti / "lenke", tekst));
+    }
     EXPECT_FALSE(ErVanligFil(mappe.Sti, tekst));
     EXPECT_EQ(tekst, std::make_error_code(std::errc::is_a_directory).message());
     EXPECT_FALSE(ErVanligFil(mappe.Sti / "finnes_ikke", tekst));
