@@ -304,9 +304,11 @@ TEST_F(AnalyserKommando, KjerneEtterNavn)
     j = nlohmann::json::parse(Ut.str());
     EXPECT_NEAR(j["L0"].get<double>(), BeregnL0({12.7, 7.15, 9.8, 3}), 1e-15);
 
+    // OD 1 mm inside an ID of 35,55 mm: nothing can be analysed (status 1),
+    // and the summary says why.
     ASSERT_EQ(Kjor({"--json", "--kjerne", "FT-240", "--od", "1", "--materialer", Bib(),
                     Sti("maaling.s2p")}),
-              0)
+              1)
         << Feil.str();
     j = nlohmann::json::parse(Ut.str());
     EXPECT_TRUE(j["L0"].is_null());
