@@ -189,6 +189,7 @@ public:
 
     // --- LiteVNA and calibration ---
     void OppdaterVnaPanel();
+    int FyllPorter();
     void OppdaterPorter();
     void KobleKlikk();
     bool LesScanPlan(TDoubleArr& frekvenser, TSegmenter& segmenter) const;
@@ -246,6 +247,10 @@ private:
         int Forskyvning;
     };
     std::vector<TFelt> Felter_;
+
+    // The port of the settings file, selected when the ports are first listed.
+    std::string LagretPort_;
+    bool PorterFylt_ = false;
 
     // LiteVNA run: set by "Avbryt", looked at between segments.
     bool AvbrytOnsket_ = false;

@@ -143,11 +143,13 @@ void TMainForm::FormCreate()
                              QString::fromStdString(feiltekst));
     }
 
-    // 14–17: standard cores, settings file, ports, settings.
+    // 14–17: standard cores, settings file, ports, settings. Listing the
+    // serial ports takes a noticeable while, so it runs once the window is
+    // up; the stored port is selected then.
     LesKjerner();
     Innstillingsfil = Innstillingsmappe + QStringLiteral("Kjernfin.ini");
-    OppdaterPorter();
     LesInnstillinger();
+    QTimer::singleShot(0, this, [this] { FyllPorter(); });
 
     // 18–19: the dependent displays, once; the first analysis follows 400 ms
     // later.

@@ -43,7 +43,8 @@ TInnstillinger TMainForm::InnstillingerFraKontrollene() const
     for (const TTekstfelt& t : Tekstfelter) inn.*t.Felt = U((this->*t.Edit)->text());
     inn.UkjenteMaal = UkjenteMaalBoks->isChecked();
     inn.Maate = MaateListe->currentIndex();
-    inn.Port = PortnavnFraValg(U(PortListe->currentText()));
+    // Closed before the ports were listed: the stored port stays.
+    inn.Port = PorterFylt_ ? PortnavnFraValg(U(PortListe->currentText())) : LagretPort_;
     inn.Mappe = U(MaalingAapneDialog.Mappe);
     inn.S2PMappe = U(MaalingLagreDialog.Mappe);
     inn.Kilde = Kildesider->currentIndex();
@@ -64,10 +65,7 @@ void TMainForm::LesInnstillinger()
     for (const TTekstfelt& t : Tekstfelter) (this->*t.Edit)->setText(Q(inn.*t.Felt));
     UkjenteMaalBoks->setChecked(inn.UkjenteMaal);
     MaateListe->setCurrentIndex(inn.Maate);
-    std::vector<std::string> porter;
-    for (int i = 0; i < PortListe->count(); ++i) porter.push_back(U(PortListe->itemText(i)));
-    const int port = PortOppfoering(porter, inn.Port);
-    if (port >= 0) PortListe->setCurrentIndex(port);
+    LagretPort_ = inn.Port;  // selected when the ports are listed
     MaalingAapneDialog.Mappe = Q(inn.Mappe);
     MaalingLagreDialog.Mappe = Q(inn.S2PMappe);
     Kildesider->setCurrentIndex(inn.Kilde);

@@ -28,14 +28,26 @@ void TMainForm::OppdaterVnaPanel()
     KalibreringEtikett->setText(Q(Kalibrering->StatusTekst()));
 }
 
-void TMainForm::OppdaterPorter()
+int TMainForm::FyllPorter()
 {
     std::vector<std::string> porter;
     ListComPorter(porter);
     PortListe->clear();
     for (const std::string& p : porter) PortListe->addItem(Q(p));
     if (!porter.empty()) PortListe->setCurrentIndex(0);
-    VisStatus(QString::number(porter.size()) + QStringLiteral(" COM-porter funnet."));
+    // The first listing selects the port of the settings file, if listed.
+    if (!PorterFylt_) {
+        PorterFylt_ = true;
+        const int lagret = PortOppfoering(porter, LagretPort_);
+        if (lagret >= 0) PortListe->setCurrentIndex(lagret);
+    }
+    return static_cast<int>(porter.size());
+}
+
+void TMainForm::OppdaterPorter()
+{
+    const int antall = FyllPorter();
+    VisStatus(QString::number(antall) + QStringLiteral(" COM-porter funnet."));
 }
 
 void TMainForm::KobleKlikk()

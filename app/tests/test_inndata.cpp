@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableWidget>
+#include <QTimer>
 
 class Inndata : public QObject {
     Q_OBJECT
@@ -21,20 +22,25 @@ private slots:
     {
         TTestMiljo m;
         auto v = m.Start();
-        // None while the window is built; the first 400 ms after start-up.
+        // None while the window is built; the first when the 400 ms timer
+        // started at the end of start-up runs out.
         QCOMPARE(v->AntAnalyser, 0);
-        QTest::qWait(250);
-        QCOMPARE(v->AntAnalyser, 0);
-        QTRY_COMPARE_WITH_TIMEOUT(v->AntAnalyser, 1, 1000);
+        QVERIFY(v->AnalyseTimerObj->isActive());
+        QCOMPARE(v->AnalyseTimerObj->interval(), 400);
+        QVERIFY(v->AnalyseTimerObj->isSingleShot());
+        QTRY_COMPARE_WITH_TIMEOUT(v->AntAnalyser, 1, 2000);
+        QVERIFY(!v->AnalyseTimerObj->isActive());
 
-        // A burst of typing in several boxes: one analysis, 400 ms after the last key.
-        QTest::keyClicks(v->OdEdit, QStringLiteral("0"), Qt::NoModifier, 60);
-        QTest::keyClicks(v->IdEdit, QStringLiteral("1"), Qt::NoModifier, 60);
-        QTest::keyClicks(v->HEdit, QStringLiteral("2"), Qt::NoModifier, 60);
-        QTest::keyClicks(v->NEdit, QStringLiteral("3"), Qt::NoModifier, 60);
-        QTest::qWait(250);
+        // A burst of typing in several boxes restarts the timer at every key
+        // and runs one analysis after the last.
+        for (QLineEdit* e : {v->OdEdit, v->IdEdit, v->HEdit, v->NEdit}) {
+            QTest::keyClick(e, Qt::Key_End);
+            QTest::keyClick(e, Qt::Key_0);
+            QVERIFY(v->AnalyseTimerObj->isActive());
+            QVERIFY(v->AnalyseTimerObj->remainingTime() > 300);
+        }
         QCOMPARE(v->AntAnalyser, 1);
-        QTRY_COMPARE_WITH_TIMEOUT(v->AntAnalyser, 2, 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(v->AntAnalyser, 2, 2000);
         QTest::qWait(500);
         QCOMPARE(v->AntAnalyser, 2);
 

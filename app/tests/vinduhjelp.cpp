@@ -55,6 +55,9 @@ std::unique_ptr<TMainForm> TTestMiljo::Start(const QStringList& argumenter,
     }
     auto vindu = std::make_unique<TMainForm>(std::move(o));
     vindu->show();
+    // What the program's event loop does first (the port list), before the
+    // test types anything.
+    QCoreApplication::processEvents();
     return vindu;
 }
 
