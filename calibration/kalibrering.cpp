@@ -209,6 +209,13 @@ std::size_t AntallTegn(std::string_view s)
 bool TKalibrering::LagreFil(const std::filesystem::path& filnavn, std::string& melding) const
 {
     melding.clear();
+    // Written beside the target and renamed over it, so that a failed save
+    // never leaves a half-written calibration.
+    return SkrivHeleFilen(filnavn, Tekst(), melding);
+}
+
+std::string TKalibrering::Tekst() const
+{
     std::string tekst;
     tekst.reserve(64 + Frekvenser.size() * 180);
     tekst += "# Kjernfin kalibrering (r\xC3\xA5" "data fra LiteVNA)";
@@ -230,16 +237,14 @@ bool TKalibrering::LagreFil(const std::filesystem::path& filnavn, std::string& m
         }
         tekst += Linjeslutt;
     }
-
-    // Written beside the target and renamed over it, so that a failed save
-    // never leaves a half-written calibration.
-    return SkrivHeleFilen(filnavn, tekst, melding);
+    return tekst;
 }
 
 bool TKalibrering::LesFil(const std::filesystem::path& filnavn, std::string& melding)
 {
     melding.clear();
 
+    if (!ErVanligFil(filnavn, melding)) return false;
     errno = 0;
     std::ifstream inn(filnavn, std::ios::binary);
     if (!inn) {
@@ -257,8 +262,13 @@ bool TKalibrering::LesFil(const std::filesystem::path& filnavn, std::string& mel
         melding = Systemtekst(errno);
         return false;
     }
+    return LesTekst(innhold, melding);
+}
 
-    std::string_view rest = innhold;
+bool TKalibrering::LesTekst(std::string_view tekst, std::string& melding)
+{
+    melding.clear();
+    std::string_view rest = tekst;
     if (rest.substr(0, 3) == "\xEF\xBB\xBF") rest.remove_prefix(3);
 
     // Everything is read into a new set first; the calibration is only

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using TKomplArr = std::vector<TKompleks>;
@@ -54,11 +55,16 @@ public:
     // message in `melding`; an existing file is then left as it was.
     bool LagreFil(const std::filesystem::path& filnavn, std::string& melding) const;
 
+    // The text LagreFil writes.
+    std::string Tekst() const;
+
     // Reads a calibration file. On success the calibration is replaced by the
     // file's contents and `melding` is empty. On failure (the file cannot be
     // read, or is not a valid calibration file) returns false with the reason
     // in `melding` and leaves the calibration exactly as it was.
     bool LesFil(const std::filesystem::path& filnavn, std::string& melding);
+    // The same reading of a calibration file's whole text.
+    bool LesTekst(std::string_view tekst, std::string& melding);
 };
 
 // The measured points of a sweep: each raw value corrected with the

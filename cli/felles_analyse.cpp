@@ -8,7 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -68,7 +70,20 @@ bool LesMaalemaate(const std::string& tekst, TMaalemaate& maate)
     return true;
 }
 
-void SkrivAnalyse(const TPunkter& punkter, const std::string& kildetekst, TMaalemaate maate,
+bool GyldigAnalyseVerdi(const std::string& valg, const std::string& verdi,
+                        std::string& feiltekst)
+{
+    static const char* const Tallvalg[] = {"--od",   "--id",   "--h",      "--n",         "--z0",
+                                           "--zmin", "--zmax", "--cpmaks", "--fmaks-mhz"};
+    if (std::find(std::begin(Tallvalg), std::end(Tallvalg), valg) == std::end(Tallvalg)) return true;
+    if (valg == "--fmaks-mhz" && verdi == "auto") return true;
+    double v = 0.0;
+    if (LesTall(verdi, v)) return true;
+    feiltekst = valg + ": \xC2\xAB" + verdi + "\xC2\xBB er ikke et tall.";
+    return false;
+}
+
+bool SkrivAnalyse(const TPunkter& punkter, const std::string& kildetekst, TMaalemaate maate,
                   const std::string& z0, const TAnalyseValg& valg, std::ostream& ut,
                   std::ostream& feil)
 {
@@ -126,4 +141,5 @@ void SkrivAnalyse(const TPunkter& punkter, const std::string& kildetekst, TMaale
             ut << "\n";
         }
     }
+    return kjoring.GyldigeMaal && kjoring.Sammendrag.AntIAnalyse > 0;
 }

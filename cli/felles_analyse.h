@@ -39,9 +39,19 @@ void FyllOppsett(const TAnalyseValg& valg, TMaalemaate maate, const std::string&
 // "s21", "s11" or "s11last" as a method; false for any other text.
 bool LesMaalemaate(const std::string& tekst, TMaalemaate& maate);
 
+// Whether the text of a numeric analysis option parses as the command line
+// demands (the window falls back instead): a number for --od, --id, --h,
+// --n, --z0, --zmin, --zmax and --cpmaks, a number or "auto" for
+// --fmaks-mhz. Other options pass. On failure `feiltekst` is
+// "<option>: «<text>» er ikke et tall.".
+bool GyldigAnalyseVerdi(const std::string& valg, const std::string& verdi,
+                        std::string& feiltekst);
+
 // Analyses `punkter` as the window does with the library of `valg` and
 // prints the summary and the results table, or with Json one object. An
-// unreadable material file or an empty library is said on `feil`.
-void SkrivAnalyse(const TPunkter& punkter, const std::string& kildetekst, TMaalemaate maate,
+// unreadable material file, names several materials share or an empty
+// library is said on `feil`. False when nothing could be analysed (invalid
+// dimensions, no point in the analysis); the summary is printed all the same.
+bool SkrivAnalyse(const TPunkter& punkter, const std::string& kildetekst, TMaalemaate maate,
                   const std::string& z0, const TAnalyseValg& valg, std::ostream& ut,
                   std::ostream& feil);

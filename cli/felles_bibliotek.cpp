@@ -26,6 +26,7 @@ TLestBibliotek LesBibliotek(const std::filesystem::path& mappe,
         b.AntEgne = LesBrukermaterialer(b.Brukermappe, b.Materialer, feil);
         b.Feiltekst += feil;
     }
+    b.LikeNavn = LikeMaterialnavn(b.Materialer);
     return b;
 }
 
@@ -39,6 +40,16 @@ std::string AbsoluttMappe(const std::filesystem::path& mappe)
 
 void MeldUleseligeMaterialer(const TLestBibliotek& bibliotek, std::ostream& feil)
 {
-    if (bibliotek.Feiltekst.empty()) return;
-    feil << "Noen materialfiler kunne ikke leses:\n" << UtenCr(bibliotek.Feiltekst);
+    if (!bibliotek.Feiltekst.empty()) {
+        feil << "Noen materialfiler kunne ikke leses:\n" << UtenCr(bibliotek.Feiltekst);
+    }
+    feil << UtenCr(bibliotek.LikeNavn);
+}
+
+bool SjekkMaterialmappe(const std::filesystem::path& mappe, std::ostream& feil)
+{
+    std::error_code ec;
+    if (mappe.empty() || std::filesystem::is_directory(mappe, ec)) return true;
+    feil << "Materialmappen finnes ikke: " << StiTekst(mappe) << "\n";
+    return false;
 }

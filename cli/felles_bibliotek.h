@@ -13,6 +13,7 @@ struct TLestBibliotek {
     TMaterialer Materialer;
     int AntEgne = 0;  // of them read from Brukermappe
     std::string Feiltekst;  // one line per unreadable or refused file, empty when none
+    std::string LikeNavn;   // LikeMaterialnavn of the library, empty when none
 };
 
 // The user's material folder as the window finds it: "Materialer" in the
@@ -29,8 +30,14 @@ TLestBibliotek LesBibliotek(const std::filesystem::path& mappe,
                             const std::filesystem::path& brukermappe = {});
 
 // Puts the unreadable files of the library on `feil`, as the window warns at
-// start: "Noen materialfiler kunne ikke leses:" and one line per file.
+// start: "Noen materialfiler kunne ikke leses:" and one line per file; then
+// one line per name that several materials share.
 void MeldUleseligeMaterialer(const TLestBibliotek& bibliotek, std::ostream& feil);
+
+// A folder given with --materialer must exist: otherwise "Materialmappen
+// finnes ikke: <folder>" goes to `feil` and the result is false. An empty
+// path (the folder beside the program) passes.
+bool SjekkMaterialmappe(const std::filesystem::path& mappe, std::ostream& feil);
 
 // The folder made absolute with ".." resolved, as UTF-8 text.
 std::string AbsoluttMappe(const std::filesystem::path& mappe);

@@ -2,6 +2,7 @@
 // the file page does, runs the analysis as the window does and prints the
 // summary text and the results table (or one JSON object).
 #include "felles_analyse.h"
+#include "felles_bibliotek.h"
 #include "felles_kjerner.h"
 #include "filer.h"
 #include "filsett.h"
@@ -71,6 +72,7 @@ bool LesArgumenter(const std::vector<std::string>& argumenter, TAnalyseValg& inn
             return false;
         }
         const std::string& verdi = argumenter[++i];
+        if (!GyldigAnalyseVerdi(a, verdi, feiltekst)) return false;
         gitt.insert(a);
         if (auto t = tekster.find(a); t != tekster.end()) {
             *t->second = verdi;
@@ -114,6 +116,7 @@ int KjorAnalyser(const std::vector<std::string>& argumenter, std::ostream& ut, s
                                       gitt.count("--h") ? nullptr : &valg.H, "analyser", Bruk, feil);
         if (status != 0) return status;
     }
+    if (!SjekkMaterialmappe(valg.Materialer, feil)) return 1;
 
     const TLesteFiler lest = LesFiler(filer);
     for (const auto& f : lest.Feil) feil << f.Filnavn << ": " << f.Melding << "\n";
@@ -126,8 +129,8 @@ int KjorAnalyser(const std::vector<std::string>& argumenter, std::ostream& ut, s
     }
     // The file's reference impedance goes into the Z0 box as a whole number.
     const std::string z0 = valg.Z0.value_or(FormaterTall(lest.Z0, 0));
-    SkrivAnalyse(lest.Punkter, lest.Kildetekst, maate, z0, valg, ut, feil);
-    return lest.Feil.empty() ? 0 : 1;
+    const bool analysert = SkrivAnalyse(lest.Punkter, lest.Kildetekst, maate, z0, valg, ut, feil);
+    return analysert && lest.Feil.empty() ? 0 : 1;
 }
 
 const RegistrerKommando Registrering(

@@ -2,6 +2,7 @@
 // and adds it to a calibration file.
 #include "felles_litevna.h"
 #include "filer.h"
+#include "material.h"
 #include "kommando.h"
 #include "seriellport_qt.h"
 
@@ -40,11 +41,18 @@ int Kalibrer(const std::vector<std::string>& argumenter, std::ostream& ut, std::
     TKalibrering kal;
     std::error_code fs_feil;
     if (std::filesystem::exists(fil, fs_feil)) {
-        std::string melding;
-        if (!kal.LesFil(fil, melding)) {
-            feil << valg["--kal"] << ": " << melding << "\n";
+        std::string lesemelding;
+        if (!kal.LesFil(fil, lesemelding)) {
+            feil << valg["--kal"] << ": " << lesemelding << "\n";
             return 1;
         }
+    }
+
+    // The sweep must not be lost for want of a place to save it.
+    std::string melding;
+    if (!KanSkrives(fil, melding)) {
+        feil << "Kan ikke lagre i " << StiTekst(fil) << ": " << melding << "\n";
+        return 1;
     }
 
     TLiteVNA vna(LagQtSeriellPort());
@@ -52,8 +60,18 @@ int Kalibrer(const std::vector<std::string>& argumenter, std::ostream& ut, std::
     TKomplArr s11, s21;
     if (!MaalFraValg(valg, vna, frekvenser, s11, s21, ut, feil)) return 1;
 
-    // Another frequency list starts a new calibration.
-    if (!kal.PasserTil(frekvenser)) kal.Nullstill(frekvenser);
+    // Another frequency list starts a new calibration: the standards of the
+    // file belong to other scan settings.
+    if (!kal.PasserTil(frekvenser)) {
+        const std::string status = kal.StatusTekst();
+        const std::string kalibrert = "Kalibrert: ";
+        if (status.rfind(kalibrert, 0) == 0) {
+            feil << "Kalibreringen i filen gjelder andre scan-innstillinger; de tidligere "
+                    "standardene er forkastet: "
+                 << status.substr(kalibrert.size()) << ".\n";
+        }
+        kal.Nullstill(frekvenser);
+    }
     if (standard == "thru") {
         kal.Thru = s21;
         kal.HarThru = true;
@@ -71,7 +89,6 @@ int Kalibrer(const std::vector<std::string>& argumenter, std::ostream& ut, std::
         kal.HarLast = true;
     }
 
-    std::string melding;
     if (!kal.LagreFil(fil, melding)) {
         feil << "Kunne ikke lagre kalibreringen: " << melding << "\n";
         return 1;

@@ -6,6 +6,7 @@
 #include "felles_bibliotek.h"
 #include "filsett.h"
 #include "felles_program.h"
+#include "felles_utskrift.h"
 #include "felles_valg.h"
 #include "kjoring.h"
 #include "kommando.h"

@@ -1,6 +1,7 @@
 // kjernfin-cli maal: measures the toroid with the LiteVNA, corrects the raw
 // values with a calibration file and saves the measurement as S2P.
 #include "felles_analyse.h"
+#include "felles_bibliotek.h"
 #include "felles_kjerner.h"
 #include "felles_litevna.h"
 #include "felles_program.h"
@@ -91,21 +92,38 @@ int Maal(const std::vector<std::string>& argumenter, std::ostream& ut, std::ostr
         if (status != 0) return status;
     }
 
-    TKalibrering kal;
     std::string melding;
+    for (const auto& navn : AnalyseValg) {
+        if (valg[navn].empty() || GyldigAnalyseVerdi(navn, valg[navn], melding)) continue;
+        feil << "kjernfin-cli maal: " << melding << "\nBruk: " << Bruk << "\n";
+        return 2;
+    }
+    TDoubleArr plan_frekvenser;
+    TSegmenter segmenter;
+    if (!LesScanPlan(valg["--start-khz"], valg["--stopp-mhz"], valg["--pr-dekade"],
+                     plan_frekvenser, segmenter)) {
+        feil << "Ugyldige scan-innstillinger.\n" << UgyldigScanTekst() << "\nBruk: " << Bruk << "\n";
+        return 2;
+    }
+    if (!SjekkMaterialmappe(valg["--materialer"], feil)) return 1;
+
+    TKalibrering kal;
     if (!kal.LesFil(StiFraTekst(valg["--kal"]), melding)) {
         feil << valg["--kal"] << ": " << melding << "\n";
         return 1;
     }
 
     // The calibration must fit the scan and hold the method's standards.
-    TDoubleArr plan_frekvenser;
-    TSegmenter segmenter;
-    LesScanPlan(valg["--start-khz"], valg["--stopp-mhz"], valg["--pr-dekade"], plan_frekvenser,
-                segmenter);
     if (const std::string mangler = KalibreringMangler(kal, plan_frekvenser, maate == mmS21Serie);
         !mangler.empty()) {
         feil << mangler << "\n";
+        return 1;
+    }
+
+    // The measurement must not be lost for want of a place to save it.
+    const std::filesystem::path utfil = StiFraTekst(valg["-o"]);
+    if (!KanSkrives(utfil, melding)) {
+        feil << "Kan ikke lagre i " << StiTekst(utfil) << ": " << melding << "\n";
         return 1;
     }
 
@@ -122,7 +140,6 @@ int Maal(const std::vector<std::string>& argumenter, std::ostream& ut, std::ostr
     const std::vector<std::string> kommentarer =
         MaalingKommentarer(kilde, valg["--od"], valg["--id"], valg["--h"], valg["--n"],
                            MaalemaateTekster[maate], kal);
-    const std::filesystem::path utfil = StiFraTekst(valg["-o"]);
     if (!SkrivTouchstone(utfil, punkter, kommentarer, 50.0, melding)) {
         feil << melding << "\n";
         return 1;

@@ -43,6 +43,7 @@ int KjorMaterialer(const std::vector<std::string>& argumenter, std::ostream& ut,
         }
     }
 
+    if (!SjekkMaterialmappe(mappe, feil)) return 1;
     const TLestBibliotek b = LesBibliotek(mappe, brukermappe);
     MeldUleseligeMaterialer(b, feil);
 
@@ -92,13 +93,14 @@ int KjorMaterialer(const std::vector<std::string>& argumenter, std::ostream& ut,
                << "\n";
         }
     }
-    return b.Feiltekst.empty() ? 0 : 1;
+    return b.Feiltekst.empty() && b.LikeNavn.empty() ? 0 : 1;
 }
 
 const RegistrerKommando Registrering(
     "materialer", Bruk,
     "Lister materialbiblioteket (navn, type, kilde, merknad, fil, antall punkter, "
-    "frekvensområde, katalog-µi og R = X); uleselige filer nevnes på standard feil.",
+    "frekvensområde, katalog-µi og R = X); uleselige filer og navn som flere materialer deler "
+    "nevnes på standard feil.",
     KjorMaterialer);
 
 }  // namespace

@@ -93,13 +93,34 @@ std::string Systemtekst(int feilkode)
     return std::generic_category().message(feilkode);
 }
 
-bool SkrivHeleFilen(const std::filesystem::path& sti, std::string_view innhold,
-                    std::string& feiltekst)
+bool ErVanligFil(const std::filesystem::path& sti, std::string& feiltekst)
 {
     namespace fs = std::filesystem;
-    feiltekst.clear();
+    std::error_code ec;
+    const fs::file_status status = fs::status(sti, ec);
+    if (ec) {
+        feiltekst = ec.message();
+        return false;
+    }
+    if (fs::is_directory(status)) {
+        feiltekst = std::make_error_code(std::errc::is_a_directory).message();
+        return false;
+    }
+    if (!fs::is_regular_file(status)) {
+        feiltekst = "ikke en vanlig fil";
+        return false;
+    }
+    return true;
+}
 
-    fs::path maal = sti;
+namespace {
+
+// The file that is written: through a symbolic link the file it points to.
+bool Maalfil(const std::filesystem::path& sti, std::filesystem::path& maal,
+             std::string& feiltekst)
+{
+    namespace fs = std::filesystem;
+    maal = sti;
     std::error_code ec;
     if (fs::is_symlink(fs::symlink_status(sti, ec))) {
         maal = fs::canonical(sti, ec);
@@ -108,28 +129,34 @@ bool SkrivHeleFilen(const std::filesystem::path& sti, std::string_view innhold,
             return false;
         }
     }
+    return true;
+}
 
-    const auto status = fs::status(maal, ec);
-    const bool finnes = !ec && fs::exists(status);
-    if (finnes) {
-        if (fs::is_directory(status)) {
-            feiltekst = std::make_error_code(std::errc::is_a_directory).message();
-            return false;
-        }
-        errno = 0;
-        std::ofstream proeve(maal, std::ios::binary | std::ios::app);
-        if (!proeve) {
-            feiltekst = Systemtekst(errno);
-            return false;
-        }
+// An existing target must be a file that can itself be opened for writing.
+bool KanErstattes(const std::filesystem::path& maal, const std::filesystem::file_status& status,
+                  std::string& feiltekst)
+{
+    namespace fs = std::filesystem;
+    if (fs::is_directory(status)) {
+        feiltekst = std::make_error_code(std::errc::is_a_directory).message();
+        return false;
     }
+    errno = 0;
+    std::ofstream proeve(maal, std::ios::binary | std::ios::app);
+    if (!proeve) {
+        feiltekst = Systemtekst(errno);
+        return false;
+    }
+    return true;
+}
 
-    // The temporary file's name is the target's with a suffix that no other
-    // file there has.
+// A name beside the target that no other file there has.
+std::filesystem::path MidlertidigNavn(const std::filesystem::path& maal)
+{
     static std::atomic<unsigned> teller{0};
     const auto tid = static_cast<unsigned long long>(
         std::chrono::steady_clock::now().time_since_epoch().count());
-    fs::path midlertidig;
+    std::filesystem::path midlertidig;
     for (int forsok = 0; forsok < 100; ++forsok) {
         midlertidig = maal;
         midlertidig += ".";
@@ -137,6 +164,58 @@ bool SkrivHeleFilen(const std::filesystem::path& sti, std::string_view innhold,
         midlertidig += ".tmp";
         if (!fs::exists(midlertidig, ec)) break;
     }
+    return midlertidig;
+}
+
+}  // namespace
+
+bool KanSkrives(const std::filesystem::path& sti, std::string& feiltekst)
+{
+    namespace fs = std::filesystem;
+    feiltekst.clear();
+    fs::path maal;
+    if (!Maalfil(sti, maal, feiltekst)) return false;
+    std::error_code ec;
+    const fs::path mappe = maal.parent_path().empty() ? fs::path(".") : maal.parent_path();
+    const auto mappestatus = fs::status(mappe, ec);
+    if (ec) {
+        feiltekst = ec.message();
+        return false;
+    }
+    if (!fs::is_directory(mappestatus)) {
+        feiltekst = std::make_error_code(std::errc::not_a_directory).message();
+        return false;
+    }
+    const auto status = fs::status(maal, ec);
+    if (!ec && fs::exists(status) && !KanErstattes(maal, status, feiltekst)) return false;
+
+    // The folder must take the temporary file the writing starts with.
+    const fs::path proeve = MidlertidigNavn(maal);
+    errno = 0;
+    std::ofstream ut(proeve, std::ios::binary | std::ios::trunc);
+    if (!ut) {
+        feiltekst = Systemtekst(errno);
+        return false;
+    }
+    ut.close();
+    fs::remove(proeve, ec);
+    return true;
+}
+
+bool SkrivHeleFilen(const std::filesystem::path& sti, std::string_view innhold,
+                    std::string& feiltekst)
+{
+    namespace fs = std::filesystem;
+    feiltekst.clear();
+
+    fs::path maal;
+    if (!Maalfil(sti, maal, feiltekst)) return false;
+    std::error_code ec;
+    const auto status = fs::status(maal, ec);
+    const bool finnes = !ec && fs::exists(status);
+    if (finnes && !KanErstattes(maal, status, feiltekst)) return false;
+
+    const fs::path midlertidig = MidlertidigNavn(maal);
     {
         errno = 0;
         std::ofstream ut(midlertidig, std::ios::binary | std::ios::trunc);

@@ -8,11 +8,7 @@
 
 bool LesTekstfil(const std::filesystem::path& fil, std::string& innhold, std::string& feiltekst)
 {
-    std::error_code ec;
-    if (std::filesystem::is_directory(fil, ec)) {
-        feiltekst = std::make_error_code(std::errc::is_a_directory).message();
-        return false;
-    }
+    if (!ErVanligFil(fil, feiltekst)) return false;
     errno = 0;
     std::ifstream inn(fil, std::ios::binary);
     if (!inn) {

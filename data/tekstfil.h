@@ -7,8 +7,9 @@
 #include <string_view>
 #include <vector>
 
-// Reads the whole file as bytes. On failure (also for a folder) returns
-// false with the system's error text in `feiltekst`; `innhold` is unchanged.
+// Reads the whole file as bytes. On failure (also for a folder, and at once
+// for a named pipe or a device: ErVanligFil) returns false with the
+// system's error text in `feiltekst`; `innhold` is unchanged.
 bool LesTekstfil(const std::filesystem::path& fil, std::string& innhold, std::string& feiltekst);
 
 // The lines of a file's text: a leading UTF-8 byte-order mark is skipped,

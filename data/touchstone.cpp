@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -30,16 +31,7 @@ struct TFilinnhold {
 // Reads the whole file; on failure `feiltekst` holds the system's error text.
 bool LesHeleFilen(const std::filesystem::path& sti, TFilinnhold& innhold, std::string& feiltekst)
 {
-    std::error_code ec;
-    const auto status = std::filesystem::status(sti, ec);
-    if (ec) {
-        feiltekst = ec.message();
-        return false;
-    }
-    if (std::filesystem::is_directory(status)) {
-        feiltekst = std::make_error_code(std::errc::is_a_directory).message();
-        return false;
-    }
+    if (!ErVanligFil(sti, feiltekst)) return false;
     errno = 0;
     std::ifstream inn(sti, std::ios::binary);
     if (!inn) {
@@ -184,36 +176,18 @@ size_t TellOrd(const char* p, const char* slutt)
     }
 }
 
-// The reading itself; LesTouchstone sets the defaults and turns a lack of
-// memory into a message.
-bool LesTouchstoneFil(const std::filesystem::path& sti, TPunkter& punkter, double& z0,
-                      std::string& melding)
+// Walks the text after the byte-order mark: comments are skipped, the text
+// after "#" of each option line goes to `valglinje`, the start of each data
+// row to `datarad`, and each token of a data row to `ord` with its line
+// number (lines counted from 1, blank and comment lines included); `ord`
+// moves the pointer to the end of the token. A callback that gives false
+// ends the walk, and then the walk gives false.
+template <class Valglinje, class Datarad, class Ord>
+bool GaaGjennom(const char* p, const char* const filslutt, Valglinje&& valglinje,
+                Datarad&& datarad, Ord&& ord)
 {
-    TLeseTilstand t;
-
-    std::string endelse;
-    for (const char c : StiTekst(sti.extension())) {
-        endelse += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : static_cast<char>(c);
-    }
-    if (endelse == ".s1p") t.Antall = 3;
-    if (endelse == ".s2p") t.Antall = 9;
-
-    TFilinnhold innhold;
-    std::string feiltekst;
-    if (!LesHeleFilen(sti, innhold, feiltekst)) {
-        melding = "Kunne ikke lese filen: " + feiltekst;
-        return false;
-    }
-
-    std::vector<double> strom;
-    strom.reserve(innhold.Lengde / 8);
-
-    const char* p = innhold.Data.get();
-    const char* const filslutt = p + innhold.Lengde;
-    if (innhold.Lengde >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0) p += 3;
-
-    // One pass over the text. At the top of the loop `p` stands at the start
-    // of line `linjenr` or at the line break that ends it.
+    // At the top of the loop `p` stands at the start of line `linjenr` or at
+    // the line break that ends it.
     long long linjenr = 1;
     while (p < filslutt) {
         while (p < filslutt && ErMellomrom(*p)) ++p;
@@ -231,8 +205,7 @@ bool LesTouchstoneFil(const std::filesystem::path& sti, TPunkter& punkter, doubl
         if (*p == '#') {
             const char* slutt = Linjeslutt(p, filslutt);
             const char* utrop = std::find(p, slutt, '!');
-            if (!TolkValglinje(std::string_view(p + 1, static_cast<size_t>(utrop - p - 1)), t,
-                               z0, melding)) {
+            if (!valglinje(std::string_view(p + 1, static_cast<size_t>(utrop - p - 1)))) {
                 return false;
             }
             p = slutt;
@@ -240,23 +213,9 @@ bool LesTouchstoneFil(const std::filesystem::path& sti, TPunkter& punkter, doubl
         }
 
         // A data row.
-        if (t.Antall == 0) {
-            const size_t ord = TellOrd(p, filslutt);
-            if (ord != 3 && ord != 9) {
-                melding = "Ukjent filformat (verken 3 eller 9 tall per linje).";
-                return false;
-            }
-            t.Antall = static_cast<int>(ord);
-        }
+        if (!datarad(p)) return false;
         for (;;) {
-            const char* ordstart = p;
-            double verdi = 0.0;
-            if (!LesFiltall(p, filslutt, verdi)) {
-                melding = "Ugyldig tall på linje " + std::to_string(linjenr) + ": «" +
-                          std::string(ordstart, p) + "».";
-                return false;
-            }
-            strom.push_back(verdi);
+            if (!ord(p, linjenr)) return false;
             while (p < filslutt && ErMellomrom(*p)) ++p;
             if (p == filslutt || ErLinjeskift(*p)) break;
             if (*p == '!') {
@@ -265,36 +224,135 @@ bool LesTouchstoneFil(const std::filesystem::path& sti, TPunkter& punkter, doubl
             }
         }
     }
+    return true;
+}
+
+// The invalid-number message for the token of data rows at stream position
+// `indeks` (counted from 0).
+std::string UgyldigTallMelding(const char* p, const char* filslutt, size_t indeks)
+{
+    std::string melding;
+    size_t teller = 0;
+    GaaGjennom(
+        p, filslutt, [](std::string_view) { return true; }, [](const char*) { return true; },
+        [&](const char*& q, long long linjenr) {
+            const char* ordstart = q;
+            q = Ordslutt(q, filslutt);
+            if (teller++ != indeks) return true;
+            melding = "Ugyldig tall p\xC3\xA5 linje " + std::to_string(linjenr) + ": \xC2\xAB" +
+                      std::string(ordstart, q) + "\xC2\xBB.";
+            return false;
+        });
+    return melding;
+}
+
+// A finite value from a pair, or the stream offset (0 or 1 within the pair)
+// of the number to blame: the magnitude when it overflows after the dB
+// conversion, else the angle.
+int UgyldigIPar(TFormat format, double a, const TKompleks& verdi)
+{
+    if (std::isfinite(verdi.real()) && std::isfinite(verdi.imag())) return -1;
+    if (format == TFormat::DB && !std::isfinite(std::pow(10.0, a / 20.0))) return 0;
+    return 1;
+}
+
+// Numbers per frequency from the file name's extension: 3 for ".s1p", 9 for
+// ".s2p" (any letter case), 0 (decided by the first data row) otherwise.
+int AntallFraEndelse(const std::filesystem::path& sti)
+{
+    std::string endelse;
+    for (const char8_t c : sti.extension().u8string()) {
+        endelse += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : static_cast<char>(c);
+    }
+    if (endelse == ".s1p") return 3;
+    if (endelse == ".s2p") return 9;
+    return 0;
+}
+
+// The reading of a file's text; the callers set the defaults and turn a lack
+// of memory into a message.
+bool LesTouchstoneInnhold(const char* tekst, const char* const filslutt, int antall,
+                          TPunkter& punkter, double& z0, std::string& melding)
+{
+    TLeseTilstand t;
+    t.Antall = antall;
+
+    std::vector<double> strom;
+    strom.reserve(static_cast<size_t>(filslutt - tekst) / 8);
+
+    if (filslutt - tekst >= 3 && std::memcmp(tekst, "\xEF\xBB\xBF", 3) == 0) tekst += 3;
+
+    const bool lest = GaaGjennom(
+        tekst, filslutt,
+        [&](std::string_view rest) { return TolkValglinje(rest, t, z0, melding); },
+        [&](const char* p) {
+            if (t.Antall != 0) return true;
+            const size_t ord = TellOrd(p, filslutt);
+            if (ord != 3 && ord != 9) {
+                melding = "Ukjent filformat (verken 3 eller 9 tall per linje).";
+                return false;
+            }
+            t.Antall = static_cast<int>(ord);
+            return true;
+        },
+        [&](const char*& p, long long linjenr) {
+            const char* ordstart = p;
+            double verdi = 0.0;
+            if (!LesFiltall(p, filslutt, verdi)) {
+                melding = "Ugyldig tall p\xC3\xA5 linje " + std::to_string(linjenr) + ": \xC2\xAB" +
+                          std::string(ordstart, p) + "\xC2\xBB.";
+                return false;
+            }
+            strom.push_back(verdi);
+            return true;
+        });
+    if (!lest) return false;
 
     if (t.Antall == 0) {
-        melding = "Filen inneholder ingen måledata.";
+        melding = "Filen inneholder ingen m\xC3\xA5ledata.";
         return false;
     }
     const size_t n = static_cast<size_t>(t.Antall);
     if (strom.size() % n != 0) {
-        melding = "Antall tall i filen går ikke opp (" + std::to_string(strom.size()) +
+        melding = "Antall tall i filen g\xC3\xA5r ikke opp (" + std::to_string(strom.size()) +
                   " tall, " + std::to_string(n) + " per frekvens).";
         return false;
     }
 
+    // A number that is finite as written may overflow once scaled (1e300
+    // GHz, a dB magnitude of 1e6) or give no value (an angle beyond the
+    // range of the trigonometric functions); such a number is invalid.
     punkter.resize(strom.size() / n);
     for (size_t k = 0; k < punkter.size(); ++k) {
         const double* g = strom.data() + k * n;
         TPunkt& pk = punkter[k];
+        size_t ugyldig = SIZE_MAX;
         pk.Frekvens = g[0] * t.Faktor;
+        if (!std::isfinite(pk.Frekvens)) ugyldig = k * n;
         pk.S11 = ParTilKompleks(t.Format, g[1], g[2]);
         pk.HarS11 = true;
+        if (const int i = UgyldigIPar(t.Format, g[1], pk.S11); i >= 0 && ugyldig == SIZE_MAX) {
+            ugyldig = k * n + 1 + static_cast<size_t>(i);
+        }
         if (n == 9) {
             pk.S21 = ParTilKompleks(t.Format, g[3], g[4]);
             pk.HarS21 = true;
+            if (const int i = UgyldigIPar(t.Format, g[3], pk.S21); i >= 0 && ugyldig == SIZE_MAX) {
+                ugyldig = k * n + 3 + static_cast<size_t>(i);
+            }
         } else {
             pk.S21 = {0.0, 0.0};
             pk.HarS21 = false;
         }
+        if (ugyldig != SIZE_MAX) {
+            punkter.clear();
+            melding = UgyldigTallMelding(tekst, filslutt, ugyldig);
+            return false;
+        }
     }
     SlaaSammen(punkter, {});
     if (punkter.empty()) {
-        melding = "Filen inneholder ingen måledata.";
+        melding = "Filen inneholder ingen m\xC3\xA5ledata.";
         return false;
     }
     return true;
@@ -302,22 +360,51 @@ bool LesTouchstoneFil(const std::filesystem::path& sti, TPunkter& punkter, doubl
 
 }  // namespace
 
-bool LesTouchstone(const std::filesystem::path& sti, TPunkter& punkter, double& z0,
-                   std::string& melding)
+namespace {
+
+// Runs a reading with the defaults set, turning a lack of memory into the
+// read message: the whole text and its numbers are held in memory.
+template <class Lesing>
+bool MedStandarder(TPunkter& punkter, double& z0, std::string& melding, Lesing&& lesing)
 {
     punkter.clear();
     melding.clear();
     z0 = 50.0;
-    // The whole file and its numbers are held in memory; a file larger than
-    // the memory available is a file that cannot be read.
     try {
-        return LesTouchstoneFil(sti, punkter, z0, melding);
+        return lesing();
     } catch (const std::bad_alloc&) {
         punkter = TPunkter();
         melding = "Kunne ikke lese filen: " +
                   std::make_error_code(std::errc::not_enough_memory).message();
         return false;
     }
+}
+
+}  // namespace
+
+bool LesTouchstone(const std::filesystem::path& sti, TPunkter& punkter, double& z0,
+                   std::string& melding)
+{
+    return MedStandarder(punkter, z0, melding, [&] {
+        TFilinnhold innhold;
+        std::string feiltekst;
+        if (!LesHeleFilen(sti, innhold, feiltekst)) {
+            melding = "Kunne ikke lese filen: " + feiltekst;
+            return false;
+        }
+        const char* tekst = innhold.Data.get();
+        return LesTouchstoneInnhold(tekst, tekst + innhold.Lengde, AntallFraEndelse(sti), punkter,
+                                    z0, melding);
+    });
+}
+
+bool LesTouchstoneTekst(std::string_view tekst, const std::filesystem::path& navn,
+                        TPunkter& punkter, double& z0, std::string& melding)
+{
+    return MedStandarder(punkter, z0, melding, [&] {
+        return LesTouchstoneInnhold(tekst.data(), tekst.data() + tekst.size(),
+                                    AntallFraEndelse(navn), punkter, z0, melding);
+    });
 }
 
 std::string EksponentTekst(double verdi)
@@ -391,6 +478,12 @@ std::string ByggInnhold(const TPunkter& punkter, const std::vector<std::string>&
 }
 
 }  // namespace
+
+std::string TouchstoneTekst(const TPunkter& punkter, const std::vector<std::string>& kommentarer,
+                            double z0)
+{
+    return ByggInnhold(punkter, kommentarer, z0);
+}
 
 bool SkrivTouchstone(const std::filesystem::path& sti, const TPunkter& punkter,
                      const std::vector<std::string>& kommentarer, double z0,

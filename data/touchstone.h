@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Reads a one-port or two-port S-parameter file. On success `punkter` holds
@@ -15,6 +16,15 @@
 // also when reading fails after the option line.
 bool LesTouchstone(const std::filesystem::path& sti, TPunkter& punkter, double& z0,
                    std::string& melding);
+
+// The same reading of a file's whole text, for a file named `navn` (its
+// extension decides the numbers per frequency as for a file on disk).
+bool LesTouchstoneTekst(std::string_view tekst, const std::filesystem::path& navn,
+                        TPunkter& punkter, double& z0, std::string& melding);
+
+// The text SkrivTouchstone writes.
+std::string TouchstoneTekst(const TPunkter& punkter, const std::vector<std::string>& kommentarer,
+                            double z0);
 
 // Writes `punkter` (in the order given) as a two-port file in RI format with
 // frequencies in Hz, headed by one "! " line per comment line. The file is

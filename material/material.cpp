@@ -46,12 +46,19 @@ bool LesMaterial(const std::filesystem::path& fil, std::unique_ptr<TMaterial>& m
     grunn.clear();
     std::string innhold;
     if (!LesTekstfil(fil, innhold, grunn)) return false;
+    return LesMaterialTekst(innhold, fil, material, grunn);
+}
 
+bool LesMaterialTekst(std::string_view tekst, const std::filesystem::path& fil,
+                      std::unique_ptr<TMaterial>& material, std::string& grunn)
+{
+    material.reset();
+    grunn.clear();
     auto m = std::make_unique<TMaterial>();
     m->Filnavn = StiTekst(fil);
     m->Navn = StiTekst(fil.stem());
 
-    for (const std::string_view raa : TekstLinjer(innhold)) {
+    for (const std::string_view raa : TekstLinjer(tekst)) {
         const std::string_view linje = UtenBlanke(raa);
         if (linje.empty() || linje.front() == '#') continue;
         const size_t lik = linje.find('=');
@@ -129,6 +136,33 @@ int LesMaterialer(const std::filesystem::path& mappe, TMaterialer& materialer,
                          return NavnForan(a->Navn, b->Navn);
                      });
     return antall;
+}
+
+std::string LikeMaterialnavn(const TMaterialer& materialer)
+{
+    std::vector<const TMaterial*> etter_navn;
+    for (const auto& m : materialer) etter_navn.push_back(m.get());
+    std::stable_sort(etter_navn.begin(), etter_navn.end(),
+                     [](const TMaterial* a, const TMaterial* b) { return NavnForan(a->Navn, b->Navn); });
+    std::string tekst;
+    for (size_t i = 0; i < etter_navn.size();) {
+        size_t j = i + 1;
+        while (j < etter_navn.size() && !NavnForan(etter_navn[i]->Navn, etter_navn[j]->Navn)) ++j;
+        if (j - i > 1) {
+            std::vector<std::string> filer;
+            for (size_t k = i; k < j; ++k) {
+                filer.push_back(StiTekst(std::filesystem::path(
+                    std::u8string(etter_navn[k]->Filnavn.begin(), etter_navn[k]->Filnavn.end()))
+                                             .filename()));
+            }
+            std::sort(filer.begin(), filer.end());
+            tekst += "Flere materialer har navnet \xC2\xAB" + etter_navn[i]->Navn + "\xC2\xBB: ";
+            for (size_t k = 0; k < filer.size(); ++k) tekst += (k ? ", " : "") + filer[k];
+            tekst += "\r\n";
+        }
+        i = j;
+    }
+    return tekst;
 }
 
 bool MuVed(const TMaterial& m, double f, double& mu1, double& mu2)

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TMaterial {
@@ -29,12 +30,23 @@ using TMaterialer = std::vector<std::unique_ptr<TMaterial>>;
 bool LesMaterial(const std::filesystem::path& fil, std::unique_ptr<TMaterial>& material,
                  std::string& grunn);
 
+// The same reading of a file's whole text, for a file at `fil` (its path
+// and name as for a file on disk).
+bool LesMaterialTekst(std::string_view tekst, const std::filesystem::path& fil,
+                      std::unique_ptr<TMaterial>& material, std::string& grunn);
+
 // Appends every readable "*.txt" material of `mappe` to `materialer`, then
 // sorts the whole list by name (ASCII letters without regard to case).
 // Returns the number added; `feiltekst` gets one line "<file>: <reason>\r\n"
 // per unreadable file and is empty when every file could be read.
 int LesMaterialer(const std::filesystem::path& mappe, TMaterialer& materialer,
                   std::string& feiltekst);
+
+// One line "Flere materialer har navnet «<navn>»: <file>, <file>\r\n" per
+// name that several materials of the list share (names compared as the
+// library sorts them: ASCII letters without regard to case), in name order
+// with the files by name; empty when every name is unique.
+std::string LikeMaterialnavn(const TMaterialer& materialer);
 
 // The name order of the library: ASCII a-z compared as A-Z, all other bytes
 // by value, a name that begins the other first.

@@ -22,6 +22,8 @@ PAKKER=(
   googletest
   wine
   wine64
+  clang
+  libclang-rt-dev
 )
 
 mangler=()

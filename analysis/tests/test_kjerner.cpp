@@ -1,4 +1,5 @@
 #include "kjerner.h"
+#include "midlertidig_mappe.h"
 
 #include <gtest/gtest.h>
 
@@ -29,23 +30,13 @@ std::vector<std::string> Beskriv(const TKjerner& kjerner)
 
 class KjerneMappe : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::random_device r;
-        Mappe = fs::temp_directory_path() / ("kjernfin_kjerner_" + std::to_string(r()));
-        fs::create_directories(Mappe);
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(Mappe, ec);
-    }
     void Skriv(const fs::path& fil, const std::string& innhold)
     {
         fs::create_directories(fil.parent_path());
         std::ofstream(fil, std::ios::binary) << innhold;
     }
-    fs::path Mappe;
+    TMidlertidigMappe Midlertidig;
+    const fs::path Mappe = Midlertidig.Sti;
 };
 
 const TKjerner Testliste = {

@@ -3,6 +3,8 @@
 #include "testregister.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
 
 #include <cstring>
 #include <iostream>
@@ -15,6 +17,12 @@ std::vector<TTestklasse>& Testklasser()
 
 int main(int argc, char* argv[])
 {
+    // Without a runtime folder Qt makes one under the temporary folder and
+    // leaves it there; the tests give it one that goes with them.
+    QTemporaryDir kjoretidsmappe(QDir::temp().filePath(QStringLiteral("kjernfin-kjoretid-XXXXXX")));
+    if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR") && kjoretidsmappe.isValid()) {
+        qputenv("XDG_RUNTIME_DIR", kjoretidsmappe.path().toUtf8());
+    }
     QApplication app(argc, argv);
     QApplication::setAttribute(Qt::AA_Use96Dpi, true);
     std::string valgt;

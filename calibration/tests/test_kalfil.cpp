@@ -1,4 +1,6 @@
 #include "kalibrering.h"
+#include "midlertidig_mappe.h"
+#include "navngitt_ror.h"
 
 #include <gtest/gtest.h>
 
@@ -18,26 +20,9 @@ namespace {
 
 class KalFil : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        mappe = fs::temp_directory_path() /
-                ("toroidkal_" + std::string(info->name()) + "_" +
-                 std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-        fs::create_directories(mappe);
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(mappe, ec);
-    }
-
     fs::path Skriv(const std::string& navn, const std::string& innhold) const
     {
-        const fs::path p = mappe / navn;
-        std::ofstream ut(p, std::ios::binary);
-        ut << innhold;
-        return p;
+        return midlertidig.Skriv(navn, innhold);
     }
 
     static std::string Les(const fs::path& p)
@@ -52,7 +37,8 @@ protected:
             std::distance(fs::directory_iterator(mappe), fs::directory_iterator()));
     }
 
-    fs::path mappe;
+    TMidlertidigMappe midlertidig;
+    const fs::path mappe = midlertidig.Sti;
 };
 
 // A calibration whose every field differs from a default one.
@@ -356,6 +342,47 @@ TEST_F(KalFil, FilSomIkkeKanLesesGirSystemetsMelding)
     EXPECT_FALSE(kal.LesFil(mappe, melding));
     EXPECT_FALSE(melding.empty());
     ForventLik(kal, Eksempel());
+}
+
+// A named pipe or a device is refused before it is opened, and the
+// calibration stays as it was.
+TEST_F(KalFil, RorOgEnhetAvvisesStraks)
+{
+#ifdef KJERNFIN_HAR_NAVNGITT_ROR
+    const fs::path ror = mappe / "ror.kal";
+    ASSERT_TRUE(LagNavngittRor(ror));
+    for (const fs::path& fil : {ror, fs::path("/dev/null")}) {
+        TKalibrering kal = Eksempel();
+        std::string melding;
+        bool ok = true;
+        EXPECT_TRUE(ReturnererUtenAaBlokkere(ror, [&] { ok = kal.LesFil(fil, melding); }));
+        EXPECT_FALSE(ok) << fil;
+        EXPECT_EQ(melding, "ikke en vanlig fil") << fil;
+        ForventLik(kal, Eksempel());
+    }
+#else
+    GTEST_SKIP() << "navngitte rør prøves bare på POSIX-systemer";
+#endif
+}
+
+// The text forms read and write exactly what the file forms do.
+TEST_F(KalFil, TekstformeneErFilformene)
+{
+    const TKalibrering kal = Eksempel();
+    std::string melding;
+    ASSERT_TRUE(kal.LagreFil(mappe / "a.kal", melding)) << melding;
+    EXPECT_EQ(kal.Tekst(), Les(mappe / "a.kal"));
+
+    TKalibrering fra_tekst;
+    ASSERT_TRUE(fra_tekst.LesTekst(kal.Tekst(), melding)) << melding;
+    TKalibrering fra_fil;
+    ASSERT_TRUE(fra_fil.LesFil(mappe / "a.kal", melding)) << melding;
+    ForventLik(fra_tekst, fra_fil);
+
+    TKalibrering uendret = Eksempel();
+    EXPECT_FALSE(uendret.LesTekst("Har=11111\n1;2;3\n", melding));
+    EXPECT_EQ(melding, "Ugyldig linje 2");
+    ForventLik(uendret, Eksempel());
 }
 
 TEST_F(KalFil, VellykketLesingErstatterAltTidligere)

@@ -1,12 +1,13 @@
-// Running a registered kjernfin-cli command in-process, and a scratch folder.
+// Running a registered kjernfin-cli command in-process; TMidlertidigMappe is
+// the scratch folder of a test.
 #pragma once
 
 #include "kommando.h"
+#include "midlertidig_mappe.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,27 +28,3 @@ inline Utfall KjorKommando(const std::string& navn, const std::vector<std::strin
     ADD_FAILURE() << navn << " er ikke registrert";
     return {-1, "", ""};
 }
-
-// A fresh folder under the temporary folder, named after the running test
-// and a random number (the same tests may run at once from another build on
-// this machine), removed with everything in it at the end.
-struct TMidlertidigMappe {
-    TMidlertidigMappe()
-    {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::random_device tilfeldig;
-        Sti = std::filesystem::temp_directory_path() /
-              ("kjernfin-" + std::string(test->test_suite_name()) + "-" + test->name() + "-" +
-               std::to_string(tilfeldig()));
-        std::filesystem::remove_all(Sti);
-        std::filesystem::create_directories(Sti);
-    }
-    ~TMidlertidigMappe()
-    {
-        std::error_code feil;
-        std::filesystem::remove_all(Sti, feil);
-    }
-    TMidlertidigMappe(const TMidlertidigMappe&) = delete;
-    TMidlertidigMappe& operator=(const TMidlertidigMappe&) = delete;
-    std::filesystem::path Sti;
-};

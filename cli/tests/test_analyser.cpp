@@ -1,4 +1,5 @@
 #include "impedans.h"
+#include "midlertidig_mappe.h"
 #include "kommando.h"
 #include "material.h"
 #include "tilpasning.h"
@@ -36,8 +37,6 @@ class AnalyserKommando : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::random_device r;
-        Mappe = fs::temp_directory_path() / ("kjernfin_cli_analyser_" + std::to_string(r()));
         fs::create_directories(Mappe / "bib");
         std::ofstream(Mappe / "bib" / "a.txt") << Materialfil("Alfa 61", 125, 40e6);
         std::ofstream(Mappe / "bib" / "b.txt") << Materialfil("Beta 43", 800, 3e6);
@@ -48,11 +47,6 @@ protected:
         for (const auto& m : bib) {
             if (m->Navn == "Alfa 61") SkrivMaaling(*m);
         }
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(Mappe, ec);
     }
 
     // The winding on the window's default core (61 × 35,55 × 12,7 mm, 2 turns):
@@ -95,7 +89,8 @@ protected:
     std::string Sti(const std::string& navn) const { return (Mappe / navn).string(); }
     std::string Bib() const { return (Mappe / "bib").string(); }
 
-    fs::path Mappe;
+    TMidlertidigMappe Midlertidig;
+    const fs::path Mappe = Midlertidig.Sti;
     std::ostringstream Ut;
     std::ostringstream Feil;
 };
@@ -147,8 +142,9 @@ TEST_F(AnalyserKommando, S1PUtenMaateGirS11OgMelding)
     EXPECT_EQ(j["maalemaate"], MaalemaateTekster[1]);
     EXPECT_EQ(j["resultater"][0]["Navn"], "Alfa 61");
 
-    // With the method given, nothing is switched: S21 is missing.
-    ASSERT_EQ(Kjor({"--json", "--maate", "s21", "--materialer", Bib(), Sti("refleksjon.s1p")}), 0);
+    // With the method given, nothing is switched: S21 is missing, and with
+    // nothing to analyse the status is 1.
+    ASSERT_EQ(Kjor({"--json", "--maate", "s21", "--materialer", Bib(), Sti("refleksjon.s1p")}), 1);
     EXPECT_EQ(Feil.str(), "");
     const auto k = nlohmann::json::parse(Ut.str());
     EXPECT_EQ(k["melding"], "Dataene har ikke S21. Bruk en S2P-fil eller velg en S11-m\xC3\xA5lem\xC3\xA5te.");
@@ -166,9 +162,11 @@ TEST_F(AnalyserKommando, UkjenteMaalOgUgyldigeMaal)
     EXPECT_NEAR(j["resultater"][0]["MuSkala"].get<double>(),
                 1.1 * BeregnL0({61, 35.55, 12.7, 2}) / 1e-9, 0.02);
 
+    // Invalid dimensions: nothing is analysed, which the status says after
+    // the summary.
     ASSERT_EQ(Kjor({"--json", "--od", "30", "--id", "40", "--materialer", Bib(),
                     Sti("maaling.s2p")}),
-              0);
+              1);
     j = nlohmann::json::parse(Ut.str());
     EXPECT_EQ(j["tekst"], "Skriv inn gyldige m\xC3\xA5l p\xC3\xA5 kjernen (eller kryss av for ukjente m\xC3\xA5l).");
     EXPECT_TRUE(j["resultater"].empty());
@@ -216,6 +214,61 @@ TEST_F(AnalyserKommando, Bruksfeil)
     }
 }
 
+// Values the window would replace by its fallbacks are refused on the
+// command line, naming the option.
+TEST_F(AnalyserKommando, VerdierSomIkkeErTallErBruksfeil)
+{
+    const std::vector<std::pair<std::vector<std::string>, std::string>> tilfeller = {
+        {{"--od", "abc"}, "--od: «" "abc» er ikke et tall."},
+        {{"--id", ""}, "--id: «» er ikke et tall."},
+        {{"--h", "12.7 mm"}, "--h: «" "12.7 mm» er ikke et tall."},
+        {{"--n", "to"}, "--n: «to» er ikke et tall."},
+        {{"--z0", "1,2,3"}, "--z0: «" "1,2,3» er ikke et tall."},
+        {{"--zmin", "-"}, "--zmin: «-» er ikke et tall."},
+        {{"--zmax", "1e999"}, "--zmax: «" "1e999» er ikke et tall."},
+        {{"--cpmaks", "x"}, "--cpmaks: «x» er ikke et tall."},
+        {{"--fmaks-mhz", "AUTO"}, "--fmaks-mhz: «" "AUTO» er ikke et tall."},
+    };
+    for (const auto& [valg, melding] : tilfeller) {
+        std::vector<std::string> a = valg;
+        a.insert(a.end(), {"--materialer", Bib(), Sti("maaling.s2p")});
+        EXPECT_EQ(Kjor(a), 2) << valg[0];
+        EXPECT_EQ(Feil.str().rfind("kjernfin-cli analyser: " + melding + "\nBruk: kjernfin-cli analyser", 0),
+                  0u)
+            << Feil.str();
+        EXPECT_EQ(Ut.str(), "");
+    }
+    // What parses is taken, also where the window would find it out of range.
+    EXPECT_EQ(Kjor({"--fmaks-mhz", "auto", "--n", "−" "2", "--materialer", Bib(),
+                    Sti("maaling.s2p")}),
+              1);
+    EXPECT_EQ(Ut.str().rfind("Skriv inn gyldige mål", 0), 0u) << Ut.str();
+}
+
+TEST_F(AnalyserKommando, IngenGyldigePunkterGirStatus1EtterSammendraget)
+{
+    EXPECT_EQ(Kjor({"--zmin", "1e9", "--materialer", Bib(), Sti("maaling.s2p")}), 1);
+    EXPECT_EQ(Ut.str().rfind("Data: maaling.s2p – 201 punkter, 0 gyldige", 0), 0u) << Ut.str();
+    EXPECT_EQ(Feil.str(), "");
+}
+
+TEST_F(AnalyserKommando, ManglendeMaterialmappeErFeil)
+{
+    EXPECT_EQ(Kjor({"--materialer", Sti("finnes_ikke"), Sti("maaling.s2p")}), 1);
+    EXPECT_EQ(Feil.str(), "Materialmappen finnes ikke: " + Sti("finnes_ikke") + "\n");
+    EXPECT_EQ(Ut.str(), "");
+    EXPECT_EQ(Kjor({"--materialer", Sti("maaling.s2p"), Sti("maaling.s2p")}), 1);
+    EXPECT_EQ(Feil.str(), "Materialmappen finnes ikke: " + Sti("maaling.s2p") + "\n");
+}
+
+TEST_F(AnalyserKommando, LikeMaterialnavnMeldes)
+{
+    std::ofstream(Mappe / "bib" / "d.txt") << Materialfil("Alfa 61", 300, 10e6);
+    EXPECT_EQ(Kjor({"--json", "--materialer", Bib(), Sti("maaling.s2p")}), 0);
+    EXPECT_EQ(Feil.str(), "Flere materialer har navnet «" "Alfa 61»: a.txt, d.txt\n");
+    EXPECT_EQ(nlohmann::json::parse(Ut.str())["resultater"].size(), 4u);
+}
+
 TEST_F(AnalyserKommando, BiblioteksfeilSiesPaaStandardFeil)
 {
     // One unreadable material file: said, and the others are used.
@@ -251,9 +304,11 @@ TEST_F(AnalyserKommando, KjerneEtterNavn)
     j = nlohmann::json::parse(Ut.str());
     EXPECT_NEAR(j["L0"].get<double>(), BeregnL0({12.7, 7.15, 9.8, 3}), 1e-15);
 
+    // OD 1 mm inside an ID of 35,55 mm: nothing can be analysed (status 1),
+    // and the summary says why.
     ASSERT_EQ(Kjor({"--json", "--kjerne", "FT-240", "--od", "1", "--materialer", Bib(),
                     Sti("maaling.s2p")}),
-              0)
+              1)
         << Feil.str();
     j = nlohmann::json::parse(Ut.str());
     EXPECT_TRUE(j["L0"].is_null());

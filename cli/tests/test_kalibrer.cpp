@@ -71,6 +71,14 @@ TEST(Kalibrer, FeilForMaaling)
     EXPECT_EQ(u.feil.rfind("Kunne ikke åpne /dev/kjernfin-finnes-ikke (feil 2).", 0), 0u) << u.feil;
     EXPECT_FALSE(std::filesystem::exists(kal));
 
+    // A calibration file that could not be saved is refused before measuring.
+    const std::string uten_mappe = (mappe.Sti / "finnes_ikke" / "a.kal").string();
+    u = KjorKommando("kalibrer", {"--port", "/dev/kjernfin-finnes-ikke", "--standard", "thru", "--kal",
+                                  uten_mappe});
+    EXPECT_EQ(u.status, 1);
+    EXPECT_EQ(u.feil, "Kan ikke lagre i " + uten_mappe + ": " +
+                          std::make_error_code(std::errc::no_such_file_or_directory).message() + "\n");
+
     // A file that is not a calibration is neither used nor overwritten.
     std::ofstream(kal) << "tull\n";
     u = KjorKommando("kalibrer", {"--port", "/dev/kjernfin-finnes-ikke", "--standard", "thru", "--kal", kal});
@@ -100,6 +108,7 @@ TEST(Kalibrer, StandarderSamlesIFilenOgNyePlanerStarterPaaNytt)
 
     auto u = kjor("thru", scan);
     ASSERT_EQ(u.status, 0) << u.feil;
+    EXPECT_EQ(u.feil, "");
     EXPECT_EQ(u.ut,
               "LiteVNA på " + emu.Sti() + " (variant 2, maskinvare 2, fastvare 2.2)\n"
               "Måler 100,0 kHz – 955,0 kHz (1 av 2) …\n"
@@ -130,6 +139,8 @@ TEST(Kalibrer, StandarderSamlesIFilenOgNyePlanerStarterPaaNytt)
     ASSERT_EQ(emu.Kommando("kort"), "ok kort");
     u = kjor("kort", {"--start-khz", "100", "--stopp-mhz", "1", "--pr-dekade", "10"});
     ASSERT_EQ(u.status, 0) << u.feil;
+    EXPECT_EQ(u.feil, "Kalibreringen i filen gjelder andre scan-innstillinger; de tidligere "
+                      "standardene er forkastet: THRU, åpen (41 punkter).\n");
     EXPECT_NE(u.ut.find("\nKalibrert: kort (12 punkter)\n"), std::string::npos) << u.ut;
 }
 

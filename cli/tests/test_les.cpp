@@ -1,5 +1,6 @@
 #include "filer.h"
 #include "filsett.h"
+#include "midlertidig_mappe.h"
 #include "kommando.h"
 #include "touchstone.h"
 
@@ -20,9 +21,6 @@ class LesKommando : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::random_device r;
-        Mappe = fs::temp_directory_path() / ("kjernfin_cli_les_" + std::to_string(r()));
-        fs::create_directories(Mappe);
         // One-port, 1 to 3 kHz, R 75.
         Skriv("en.s1p", "# KHz S RI R 75\n1 0.5 0.25\n2 -0.5 0\n3 0.125 1e-3\n");
         // Two-port, 2 kHz (also in the one-port file) and 4 kHz, R 60.
@@ -32,11 +30,6 @@ protected:
         Skriv("naer.s2p", "# Hz S RI\n2000.3 0.7 0.7 0.7 0.7 0 0 0 0\n");
         // Fails: 5 numbers.
         Skriv("feil.s2p", "# Hz S RI R 90\n1 2 3 4 5\n");
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(Mappe, ec);
     }
     void Skriv(const std::string& navn, const std::string& innhold)
     {
@@ -55,7 +48,8 @@ protected:
         return -1;
     }
 
-    fs::path Mappe;
+    TMidlertidigMappe Midlertidig;
+    const fs::path Mappe = Midlertidig.Sti;
     std::ostringstream Ut;
     std::ostringstream Feil;
 };
@@ -167,6 +161,28 @@ TEST_F(LesKommando, LagrerIkkeTomMaalingOgMelderSkrivefeil)
 
     EXPECT_EQ(Kjor({Sti("en.s1p"), "-o", Sti("finnes_ikke/ut.s2p")}), 1);
     EXPECT_EQ(Feil.str().rfind("Kunne ikke lagre filen: ", 0), 0u) << Feil.str();
+}
+
+// A number that overflows once scaled never reaches the saved file as "INF"
+// (which no reader takes): the file it stands in is refused.
+TEST_F(LesKommando, TallSomFlyterOverLagresIkke)
+{
+    Skriv("db.s1p", "# Hz S DB\n1 0 0\n2 1e6 0\n");
+    Skriv("ghz.s2p", "# GHz S RI\n1e300 0 0 0 0 0 0 0 0\n");
+    const std::string ut = (Mappe / "ut.s2p").string();
+    EXPECT_EQ(Kjor({(Mappe / "db.s1p").string(), (Mappe / "ghz.s2p").string(), "-o", ut}), 1);
+    EXPECT_EQ(Feil.str(), "db.s1p: Ugyldig tall p\xC3\xA5 linje 3: \xC2\xAB" "1e6\xC2\xBB.\n"
+                          "ghz.s2p: Ugyldig tall p\xC3\xA5 linje 2: \xC2\xAB" "1e300\xC2\xBB.\n"
+                          "Ingen m\xC3\xA5ling \xC3\xA5 lagre.\n");
+    EXPECT_FALSE(fs::exists(ut));
+
+    // With a readable file beside it, what is saved reads back.
+    EXPECT_EQ(Kjor({(Mappe / "db.s1p").string(), (Mappe / "en.s1p").string(), "-o", ut}), 1);
+    TPunkter punkter;
+    double z0 = 0;
+    std::string melding;
+    EXPECT_TRUE(LesTouchstone(ut, punkter, z0, melding)) << melding;
+    EXPECT_EQ(punkter.size(), 3u);
 }
 
 TEST_F(LesKommando, LesFilerKildetekstOgS21)

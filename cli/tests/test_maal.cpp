@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -73,7 +74,6 @@ TEST_F(Maal, NekterUtenPassendeKalibrering)
     const std::string s11 = "S11-målemåtene krever kalibrering med åpen, kort og last.\n";
     const std::vector<Tilfelle> tilfeller = {
         {true, true, {"--stopp-mhz", "20"}, passer},
-        {true, true, {"--start-khz", "5"}, passer},
         {false, true, {}, s21},
         {true, false, {"--maate", "s11"}, s11},
         {true, false, {"--maate", "s11last"}, s11},
@@ -90,6 +90,69 @@ TEST_F(Maal, NekterUtenPassendeKalibrering)
         EXPECT_EQ(u.ut, "");
     }
     EXPECT_FALSE(std::filesystem::exists(Mappe / "ut.s2p"));
+}
+
+// Checks that need no device come before the port is opened: the port
+// named here does not exist, so each message shows that nothing was measured.
+TEST_F(Maal, FeilForMaaling)
+{
+    const std::string kal = LagKal(true, true);
+    std::ofstream(Mappe / "fil") << "x";
+    auto kjor = [&](std::vector<std::string> ekstra) {
+        std::vector<std::string> a = {"--port", "/dev/kjernfin-finnes-ikke", "--kal", kal,
+                                      "--stopp-mhz", "10", "--pr-dekade", "10"};
+        a.insert(a.end(), ekstra.begin(), ekstra.end());
+        if (std::find(a.begin(), a.end(), "-o") == a.end()) {
+            a.insert(a.end(), {"-o", (Mappe / "ut.s2p").string()});
+        }
+        return KjorKommando("maal", a);
+    };
+
+    // Scan settings that do not parse are a usage error, not a calibration
+    // that does not fit.
+    for (const std::vector<std::string>& scan :
+         {std::vector<std::string>{"--pr-dekade", "abc"}, {"--start-khz", "5"}}) {
+        const auto u = kjor(scan);
+        EXPECT_EQ(u.status, 2);
+        EXPECT_EQ(u.feil.rfind("Ugyldige scan-innstillinger.\n" + UgyldigScanTekst() +
+                                   "\nBruk: kjernfin-cli maal ",
+                               0),
+                  0u)
+            << u.feil;
+    }
+    auto u = kjor({"--cpmaks", "mye"});
+    EXPECT_EQ(u.status, 2);
+    EXPECT_EQ(u.feil.rfind("kjernfin-cli maal: --cpmaks: «mye» er ikke et tall.\nBruk: ", 0),
+              0u)
+        << u.feil;
+
+    u = kjor({"--materialer", (Mappe / "finnes_ikke").string()});
+    EXPECT_EQ(u.status, 1);
+    EXPECT_EQ(u.feil, "Materialmappen finnes ikke: " + (Mappe / "finnes_ikke").string() + "\n");
+
+    // An output file that cannot be written is refused, naming the path.
+    const std::string uten_mappe = (Mappe / "finnes_ikke" / "ut.s2p").string();
+    u = kjor({"-o", uten_mappe});
+    EXPECT_EQ(u.status, 1);
+    EXPECT_EQ(u.feil, "Kan ikke lagre i " + uten_mappe + ": " +
+                          std::make_error_code(std::errc::no_such_file_or_directory).message() + "\n");
+    const std::string under_fil = (Mappe / "fil" / "ut.s2p").string();
+    u = kjor({"-o", under_fil});
+    EXPECT_EQ(u.status, 1);
+    EXPECT_EQ(u.feil, "Kan ikke lagre i " + under_fil + ": " +
+                          std::make_error_code(std::errc::not_a_directory).message() + "\n");
+    u = kjor({"-o", Mappe.string()});
+    EXPECT_EQ(u.status, 1);
+    EXPECT_EQ(u.feil, "Kan ikke lagre i " + Mappe.string() + ": " +
+                          std::make_error_code(std::errc::is_a_directory).message() + "\n");
+
+    // With everything in order the port is the first thing that fails.
+    u = kjor({});
+    EXPECT_EQ(u.status, 1);
+    EXPECT_EQ(u.feil.rfind("Kunne ikke åpne /dev/kjernfin-finnes-ikke", 0), 0u) << u.feil;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Mappe),
+                            std::filesystem::directory_iterator()),
+              2);  // kal.kal and fil: no probe file is left behind
 }
 
 TEST_F(Maal, BruksfeilOgUleseligKalibrering)

@@ -1,4 +1,5 @@
 #include "kommando.h"
+#include "midlertidig_mappe.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -31,9 +32,6 @@ class MaterialerKommando : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::random_device r;
-        Mappe = fs::temp_directory_path() / ("kjernfin_cli_mat_" + std::to_string(r()));
-        fs::create_directories(Mappe);
         Skriv("m43.txt", "navn = Test 43\ntype = NiZn\nkilde = laget for testene\n"
                          "merknad = bredb\xC3\xA5nd\n1e6;800;100\n1e7;400;500\n1e8;50;200\n");
         Skriv("m61.txt", "navn = test 61\ntype = NiZn\n1e5;125;1\n1e9;20;40\n");
@@ -41,16 +39,12 @@ protected:
         Skriv("smal.txt", "type = smal\n1e6;297;29\n1.7e6;291;50\n3e6;275;82\n");
         Testbibliotek = Mappe;
     }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(Mappe, ec);
-    }
     void Skriv(const std::string& navn, const std::string& innhold)
     {
         std::ofstream(Mappe / navn, std::ios::binary) << innhold;
     }
-    fs::path Mappe;
+    TMidlertidigMappe Midlertidig;
+    const fs::path Mappe = Midlertidig.Sti;
     fs::path Testbibliotek;
 };
 
@@ -105,9 +99,28 @@ TEST_F(MaterialerKommando, UleseligFilGirStatus1OgFeiltekst)
     EXPECT_NE(feil.str().find("en.txt: for f\xC3\xA5 datapunkter"), std::string::npos) << feil.str();
     EXPECT_NE(ut.str().find("God | "), std::string::npos);
 
+    fs::create_directories(mappe / "tom");
     std::ostringstream ut2, feil2;
     EXPECT_EQ(KjorKommando("materialer", {"--materialer", (mappe / "tom").string()}, ut2, feil2), 0);
     EXPECT_EQ(ut2.str(), "Fant ingen materialfiler i " + (mappe / "tom").string() + "\n");
+}
+
+TEST_F(MaterialerKommando, ManglendeMappeErFeil)
+{
+    const std::string mappe = (Mappe / "finnes_ikke").string();
+    std::ostringstream ut, feil;
+    EXPECT_EQ(KjorKommando("materialer", {"--materialer", mappe}, ut, feil), 1);
+    EXPECT_EQ(feil.str(), "Materialmappen finnes ikke: " + mappe + "\n");
+    EXPECT_EQ(ut.str(), "");
+}
+
+TEST_F(MaterialerKommando, LikeNavnGirStatus1OgMelding)
+{
+    Skriv("kopi.txt", "navn = TEST 43\n1e6;1;1\n2e6;2;2\n");
+    std::ostringstream ut, feil;
+    EXPECT_EQ(KjorKommando("materialer", {"--materialer", Testbibliotek.string()}, ut, feil), 1);
+    EXPECT_EQ(feil.str(), "Flere materialer har navnet \xC2\xABTEST 43\xC2\xBB: kopi.txt, m43.txt\n");
+    EXPECT_EQ(ut.str().rfind("5 materialer lest fra ", 0), 0u) << ut.str();
 }
 
 TEST_F(MaterialerKommando, Bruksfeil)

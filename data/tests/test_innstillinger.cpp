@@ -1,4 +1,5 @@
 #include "ini.h"
+#include "midlertidig_mappe.h"
 #include "innstillinger.h"
 #include "versjon.h"
 
@@ -18,18 +19,8 @@ namespace {
 // A folder of its own for each test, removed afterwards.
 class InnstillingsMappe : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::random_device r;
-        Mappe = fs::temp_directory_path() / ("kjernfin_innstillinger_" + std::to_string(r()));
-        fs::create_directories(Mappe);
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(Mappe, ec);
-    }
-    fs::path Mappe;
+    TMidlertidigMappe Midlertidig;
+    const fs::path Mappe = Midlertidig.Sti;
 };
 
 std::string LesAlt(const fs::path& sti)

@@ -1,4 +1,6 @@
 #include "touchstone.h"
+#include "midlertidig_mappe.h"
+#include "navngitt_ror.h"
 
 #include <gtest/gtest.h>
 
@@ -50,25 +52,6 @@ std::string LesAlt(const fs::path& sti)
 // A folder of its own for each test, removed afterwards.
 class TouchstoneMappe : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::random_device r;
-        Mappe = fs::temp_directory_path() / ("kjernfin_touchstone_" + std::to_string(r()));
-        fs::create_directories(Mappe);
-    }
-    void TearDown() override
-    {
-        // Write-protected files and folders are opened up first: Windows
-        // removes no read-only file.
-        std::error_code ec;
-        fs::permissions(Mappe, fs::perms::owner_all, fs::perm_options::add, ec);
-        for (fs::recursive_directory_iterator it(Mappe, ec), slutt; !ec && it != slutt;
-             it.increment(ec)) {
-            std::error_code ignorert;
-            fs::permissions(it->path(), fs::perms::owner_write, fs::perm_options::add, ignorert);
-        }
-        fs::remove_all(Mappe, ec);
-    }
     fs::path Skriv(const std::string& navn, const std::string& innhold)
     {
         const fs::path sti = Mappe / navn;
@@ -76,7 +59,8 @@ protected:
         ut << innhold;
         return sti;
     }
-    fs::path Mappe;
+    TMidlertidigMappe Midlertidig;
+    const fs::path Mappe = Midlertidig.Sti;
 };
 
 // What one read should give. For a successful read: the number of points and
@@ -215,6 +199,31 @@ TEST_F(TouchstoneMappe, FilSomIkkeFinnesEllerErEnMappe)
     }
 }
 
+// A named pipe or a device is refused before it is opened: opening a pipe
+// for reading would wait for a writer that never comes.
+TEST_F(TouchstoneMappe, RorOgEnhetAvvisesStraks)
+{
+#ifdef KJERNFIN_HAR_NAVNGITT_ROR
+    const fs::path ror = Mappe / "ror.s2p";
+    ASSERT_TRUE(LagNavngittRor(ror));
+    fs::create_symlink(ror, Mappe / "lenke.s1p");
+    for (const fs::path& sti : {ror, Mappe / "lenke.s1p", fs::path("/dev/null")}) {
+        SCOPED_TRACE(sti.string());
+        TPunkter punkter{TPunkt{}};
+        double z0 = 0;
+        std::string melding;
+        bool ok = true;
+        EXPECT_TRUE(ReturnererUtenAaBlokkere(ror, [&] { ok = LesTouchstone(sti, punkter, z0, melding); }));
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(melding, "Kunne ikke lese filen: ikke en vanlig fil");
+        EXPECT_TRUE(punkter.empty());
+        EXPECT_EQ(z0, 50.0);
+    }
+#else
+    GTEST_SKIP() << "navngitte rør prøves bare på POSIX-systemer";
+#endif
+}
+
 TEST_F(TouchstoneMappe, FilStorreEnnMinnetGirLesefeil)
 {
 #ifdef KJERNFIN_MINNEGRENSE
@@ -307,6 +316,41 @@ TEST_F(TouchstoneMappe, TallIDatarader)
             EXPECT_EQ(melding, "Ugyldig tall på linje 4: «" + t.Ord + "».");
         }
     }
+}
+
+// Numbers that are finite as written but overflow once scaled, or whose
+// angle gives no value, are invalid numbers of their line; the option line
+// that scales them may come after them.
+TEST_F(TouchstoneMappe, TallSomFlyterOverEtterSkaleringAvvises)
+{
+    struct TTilfelle {
+        std::string Fil, Innhold, Melding;
+    };
+    const std::vector<TTilfelle> tilfeller{
+        {"ghz.s1p", "# GHz S RI\n1 0 0\n1e300 0 0\n", "Ugyldig tall på linje 3: «1e300»."},
+        {"db.s1p", "# Hz S DB\n1 1e6 0\n", "Ugyldig tall på linje 2: «1e6»."},
+        {"vinkel.s1p", "# Hz S MA\n1 1 1e308\n", "Ugyldig tall på linje 2: «1e308»."},
+        {"dbvinkel.s1p", "# Hz S DB\n1 0 -1.5e308\n", "Ugyldig tall på linje 2: «-1.5e308»."},
+        {"senere.s1p", "! først dataene\n1 0 0\n2 6200 0\n# Hz S DB\n",
+         "Ugyldig tall på linje 3: «6200»."},
+        {"s21.s2p", "# Hz S DB\n1 0 0 1e4 0 0 0 0 0\n", "Ugyldig tall på linje 2: «1e4»."},
+        {"delt.s2p", "\xEF\xBB\xBF# Hz S DB\r\n1 0 0\r\n\r\n! x\r\n2E4 0 0 0 0 0\r\n",
+         "Ugyldig tall på linje 5: «2E4»."},
+        {"frekvens_foerst.s1p", "# GHz S DB\n1e300 1e6 1e308\n", "Ugyldig tall på linje 2: «1e300»."},
+    };
+    for (const auto& t : tilfeller) {
+        SCOPED_TRACE(t.Fil);
+        SjekkLesing(Skriv(t.Fil, t.Innhold), {"", false, t.Melding});
+    }
+    // Large but finite after scaling, and S12 and S22, which are not used.
+    TPunkter punkter;
+    double z0 = 0;
+    std::string melding;
+    ASSERT_TRUE(LesTouchstone(Skriv("stor.s2p", "# GHz S DB\n1.7e299 6000 1e300 0 0 1e6 0 1e6 1e308\n"),
+                              punkter, z0, melding)) << melding;
+    EXPECT_DOUBLE_EQ(punkter[0].Frekvens, 1.7e308);
+    EXPECT_TRUE(std::isfinite(punkter[0].S11.real()) && std::isfinite(punkter[0].S11.imag()));
+    EXPECT_NEAR(std::abs(punkter[0].S11), 1e300, 1e286);
 }
 
 TEST_F(TouchstoneMappe, LinjeslutterOgByteOrderMark)
@@ -534,6 +578,32 @@ TEST_F(TouchstoneMappe, TurRetur)
         EXPECT_TRUE(likt9(inn[i].S11.imag(), s11.imag())) << inn[i].S11 << " " << s11;
         EXPECT_TRUE(likt9(inn[i].S21.real(), s21.real())) << inn[i].S21 << " " << s21;
         EXPECT_TRUE(likt9(inn[i].S21.imag(), s21.imag())) << inn[i].S21 << " " << s21;
+    }
+}
+
+// The text forms read and write exactly what the file forms do.
+TEST_F(TouchstoneMappe, TekstformeneErFilformene)
+{
+    for (const auto& navn : {"mhz_ri_r75.s1p", "db.s1p", "delte_rader.s2p", "enport.txt", "a.S2P",
+                             "fem_tall.txt"}) {
+        SCOPED_TRACE(navn);
+        TPunkter fra_fil, fra_tekst;
+        double z0_fil = 0, z0_tekst = 0;
+        std::string m_fil, m_tekst;
+        const bool ok = LesTouchstone(Testdata / navn, fra_fil, z0_fil, m_fil);
+        EXPECT_EQ(LesTouchstoneTekst(LesAlt(Testdata / navn), navn, fra_tekst, z0_tekst, m_tekst), ok);
+        EXPECT_EQ(m_tekst, m_fil);
+        EXPECT_EQ(z0_tekst, z0_fil);
+        ASSERT_EQ(fra_tekst.size(), fra_fil.size());
+        for (size_t i = 0; i < fra_fil.size(); ++i) {
+            EXPECT_EQ(fra_tekst[i].Frekvens, fra_fil[i].Frekvens);
+            EXPECT_EQ(fra_tekst[i].S11, fra_fil[i].S11);
+            EXPECT_EQ(fra_tekst[i].S21, fra_fil[i].S21);
+        }
+        if (!ok) continue;
+        std::string melding;
+        ASSERT_TRUE(SkrivTouchstone(Mappe / "ut.s2p", fra_fil, {"å"}, 50.0, melding)) << melding;
+        EXPECT_EQ(TouchstoneTekst(fra_fil, {"å"}, 50.0), LesAlt(Mappe / "ut.s2p"));
     }
 }
 

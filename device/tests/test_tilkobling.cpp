@@ -2,6 +2,7 @@
 // serial port against litevna-emu.
 #include "emulatorprosess.h"
 #include "litevna.h"
+#include "midlertidig_mappe.h"
 #include "seriellport_qt.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,6 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
-#include <random>
 
 namespace {
 
@@ -82,11 +82,8 @@ TEST(KobleTil, LiteVnaIdentifiseres)
 // a file that is not a link is never replaced or removed.
 TEST(KobleTil, GjennomEmulatorensLenke)
 {
-    std::random_device tilfeldig;
-    const auto mappe = std::filesystem::temp_directory_path() /
-                       ("kjernfin-lenke-" + std::to_string(tilfeldig()));
-    std::filesystem::create_directories(mappe);
-    const auto lenke = mappe / "litevna";
+    TMidlertidigMappe mappe;
+    const auto lenke = mappe.Sti / "litevna";
     {
         TEmulatorProsess emu({"--lenke", lenke.string()});
         ASSERT_FALSE(emu.Sti().empty());
@@ -106,7 +103,6 @@ TEST(KobleTil, GjennomEmulatorensLenke)
     std::string linje;
     std::getline(inn, linje);
     EXPECT_EQ(linje, "brukerens fil");
-    std::filesystem::remove_all(mappe);
 }
 
 TEST(KobleTil, AnnenVariantBrukesLikevel)

@@ -1,11 +1,13 @@
 #include "material.h"
+#include "midlertidig_mappe.h"
+#include "navngitt_ror.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <random>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,40 +16,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path Testdata = fs::path(KJERNFIN_KILDEMAPPE) / "material" / "tests" / "testdata";
-
-// A fresh, empty folder per test under the system's temporary folder.
-class MidlertidigMappe {
-public:
-    MidlertidigMappe()
-    {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::random_device tilfeldig;
-        // Parameterised tests have "/" in their names; the folder is one
-        // level, so that removing it leaves nothing behind.
-        std::string navn = std::string("kjernfin_material_") + info->test_suite_name() + "_" +
-                           info->name() + "_" + std::to_string(tilfeldig());
-        std::replace(navn.begin(), navn.end(), '/', '_');
-        sti_ = fs::temp_directory_path() / navn;
-        fs::remove_all(sti_);
-        fs::create_directories(sti_);
-    }
-    ~MidlertidigMappe()
-    {
-        std::error_code ec;
-        fs::remove_all(sti_, ec);
-    }
-    const fs::path& Sti() const { return sti_; }
-    fs::path Skriv(const std::string& navn, const std::string& innhold) const
-    {
-        const fs::path fil = sti_ / navn;
-        std::ofstream ut(fil, std::ios::binary);
-        ut << innhold;
-        return fil;
-    }
-
-private:
-    fs::path sti_;
-};
 
 TMaterial ToPunkter(double f0, double f1, double a0, double a1, double b0, double b1)
 {
@@ -78,7 +46,7 @@ class LesMaterialFil : public ::testing::TestWithParam<FilTilfelle> {};
 TEST_P(LesMaterialFil, GirNavnOgRader)
 {
     const FilTilfelle& t = GetParam();
-    MidlertidigMappe mappe;
+    TMidlertidigMappe mappe;
     const fs::path fil = mappe.Skriv("Eksempel B.txt", t.innhold);
     std::unique_ptr<TMaterial> m;
     std::string grunn = "x";
@@ -124,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LesMaterial, EnDataradAvvises)
 {
-    MidlertidigMappe mappe;
+    TMidlertidigMappe mappe;
     const fs::path fil = mappe.Skriv("en.txt", "navn = en\n1e6;100;5\n");
     std::unique_ptr<TMaterial> m = std::make_unique<TMaterial>();
     std::string grunn;
@@ -135,10 +103,10 @@ TEST(LesMaterial, EnDataradAvvises)
 
 TEST(LesMaterial, UleseligFilGirSystemetsTekst)
 {
-    MidlertidigMappe mappe;
-    fs::create_directories(mappe.Sti() / "mappe.txt");
-    const std::pair<fs::path, int> tilfeller[] = {{mappe.Sti() / "finnes_ikke.txt", ENOENT},
-                                                   {mappe.Sti() / "mappe.txt", EISDIR}};
+    TMidlertidigMappe mappe;
+    fs::create_directories(mappe.Sti / "mappe.txt");
+    const std::pair<fs::path, int> tilfeller[] = {{mappe.Sti / "finnes_ikke.txt", ENOENT},
+                                                   {mappe.Sti / "mappe.txt", EISDIR}};
     for (const auto& [fil, feilkode] : tilfeller) {
         std::unique_ptr<TMaterial> m;
         std::string grunn;
@@ -146,6 +114,61 @@ TEST(LesMaterial, UleseligFilGirSystemetsTekst)
         EXPECT_EQ(m, nullptr);
         EXPECT_EQ(grunn, std::generic_category().message(feilkode)) << fil;
     }
+}
+
+// A named pipe or a device, also one found as "*.txt" in the folder, is
+// refused at once instead of blocking the reading of the library.
+TEST(LesMaterial, RorOgEnhetAvvisesStraks)
+{
+#ifdef KJERNFIN_HAR_NAVNGITT_ROR
+    TMidlertidigMappe mappe;
+    const fs::path ror = mappe.Sti / "ror.txt";
+    ASSERT_TRUE(LagNavngittRor(ror));
+    for (const fs::path& fil : {ror, fs::path("/dev/null")}) {
+        std::unique_ptr<TMaterial> m;
+        std::string grunn;
+        bool ok = true;
+        EXPECT_TRUE(ReturnererUtenAaBlokkere(ror, [&] { ok = LesMaterial(fil, m, grunn); }));
+        EXPECT_FALSE(ok) << fil;
+        EXPECT_EQ(m, nullptr);
+        EXPECT_EQ(grunn, "ikke en vanlig fil") << fil;
+    }
+
+    mappe.Skriv("a.txt", "navn = a\n1e6;1;1\n2e6;2;2\n");
+    TMaterialer liste;
+    std::string feil;
+    int antall = -1;
+    EXPECT_TRUE(ReturnererUtenAaBlokkere(ror, [&] { antall = LesMaterialer(mappe.Sti, liste, feil); }));
+    EXPECT_EQ(antall, 1);
+    EXPECT_EQ(feil, "ror.txt: ikke en vanlig fil\r\n");
+#else
+    GTEST_SKIP() << "navngitte rør prøves bare på POSIX-systemer";
+#endif
+}
+
+// The text form reads exactly what the file form does.
+TEST(LesMaterial, TekstformenErFilformen)
+{
+    for (const auto& navn : {"m43.txt", "m61.txt", "smal.txt"}) {
+        std::ifstream inn(Testdata / navn, std::ios::binary);
+        const std::string tekst{std::istreambuf_iterator<char>(inn), {}};
+        std::unique_ptr<TMaterial> fra_fil, fra_tekst;
+        std::string grunn;
+        ASSERT_TRUE(LesMaterial(Testdata / navn, fra_fil, grunn)) << grunn;
+        ASSERT_TRUE(LesMaterialTekst(tekst, Testdata / navn, fra_tekst, grunn)) << grunn;
+        EXPECT_EQ(fra_tekst->Navn, fra_fil->Navn);
+        EXPECT_EQ(fra_tekst->Filnavn, fra_fil->Filnavn);
+        EXPECT_EQ(fra_tekst->Merknad, fra_fil->Merknad);
+        EXPECT_EQ(fra_tekst->Frekvenser, fra_fil->Frekvenser);
+        EXPECT_EQ(fra_tekst->Mu1, fra_fil->Mu1);
+        EXPECT_EQ(fra_tekst->Mu2, fra_fil->Mu2);
+    }
+    std::unique_ptr<TMaterial> m;
+    std::string grunn;
+    EXPECT_FALSE(LesMaterialTekst("1e6;1;1\n", "x/y.txt", m, grunn));
+    EXPECT_EQ(grunn, "for f\xC3\xA5 datapunkter");
+    ASSERT_TRUE(LesMaterialTekst("\xEF\xBB\xBF" "1e6;1;1\r2e6;2;2", "x/y.txt", m, grunn));
+    EXPECT_EQ(m->Navn, "y");
 }
 
 // ---------------------------------------------------------------- LesMaterialer
@@ -167,24 +190,49 @@ TEST(LesMaterialer, TestbiblioteketSorteresUtenHensynTilStoreBokstaver)
 
 TEST(LesMaterialer, FeiltekstPerFilOgBareTxt)
 {
-    MidlertidigMappe mappe;
+    TMidlertidigMappe mappe;
     mappe.Skriv("b.TXT", "navn = B\n1e6;1;1\n2e6;2;2\n");
     mappe.Skriv("a.txt", "navn = a\n1e6;1;1\n2e6;2;2\n");
     mappe.Skriv("en.txt", "1e6;1;1\n");
     mappe.Skriv("tom.txt", "");
     mappe.Skriv("ikke.dat", "1e6;1;1\n2e6;2;2\n");
-    fs::create_directories(mappe.Sti() / "mappe.txt");
+    fs::create_directories(mappe.Sti / "mappe.txt");
 
     TMaterialer liste;
     liste.push_back(std::make_unique<TMaterial>());
     liste.back()->Navn = "C fra for";
     std::string feil;
-    EXPECT_EQ(LesMaterialer(mappe.Sti(), liste, feil), 2);
+    EXPECT_EQ(LesMaterialer(mappe.Sti, liste, feil), 2);
     EXPECT_EQ(feil, "en.txt: for f\xC3\xA5 datapunkter\r\ntom.txt: for f\xC3\xA5 datapunkter\r\n");
     ASSERT_EQ(liste.size(), 3u);
     EXPECT_EQ(liste[0]->Navn, "a");
     EXPECT_EQ(liste[1]->Navn, "B");
     EXPECT_EQ(liste[2]->Navn, "C fra for");
+}
+
+// Two files that give the same name (also differing only in the case of
+// ASCII letters, as the library sorts them) are both read and reported.
+TEST(LesMaterialer, LikeNavnMeldes)
+{
+    TMidlertidigMappe mappe;
+    mappe.Skriv("a.txt", "navn = Felles 43\n1e6;1;1\n2e6;2;2\n");
+    mappe.Skriv("c.txt", "navn = felles 43\n1e6;1;1\n2e6;2;2\n");
+    mappe.Skriv("b.txt", "navn = Eget\n1e6;1;1\n2e6;2;2\n");
+    mappe.Skriv("Felles 43.txt", "1e6;1;1\n2e6;2;2\n");
+    mappe.Skriv("d.txt", "navn = Eget 2\n1e6;1;1\n2e6;2;2\n");
+    mappe.Skriv("e.txt", "navn = Eget 2\n1e6;1;1\n2e6;2;2\n");
+    TMaterialer liste;
+    std::string feil;
+    EXPECT_EQ(LesMaterialer(mappe.Sti, liste, feil), 6);
+    EXPECT_EQ(feil, "");
+    EXPECT_EQ(LikeMaterialnavn(liste),
+              "Flere materialer har navnet \xC2\xAB" "Eget 2\xC2\xBB: d.txt, e.txt\r\n"
+              "Flere materialer har navnet \xC2\xAB" "Felles 43\xC2\xBB: Felles 43.txt, a.txt, c.txt\r\n");
+
+    TMaterialer unike;
+    EXPECT_EQ(LesMaterialer(Testdata, unike, feil), 4);
+    EXPECT_EQ(LikeMaterialnavn(unike), "");
+    EXPECT_EQ(LikeMaterialnavn(TMaterialer{}), "");
 }
 
 TEST(LesMaterialer, ManglendeMappeGirIngenting)
@@ -300,8 +348,8 @@ TEST(Katalog, MuIOgRlikX)
 
 TEST(FinnMaterialmappe, EgenMappeEllerMappenVedSiden)
 {
-    MidlertidigMappe mappe;
-    const fs::path program = mappe.Sti() / "bin";
+    TMidlertidigMappe mappe;
+    const fs::path program = mappe.Sti / "bin";
     fs::create_directories(program);
     EXPECT_EQ(FinnMaterialmappe(program), program / ".." / "materialer");
     fs::create_directories(program / "materialer");
@@ -310,8 +358,8 @@ TEST(FinnMaterialmappe, EgenMappeEllerMappenVedSiden)
 
 TEST(FinnMaterialmappe, InstallertUnderShareBareNaarIngenAvDeToFinnes)
 {
-    MidlertidigMappe mappe;
-    const fs::path program = mappe.Sti() / "bin";
+    TMidlertidigMappe mappe;
+    const fs::path program = mappe.Sti / "bin";
     const fs::path installert = program / ".." / "share" / "kjernfin" / "materialer";
     fs::create_directories(program);
     // A file of that name is no library.
@@ -322,7 +370,7 @@ TEST(FinnMaterialmappe, InstallertUnderShareBareNaarIngenAvDeToFinnes)
 
     fs::create_directories(installert);
     EXPECT_EQ(FinnMaterialmappe(program), installert);
-    fs::create_directories(mappe.Sti() / "materialer");
+    fs::create_directories(mappe.Sti / "materialer");
     EXPECT_EQ(FinnMaterialmappe(program), program / ".." / "materialer");
     fs::create_directories(program / "materialer");
     EXPECT_EQ(FinnMaterialmappe(program), program / "materialer");

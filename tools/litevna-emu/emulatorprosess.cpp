@@ -16,13 +16,49 @@
 #include <sys/prctl.h>
 #endif
 
+extern char** environ;
+
+namespace {
+
+// The environment of the emulator: this process's, with leak detection off
+// in a build with the address sanitizer. The emulator ends on a signal
+// while the test waits for it, and the leak check at its exit could stall
+// that exit.
+std::vector<std::string> EmulatorensMiljo()
+{
+    std::vector<std::string> miljo;
+    std::string asan = "ASAN_OPTIONS=";
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string linje = *e;
+        if (linje.rfind("ASAN_OPTIONS=", 0) == 0) {
+            asan = linje + ":";
+        } else {
+            miljo.push_back(linje);
+        }
+    }
+    miljo.push_back(asan + "detect_leaks=0");
+    return miljo;
+}
+
+}  // namespace
+
 TEmulatorProsess::TEmulatorProsess(std::vector<std::string> valg)
 {
-    char mal[] = "/tmp/litevna-logg-XXXXXX";
-    const int fd = mkstemp(mal);
+    std::string mal = (std::filesystem::temp_directory_path() / "litevna-logg-XXXXXX").string();
+    const int fd = mkstemp(mal.data());
     if (fd >= 0) close(fd);
     LoggSti = mal;
     valg.insert(valg.begin(), {LITEVNA_EMU, "--logg", LoggSti});
+
+    // Everything the child needs is made before the fork: after it the child
+    // only calls what is safe in a copy of a process with several threads.
+    std::vector<char*> argv;
+    for (auto& a : valg) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> miljo = EmulatorensMiljo();
+    std::vector<char*> envp;
+    for (auto& m : miljo) envp.push_back(m.data());
+    envp.push_back(nullptr);
 
     int inn[2], ut[2];
     if (pipe(inn) != 0 || pipe(ut) != 0) return;
@@ -37,10 +73,7 @@ TEmulatorProsess::TEmulatorProsess(std::vector<std::string> valg)
         close(inn[1]);
         close(ut[0]);
         close(ut[1]);
-        std::vector<char*> argv;
-        for (auto& a : valg) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
+        execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     close(inn[0]);
@@ -56,7 +89,12 @@ TEmulatorProsess::~TEmulatorProsess()
     if (Pid > 0) {
         kill(Pid, SIGTERM);
         kill(Pid, SIGCONT);  // a stopped process only acts on SIGTERM once continued
-        waitpid(Pid, nullptr, 0);
+        // An emulator that does not end within the deadline is killed, so
+        // that a stuck child never holds up the test.
+        if (!VentPaaSlutt(5000)) {
+            kill(Pid, SIGKILL);
+            waitpid(Pid, nullptr, 0);
+        }
     }
     if (Ut >= 0) close(Ut);
     std::error_code feil;
@@ -116,6 +154,7 @@ std::vector<std::string> TEmulatorProsess::LoggMed(const std::string& linje, int
 
 bool TEmulatorProsess::VentPaaSlutt(int ms)
 {
+    if (Pid <= 0) return true;
     const auto frist = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (std::chrono::steady_clock::now() < frist) {
         int status = 0;
