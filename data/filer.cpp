@@ -162,7 +162,8 @@ std::filesystem::path MidlertidigNavn(const std::filesystem::path& maal)
         midlertidig += ".";
         midlertidig += std::to_string((tid + teller++) % 1000000007ULL);
         midlertidig += ".tmp";
-        if (!fs::exists(midlertidig, ec)) break;
+        std::error_code ec;
+        if (!std::filesystem::exists(midlertidig, ec)) break;
     }
     return midlertidig;
 }
