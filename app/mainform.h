@@ -130,6 +130,7 @@ public:
     QPushButton* LagreKalKnapp = nullptr;
     QPushButton* HentKalKnapp = nullptr;
     QLabel* KalMappeEtikett = nullptr;
+    QWidget* VnaSide = nullptr;
     // Manual entry page.
     QTableWidget* Tabell = nullptr;
     QPushButton* BrukKnapp = nullptr;
@@ -188,6 +189,7 @@ public:
     // --- manual entry ---
     void OppdaterTabell();
     void BrukTabellen();
+    void LimInnTabell();
 
     // --- tools: the leads' inductance, materials of one's own ---
     void MaalLsFraToViklinger();

@@ -21,6 +21,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -150,13 +151,12 @@ void TMainForm::FormCreate()
                              QString::fromStdString(feiltekst));
     }
 
-    // 14–17: standard cores, settings file, ports, settings. Listing the
-    // serial ports takes a noticeable while, so it runs once the window is
-    // up; the stored port is selected then.
+    // 14–17: standard cores, settings file, settings. Listing the serial
+    // ports takes a noticeable while, so it waits until the LiteVNA page is
+    // first shown; the stored port is selected then.
     LesKjerner();
     Innstillingsfil = Innstillingsmappe + QStringLiteral("Kjernfin.ini");
     LesInnstillinger();
-    QTimer::singleShot(0, this, [this] { FyllPorter(); });
 
     // 18–19: the dependent displays, once; the first analysis follows 400 ms
     // later.
@@ -321,4 +321,24 @@ std::vector<QWidget*> TMainForm::PlasserteKontroller() const
         if (p.Kontroll) ut.push_back(p.Kontroll);
     }
     return ut;
+}
+
+bool TMainForm::eventFilter(QObject* objekt, QEvent* hendelse)
+{
+    if (objekt == Tabell && hendelse->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(hendelse)->matches(QKeySequence::Paste)) {
+        LimInnTabell();
+        return true;
+    }
+    // The ports are listed the first time the LiteVNA page is shown.
+    if (objekt == VnaSide && hendelse->type() == QEvent::Show && !PorterFylt_) FyllPorter();
+    // The file list keeps its distance to all four sides of its page.
+    if (Filliste && objekt == Filliste->parentWidget() && hendelse->type() == QEvent::Resize) {
+        const QWidget* side = Filliste->parentWidget();
+        const int x = static_cast<int>(8 * SkalaX);
+        const int y = static_cast<int>(64 * SkalaY);
+        Filliste->setGeometry(x, y, std::max(50, side->width() - x - 8),
+                              std::max(50, side->height() - y - 8));
+    }
+    return QMainWindow::eventFilter(objekt, hendelse);
 }

@@ -131,6 +131,8 @@ void TMainForm::ByggFilside(QWidget* side)
 
 void TMainForm::ByggVnaSide(QWidget* side)
 {
+    VnaSide = side;
+    side->installEventFilter(this);
     PortListe = new QComboBox(side);
     PortListe->setEditable(true);
     Posisjon(PortListe, 8, 8, 190);

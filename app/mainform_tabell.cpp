@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QListWidget>
 #include <QTableWidget>
 
@@ -18,6 +17,19 @@ void TMainForm::OppdaterTabell()
     Tabell->setHorizontalHeaderLabels({QStringLiteral("Frekvens (MHz)"),
                                        s21 ? QStringLiteral("|S21| (dB)") : QStringLiteral("|S11| (dB)"),
                                        s21 ? QStringLiteral("Fase S21 (°)") : QStringLiteral("Fase S11 (°)")});
+}
+
+void TMainForm::LimInnTabell()
+{
+    // Rows pasted into the table fill it from the current cell on.
+    const auto rader = LimteRader(U(QApplication::clipboard()->text()));
+    const int r0 = std::max(0, Tabell->currentRow());
+    const int c0 = std::max(0, Tabell->currentColumn());
+    for (size_t i = 0; i < rader.size() && r0 + static_cast<int>(i) < Tabell->rowCount(); ++i) {
+        for (size_t j = 0; j < rader[i].size() && c0 + static_cast<int>(j) < 3; ++j) {
+            Tabell->item(r0 + static_cast<int>(i), c0 + static_cast<int>(j))->setText(Q(rader[i][j]));
+        }
+    }
 }
 
 void TMainForm::BrukTabellen()
@@ -41,30 +53,4 @@ void TMainForm::BrukTabellen()
         SettMaaling(r.Punkter, QStringLiteral("innskrevne verdier"));
         return;
     }
-}
-
-bool TMainForm::eventFilter(QObject* objekt, QEvent* hendelse)
-{
-    // Rows pasted into the table fill it from the current cell on.
-    if (objekt == Tabell && hendelse->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(hendelse)->matches(QKeySequence::Paste)) {
-        const auto rader = LimteRader(U(QApplication::clipboard()->text()));
-        const int r0 = std::max(0, Tabell->currentRow());
-        const int c0 = std::max(0, Tabell->currentColumn());
-        for (size_t i = 0; i < rader.size() && r0 + static_cast<int>(i) < Tabell->rowCount(); ++i) {
-            for (size_t j = 0; j < rader[i].size() && c0 + static_cast<int>(j) < 3; ++j) {
-                Tabell->item(r0 + static_cast<int>(i), c0 + static_cast<int>(j))->setText(Q(rader[i][j]));
-            }
-        }
-        return true;
-    }
-    // The file list keeps its distance to all four sides of its page.
-    if (Filliste && objekt == Filliste->parentWidget() && hendelse->type() == QEvent::Resize) {
-        const QWidget* side = Filliste->parentWidget();
-        const int x = static_cast<int>(8 * SkalaX);
-        const int y = static_cast<int>(64 * SkalaY);
-        Filliste->setGeometry(x, y, std::max(50, side->width() - x - 8),
-                              std::max(50, side->height() - y - 8));
-    }
-    return QMainWindow::eventFilter(objekt, hendelse);
 }

@@ -2,6 +2,8 @@
 #include "testregister.h"
 #include "vinduhjelp.h"
 
+#include "seriellport_qt.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -69,8 +71,8 @@ private slots:
             Skriv(v->FMaksEdit, QStringLiteral("30"));
             Skriv(v->SnittEdit, QStringLiteral("2"));
             v->UkjenteMaalBoks->setChecked(true);
-            Skriv(v->PortListe->lineEdit(), QStringLiteral("ttyTEST (emulator)"));
             v->Kildesider->setCurrentIndex(1);
+            Skriv(v->PortListe->lineEdit(), QStringLiteral("ttyTEST (emulator)"));
             v->Grafsider->setCurrentIndex(1);
             QVERIFY(v->close());
         }
@@ -88,6 +90,26 @@ private slots:
         QCOMPARE(v->Kildesider->currentIndex(), 1);
         QCOMPARE(v->Grafsider->currentIndex(), 1);
         QCOMPARE(v->SnittEdit->text(), QStringLiteral("2"));
+    }
+
+    void PortenBeholdesUtenAtSidenErVist()
+    {
+        // The ports are listed when the LiteVNA page is first shown; closed
+        // before that, the stored port stays in the file.
+        TTestMiljo m;
+        SkrivIni(m, "[LiteVNA]\r\nPort=COM7\r\n");
+        {
+            auto v = m.Start();
+            QCOMPARE(v->Kildesider->currentIndex(), 0);
+            QVERIFY(v->close());
+        }
+        QVERIFY(LesIni(m).contains("\r\nPort=COM7\r\n"));
+        auto v = m.Start();
+        QCOMPARE(v->PortListe->count(), 0);
+        v->Kildesider->setCurrentIndex(1);
+        std::vector<std::string> porter;
+        ListComPorter(porter);
+        QCOMPARE(v->PortListe->count(), int(porter.size()));
     }
 
     void SkrivefeilSvelges()

@@ -27,6 +27,7 @@ const QString Materialfil = TTestMiljo::Programmappe() + QStringLiteral("/materi
 void Koble(TMainForm* v, TEmulatorProsess& emu, const QString& stopp = QStringLiteral("20"))
 {
     QVERIFY(!emu.Sti().empty());
+    v->Kildesider->setCurrentIndex(1);
     Skriv(v->PortListe->lineEdit(), QString::fromStdString(emu.Sti()));
     Skriv(v->StoppEdit, stopp);
     Skriv(v->PrDekadeEdit, QStringLiteral("20"));
@@ -206,6 +207,7 @@ private slots:
     {
         TTestMiljo m;
         auto v = m.Start();
+        v->Kildesider->setCurrentIndex(1);
         Skriv(v->PortListe->lineEdit(), m.Fil(QStringLiteral("ingen-port")));
         QTest::mouseClick(v->KobleKnapp, Qt::LeftButton);
         QCOMPARE(int(m.Dialoger->Bokser.size()), 1);
