@@ -36,6 +36,10 @@ private slots:
             const QString tekst = v->Sammendrag->toPlainText();
             QVERIFY2(tekst.contains(QStringLiteral("Beste treff: Fair-Rite 43 – kan ikke skilles fra ")), qPrintable(tekst));
             QCOMPARE(Celle(v->Resultattabell, 0, 0), QStringLiteral("1≈"));
+            v->resize(1400, 920);
+            QTest::qWait(50);
+            SjekkTekster(v.get());
+            QVERIFY(v->grab().save(QStringLiteral(KJERNFIN_BYGGMAPPE "/vindu-robust.png")));
 
             // A typed lead inductance is taken out of the points.
             Skriv(v->LsEdit, QStringLiteral("20"));
