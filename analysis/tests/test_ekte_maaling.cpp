@@ -7,13 +7,21 @@
 // slowly above 5 MHz, so Fair-Rite 44 and 46, whose curves roll off later,
 // come before it. What the analysis must get right is the family: the first
 // places belong to the 43-like NiZn materials, and a 43 table is among them.
+//
+// With the robust fit the leads' share of the impedance at the low end and
+// the stray capacitance at the top are weighted down and the µ-scale held
+// within a factor 1.2, so that the 2020 table of 43 comes first, and the
+// summary names the materials it cannot be told from.
 #include "kjoring.h"
+#include "presentasjon.h"
 #include "touchstone.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -23,34 +31,45 @@ const fs::path Fil =
     fs::path(KJERNFIN_DELTMAPPE) / "testdata" / "touchstone" / "known-core-t37-43.s1p";
 const fs::path Bibliotek = fs::path(KJERNFIN_KILDEMAPPE) / "materialer";
 
+// The file analysed with the shipped library as the window analyses a
+// one-port file: S11 reflection with its |Z| window, the default
+// stray-capacitance limit, automatic upper frequency.
+struct TFT37 {
+    TPunkter Punkter;
+    TMaterialer Materialer;
+    TAnalyseOppsett Oppsett;
+    TAnalyseKjoring K;
+};
+
+void Analyser(bool robust, TFT37& a)
+{
+    double z0 = 0.0;
+    std::string melding;
+    ASSERT_TRUE(LesTouchstone(Fil, a.Punkter, z0, melding)) << melding;
+    std::string feiltekst;
+    ASSERT_GT(LesMaterialer(Bibliotek, a.Materialer, feiltekst), 0);
+    a.Oppsett.Maate = mmS11Refleksjon;
+    a.Oppsett.Z0 = 50.0;
+    a.Oppsett.ZMin = 2.0;
+    a.Oppsett.ZMax = 2000.0;
+    a.Oppsett.KjerneMaal = {9.55, 4.75, 3.2, 2};
+    a.Oppsett.CpMaks = 20.0;
+    a.Oppsett.FMaks = 0.0;
+    a.Oppsett.Robust = robust;
+    KjorAnalyse(a.Punkter, a.Oppsett, a.Materialer, a.K);
+    ASSERT_EQ(a.K.Resultater.size(), a.Materialer.size());
+}
+
 }  // namespace
 
 TEST(EkteMaaling, FT37_43KjennesIgjenSom43Familien)
 {
     if (!fs::is_regular_file(Fil)) GTEST_SKIP() << "mangler " << Fil;
 
-    TPunkter punkter;
-    double z0 = 0.0;
-    std::string melding;
-    ASSERT_TRUE(LesTouchstone(Fil, punkter, z0, melding)) << melding;
-    TMaterialer materialer;
-    std::string feiltekst;
-    ASSERT_GT(LesMaterialer(Bibliotek, materialer, feiltekst), 0);
-
-    // The window after opening a one-port file: S11 reflection with its |Z|
-    // window, the default stray-capacitance limit, automatic upper frequency.
-    TAnalyseOppsett oppsett;
-    oppsett.Maate = mmS11Refleksjon;
-    oppsett.Z0 = 50.0;
-    oppsett.ZMin = 2.0;
-    oppsett.ZMax = 2000.0;
-    oppsett.KjerneMaal = {9.55, 4.75, 3.2, 2};
-    oppsett.CpMaks = 20.0;
-    oppsett.FMaks = 0.0;
-
-    TAnalyseKjoring k;
-    KjorAnalyse(punkter, oppsett, materialer, k);
-    ASSERT_EQ(k.Resultater.size(), materialer.size());
+    TFT37 a;
+    Analyser(false, a);
+    if (HasFatalFailure()) return;
+    const TAnalyseKjoring& k = a.K;
 
     // The low-frequency permeability is that of 43 (catalogue µi about 800).
     EXPECT_GT(k.Sammendrag.MaaltMuI, 650.0);
@@ -66,4 +85,24 @@ TEST(EkteMaaling, FT37_43KjennesIgjenSom43Familien)
     }
     EXPECT_GE(plass43, 1);
     EXPECT_LE(plass43, 3);
+}
+
+TEST(EkteMaaling, FT37_43MedRobustTilpasningGirFairRite43FoerstOgISettet)
+{
+    if (!fs::is_regular_file(Fil)) GTEST_SKIP() << "mangler " << Fil;
+    TFT37 a;
+    Analyser(true, a);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(a.K.Resultater[0].Material->Navn, "Fair-Rite 43");
+    // The set holds it, and the second table of 43 with it.
+    const std::vector<std::string> settet = IkkeSkillbareNavn(a.K);
+    ASSERT_GE(settet.size(), 2u);
+    EXPECT_EQ(settet[0], "Fair-Rite 43");
+    EXPECT_NE(std::find(settet.begin(), settet.end(), "Fair-Rite 43 (eldre tabell)"),
+              settet.end());
+    const std::vector<std::string> linjer =
+        SammendragLinjer(a.K, a.Punkter.size(), "known-core-t37-43.s1p", a.Oppsett);
+    ASSERT_GE(linjer.size(), 3u);
+    EXPECT_EQ(linjer[2].rfind("Beste treff: Fair-Rite 43 – kan ikke skilles fra ", 0), 0u)
+        << linjer[2];
 }
