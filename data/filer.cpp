@@ -132,6 +132,26 @@ bool Maalfil(const std::filesystem::path& sti, std::filesystem::path& maal,
     return true;
 }
 
+// The folder the target goes into must exist and be a folder. Checked here
+// rather than left to the opening of the file, whose error for a file in the
+// way differs between systems.
+bool MappenFinnes(const std::filesystem::path& maal, std::string& feiltekst)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path mappe = maal.parent_path().empty() ? fs::path(".") : maal.parent_path();
+    const auto mappestatus = fs::status(mappe, ec);
+    if (ec) {
+        feiltekst = ec.message();
+        return false;
+    }
+    if (!fs::is_directory(mappestatus)) {
+        feiltekst = std::make_error_code(std::errc::not_a_directory).message();
+        return false;
+    }
+    return true;
+}
+
 // An existing target must be a file that can itself be opened for writing.
 bool KanErstattes(const std::filesystem::path& maal, const std::filesystem::file_status& status,
                   std::string& feiltekst)
@@ -176,17 +196,8 @@ bool KanSkrives(const std::filesystem::path& sti, std::string& feiltekst)
     feiltekst.clear();
     fs::path maal;
     if (!Maalfil(sti, maal, feiltekst)) return false;
+    if (!MappenFinnes(maal, feiltekst)) return false;
     std::error_code ec;
-    const fs::path mappe = maal.parent_path().empty() ? fs::path(".") : maal.parent_path();
-    const auto mappestatus = fs::status(mappe, ec);
-    if (ec) {
-        feiltekst = ec.message();
-        return false;
-    }
-    if (!fs::is_directory(mappestatus)) {
-        feiltekst = std::make_error_code(std::errc::not_a_directory).message();
-        return false;
-    }
     const auto status = fs::status(maal, ec);
     if (!ec && fs::exists(status) && !KanErstattes(maal, status, feiltekst)) return false;
 
@@ -211,6 +222,7 @@ bool SkrivHeleFilen(const std::filesystem::path& sti, std::string_view innhold,
 
     fs::path maal;
     if (!Maalfil(sti, maal, feiltekst)) return false;
+    if (!MappenFinnes(maal, feiltekst)) return false;
     std::error_code ec;
     const auto status = fs::status(maal, ec);
     const bool finnes = !ec && fs::exists(status);
