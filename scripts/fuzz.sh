@@ -4,6 +4,7 @@
 #   scripts/fuzz.sh                  each target for FUZZ_SEKUNDER seconds (25)
 #   FUZZ_KJORINGER=10000000 scripts/fuzz.sh [MÅL...]
 #                                    each target for that many executions
+# FUZZ_MAKS_LENGDE caps the length of an input (65536 bytes).
 # A finding stops with status 1; its input is kept in build-fuzz/funn/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -87,7 +88,7 @@ for m in "${MAAL[@]}"; do
   fi
   echo "== $m"
   if ! "$BYGG/$m" "${grense[@]}" "${ordbok[@]}" -timeout=60 -rss_limit_mb=2048 \
-      -max_len=65536 -print_final_stats=1 -artifact_prefix="$PWD/$BYGG/funn/$m-" \
+      -max_len="${FUZZ_MAKS_LENGDE:-65536}" -print_final_stats=1 -artifact_prefix="$PWD/$BYGG/funn/$m-" \
       "$ARBEID/korpus-$m" 2>"$ARBEID/$m.log"; then
     tail -n 60 "$ARBEID/$m.log"
     echo "$m: funn, se $BYGG/funn/"
