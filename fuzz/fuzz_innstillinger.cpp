@@ -1,9 +1,11 @@
 // The settings file on any bytes: TIniFil::LesTekst and LesInnstillinger.
 // The text the file writes reads back as the same sections, keys and values;
 // the settings read stay within their clamps; and what SkrivInnstillinger
-// writes, LesInnstillinger reads back unchanged.
+// writes, LesInnstillinger reads back unchanged, the port as its name
+// before the first blank.
 #include "fuzzhjelp.h"
 #include "innstillinger.h"
+#include "tekstfil.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -61,6 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t stor
     lest_fil.LesTekst(skrevet.Tekst());
     TInnstillinger lest;
     LesInnstillinger(lest_fil, lest);
+    // The port is kept as the name before its first blank (the port list
+    // shows "COM3 (USBSER000)"); what that leaves is trimmed as any value.
+    KREV(lest.Port == UtenBlanke(std::string_view(inn.Port).substr(0, inn.Port.find(' '))));
+    lest.Port = inn.Port;
     KREV(Lik(inn, lest));
     return 0;
 }
