@@ -170,6 +170,23 @@ bool KanErstattes(const std::filesystem::path& maal, const std::filesystem::file
     return true;
 }
 
+// What both the check and the writing start with: the file that is written,
+// its folder, and an existing target that may be replaced. `status` is that
+// of the target (not found when it does not exist).
+bool ForberedSkriving(const std::filesystem::path& sti, std::filesystem::path& maal,
+                      std::filesystem::file_status& status, std::string& feiltekst)
+{
+    namespace fs = std::filesystem;
+    if (!Maalfil(sti, maal, feiltekst) || !MappenFinnes(maal, feiltekst)) return false;
+    std::error_code ec;
+    status = fs::status(maal, ec);
+    if (ec || !fs::exists(status)) {
+        status = fs::file_status(fs::file_type::not_found);
+        return true;
+    }
+    return KanErstattes(maal, status, feiltekst);
+}
+
 // A name beside the target that no other file there has.
 std::filesystem::path MidlertidigNavn(const std::filesystem::path& maal)
 {
@@ -195,11 +212,8 @@ bool KanSkrives(const std::filesystem::path& sti, std::string& feiltekst)
     namespace fs = std::filesystem;
     feiltekst.clear();
     fs::path maal;
-    if (!Maalfil(sti, maal, feiltekst)) return false;
-    if (!MappenFinnes(maal, feiltekst)) return false;
-    std::error_code ec;
-    const auto status = fs::status(maal, ec);
-    if (!ec && fs::exists(status) && !KanErstattes(maal, status, feiltekst)) return false;
+    fs::file_status status;
+    if (!ForberedSkriving(sti, maal, status, feiltekst)) return false;
 
     // The folder must take the temporary file the writing starts with.
     const fs::path proeve = MidlertidigNavn(maal);
@@ -210,6 +224,7 @@ bool KanSkrives(const std::filesystem::path& sti, std::string& feiltekst)
         return false;
     }
     ut.close();
+    std::error_code ec;
     fs::remove(proeve, ec);
     return true;
 }
@@ -221,12 +236,10 @@ bool SkrivHeleFilen(const std::filesystem::path& sti, std::string_view innhold,
     feiltekst.clear();
 
     fs::path maal;
-    if (!Maalfil(sti, maal, feiltekst)) return false;
-    if (!MappenFinnes(maal, feiltekst)) return false;
+    fs::file_status status;
+    if (!ForberedSkriving(sti, maal, status, feiltekst)) return false;
+    const bool finnes = fs::exists(status);
     std::error_code ec;
-    const auto status = fs::status(maal, ec);
-    const bool finnes = !ec && fs::exists(status);
-    if (finnes && !KanErstattes(maal, status, feiltekst)) return false;
 
     const fs::path midlertidig = MidlertidigNavn(maal);
     {
