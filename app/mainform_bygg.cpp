@@ -312,6 +312,7 @@ void TMainForm::Plasser()
     InndataPanel->setFixedWidth(static_cast<int>(std::lround(420 * SkalaX)));
     KjerneBoks->setFixedHeight(static_cast<int>(std::lround(206 * SkalaY)) + 6);
     MaalingBoks->setFixedHeight(static_cast<int>(std::lround(208 * SkalaY)) + 6);
+    VnaSide->setMinimumHeight(KalMappeEtikett->geometry().bottom() + 8);
 }
 
 std::vector<QWidget*> TMainForm::PlasserteKontroller() const

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QSplitter>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -109,7 +110,14 @@ void TMainForm::ByggInndataPanel(QWidget* panel)
     auto* vna = new QWidget;
     auto* tabell = new QWidget;
     Kildesider->addTab(fil, QStringLiteral("Fil (S2P/S1P)"));
-    Kildesider->addTab(vna, QStringLiteral("LiteVNA (USB)"));
+    // The LiteVNA page is the tallest; in a low window it scrolls instead of
+    // cutting off its last lines.
+    auto* vnaRulle = new QScrollArea;
+    vnaRulle->setFrameShape(QFrame::NoFrame);
+    vnaRulle->setWidgetResizable(true);
+    vnaRulle->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    vnaRulle->setWidget(vna);
+    Kildesider->addTab(vnaRulle, QStringLiteral("LiteVNA (USB)"));
     Kildesider->addTab(tabell, QStringLiteral("Skriv inn"));
     ByggFilside(fil);
     ByggVnaSide(vna);
