@@ -7,7 +7,7 @@
 #include "brukermaterialer.h"
 #include "innstillinger.h"
 #include "presentasjon.h"
-#include "seriellport_qt.h"
+#include "seriellport_system.h"
 #include "tekst.h"
 #include "versjon.h"
 
@@ -131,7 +131,7 @@ void TMainForm::FormCreate()
 
     // 12: the analyser connection (a LiteVNA or a NanoVNA-H/H4, whichever
     // answers), the empty calibration and the library.
-    Vna = LagAnalysatorKobling(LagQtSeriellPort);
+    Vna = LagAnalysatorKobling(LagSystemSeriellPort);
     Kalibrering = std::make_unique<TKalibrering>();
     Materialer.clear();
 

@@ -5,7 +5,7 @@
 
 #include "maalsveip.h"
 #include "opptatt.h"
-#include "seriellport_qt.h"
+#include "seriellport_system.h"
 #include "skanneplan.h"
 #include "tekst.h"
 
@@ -32,7 +32,7 @@ void TMainForm::OppdaterVnaPanel()
 int TMainForm::FyllPorter()
 {
     std::vector<std::string> porter;
-    ListComPorter(porter);
+    ListSystemPorter(porter);
     const int antall = static_cast<int>(porter.size());
     // The first listing selects the port of the settings file; one that is
     // not listed (a typed path) is shown as an entry of its own.

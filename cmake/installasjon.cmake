@@ -1,11 +1,10 @@
-# Installation (cmake --install BUILD --prefix P): the programs in P/bin and
-# what they read in P/share/kjernfin, where a program finds it as
-# <program folder>/../share/kjernfin when nothing lies beside it. The window
-# installs its own target from app/.
-set(KJERNFIN_DATAMAPPE share/kjernfin)
-
+# Installation (cmake --install BUILD --prefix P): on Linux and macOS the
+# programs in P/bin and what they read in P/share/kjernfin, where a program
+# finds it as <program folder>/../share/kjernfin when nothing lies beside it;
+# on Windows everything in P itself (KJERNFIN_PROGRAMMAPPE, KJERNFIN_DATAMAPPE).
+# The window installs its own target from app/.
 if(TARGET kjernfin-cli)
-  install(TARGETS kjernfin-cli RUNTIME DESTINATION bin)
+  install(TARGETS kjernfin-cli RUNTIME DESTINATION ${KJERNFIN_PROGRAMMAPPE})
 endif()
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/materialer/ DESTINATION ${KJERNFIN_DATAMAPPE}/materialer
         FILES_MATCHING PATTERN "*.txt")
@@ -36,6 +35,7 @@ if(KJERNFIN_TESTER AND TARGET kjernfin-cli)
   add_test(NAME Installasjon.FinnerBibliotekOgKjerner
            COMMAND ${CMAKE_COMMAND} -DBYGG=${CMAKE_BINARY_DIR}
                    -DPROGRAMENDELSE=${CMAKE_EXECUTABLE_SUFFIX}
+                   -DPROGRAMMAPPE=${KJERNFIN_PROGRAMMAPPE} -DDATAMAPPE=${KJERNFIN_DATAMAPPE}
                    -DSKRIVEBORD=${kjernfin_skrivebord} "-DEMULATOR=${kjernfin_emulator}"
                    -P ${CMAKE_SOURCE_DIR}/cmake/test_installasjon.cmake)
 endif()

@@ -18,5 +18,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # The programs carry the MinGW run-time (libstdc++, libgcc, winpthread)
-# inside, so they start without DLLs from the compiler beside them.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# inside, so they start without DLLs from the compiler beside them. With Qt
+# (KJERNFIN_MINGW_DYNAMISK, set by the copy that Qt for Windows is built
+# with) every module shares the run-time's DLLs instead, which then ship
+# beside the programs.
+if(NOT KJERNFIN_MINGW_DYNAMISK)
+  set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+endif()

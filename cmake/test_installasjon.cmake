@@ -17,7 +17,13 @@ if(NOT status EQUAL 0)
   string(APPEND feil "cmake --install feilet (${status}): ${feilut}\n")
 endif()
 
-set(cli "${prefiks}/bin/kjernfin-cli${PROGRAMENDELSE}")
+set(cli "${prefiks}/${PROGRAMMAPPE}/kjernfin-cli${PROGRAMENDELSE}")
+# The end of the library's and the core list's path as the program says it.
+if(DATAMAPPE STREQUAL ".")
+  set(dataslutt "")
+else()
+  set(dataslutt "/${DATAMAPPE}")
+endif()
 
 # The output with "/" as the separator and LF line ends, as Windows writes
 # "\" and CR LF.
@@ -29,13 +35,13 @@ if(NOT feil)
   execute_process(COMMAND ${emulator} "${cli}" materialer RESULT_VARIABLE status
                   OUTPUT_VARIABLE ut ERROR_VARIABLE feilut)
   kjernfin_som_unix(ut)
-  file(REAL_PATH "${prefiks}/share/kjernfin/materialer" bibliotek)
+  file(REAL_PATH "${prefiks}/${DATAMAPPE}/materialer" bibliotek)
   if(NOT status EQUAL 0 OR NOT ut MATCHES "^83 materialer lest fra ([^\n]*)\n")
     string(APPEND feil "kjernfin-cli materialer (${status}): ${ut}${feilut}\n")
   elseif(emulator)
     # The target names the folder in its own terms (Wine: "Z:/..."); its end
     # shows which folder it is.
-    if(NOT CMAKE_MATCH_1 MATCHES "/share/kjernfin/materialer$")
+    if(NOT CMAKE_MATCH_1 MATCHES "${dataslutt}/materialer$")
       string(APPEND feil "materialene ble lest fra ${CMAKE_MATCH_1}\n")
     endif()
   else()
@@ -48,7 +54,7 @@ if(NOT feil)
   execute_process(COMMAND ${emulator} "${cli}" kjerner RESULT_VARIABLE status
                   OUTPUT_VARIABLE ut ERROR_VARIABLE feilut)
   kjernfin_som_unix(ut)
-  if(NOT status EQUAL 0 OR NOT ut MATCHES "^71 kjerner lest fra [^\n]*/share/kjernfin/kjerner.txt\n"
+  if(NOT status EQUAL 0 OR NOT ut MATCHES "^71 kjerner lest fra [^\n]*${dataslutt}/kjerner.txt\n"
      OR NOT ut MATCHES "\nFT-240 \\| OD 61,00 \\| ID 35,55 \\| h 12,70 \\| ")
     string(APPEND feil "kjernfin-cli kjerner (${status}): ${ut}${feilut}\n")
   endif()

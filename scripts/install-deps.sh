@@ -6,6 +6,9 @@
 #                                     the package check (./test.sh)
 #   scripts/install-deps.sh windows   that, and the Windows cross build and
 #                                     Wine (scripts/windows-test.sh)
+#   scripts/install-deps.sh qt-windows that, and what building Qt for Windows
+#                                     and the Windows packages needs
+#                                     (scripts/bygg-qt-windows.sh, pakk.sh)
 #   scripts/install-deps.sh fuzz      that, and clang with libFuzzer
 #                                     (scripts/fuzz.sh)
 # Several groups may be named; without one, every group is installed.
@@ -40,6 +43,20 @@ WINDOWS=(
   wine
   wine64
 )
+# Building Qt for Windows from Debian's source (scripts/bygg-qt-windows.sh)
+# and the Windows packages (scripts/pakk.sh).
+QT_WINDOWS=(
+  dpkg-dev
+  ninja-build
+  qt6-base-dev-tools
+  nsis
+  zip
+  unzip
+  xvfb
+  xauth
+  x11-apps
+  imagemagick
+)
 FUZZ=(
   clang
   libclang-rt-dev
@@ -47,7 +64,7 @@ FUZZ=(
 
 grupper=("$@")
 if [ ${#grupper[@]} -eq 0 ]; then
-  grupper=(tester windows fuzz)
+  grupper=(tester qt-windows fuzz)
 fi
 PAKKER=("${PROGRAM[@]}")
 for g in "${grupper[@]}"; do
@@ -55,8 +72,9 @@ for g in "${grupper[@]}"; do
     program) ;;
     tester) PAKKER+=("${TESTER[@]}") ;;
     windows) PAKKER+=("${WINDOWS[@]}") ;;
+    qt-windows) PAKKER+=("${WINDOWS[@]}" "${QT_WINDOWS[@]}") ;;
     fuzz) PAKKER+=("${FUZZ[@]}") ;;
-    *) echo "install-deps.sh: ukjent gruppe «$g» (program, tester, windows, fuzz)" >&2; exit 2 ;;
+    *) echo "install-deps.sh: ukjent gruppe «$g» (program, tester, windows, qt-windows, fuzz)" >&2; exit 2 ;;
   esac
 done
 

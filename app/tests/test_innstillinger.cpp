@@ -2,7 +2,7 @@
 #include "testregister.h"
 #include "vinduhjelp.h"
 
-#include "seriellport_qt.h"
+#include "seriellport_system.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -108,7 +108,7 @@ private slots:
         QCOMPARE(v->PortListe->count(), 0);
         v->Kildesider->setCurrentIndex(1);
         std::vector<std::string> porter;
-        ListComPorter(porter);
+        ListSystemPorter(porter);
         // The stored port that is not plugged in is listed and selected.
         QCOMPARE(v->PortListe->count(), int(porter.size()) + 1);
         QCOMPARE(v->PortListe->currentText(), QStringLiteral("COM7"));
