@@ -19,7 +19,7 @@ inline std::filesystem::path Sti(const QString& tekst)
 }
 inline QString Tekst(const std::filesystem::path& sti)
 {
-    return QString::fromStdU16String(sti.u16string());
+    return QString::fromStdU16String(sti.generic_u16string());
 }
 
 // A local date and time as the core takes it.

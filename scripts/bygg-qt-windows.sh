@@ -23,10 +23,11 @@ oppskrift=1
 mingw=x86_64-w64-mingw32
 
 qt_versjon() { dpkg-query -W -f='${Version}' qt6-base-dev 2>/dev/null || true; }
+# "12-posix": the version and the thread model.
 verktoy_versjon() { "$mingw-g++-posix" -dumpversion 2>/dev/null || true; }
 cache_mappe() {
   local rot="${KJERNFIN_HURTIGLAGER:-${XDG_CACHE_HOME:-$HOME/.cache}/kjernfin}"
-  echo "$rot/qt-$(qt_versjon)-$mingw-gcc$(verktoy_versjon)-posix-r$oppskrift"
+  echo "$rot/qt-$(qt_versjon)-$mingw-gcc$(verktoy_versjon)-r$oppskrift"
 }
 
 if [ "${1:-}" = "--mappe" ]; then
@@ -77,7 +78,9 @@ start=$(date +%s)
 rm -rf "$mappe"
 mkdir -p "$mappe/qcustomplot"
 cp "$arbeid"/qcustomplot/qcustomplot.h "$arbeid"/qcustomplot/qcustomplot.cpp "$mappe/qcustomplot/"
-cp "$arbeid"/qcustomplot/GPL.txt "$mappe/qcustomplot/" 2>/dev/null || true
+cp "$arbeid"/qcustomplot/GPL.txt "$mappe/qcustomplot/"
+# What the packages say of Qt's licences: Debian's account of the source.
+cp "$arbeid"/qtbase/debian/copyright "$mappe/qt6-base-copyright.txt"
 # Qt's own toolchain file loads the one it was built with: a copy in the cache
 # keeps the cache whole when this work tree goes away.
 # It links the MinGW run-time as DLLs, shared by Qt and the programs.
@@ -111,7 +114,6 @@ cmake -G Ninja -S "$arbeid/qtbase" -B "$arbeid/bygg" \
   }
 cmake --build "$arbeid/bygg" -j"$(nproc)"
 cmake --install "$arbeid/bygg" >/dev/null
-cp "$arbeid/qtbase/LICENSES/"LGPL-3.0-only.txt "$mappe/" 2>/dev/null || true
 slutt=$(date +%s)
 echo "Qt $(qt_versjon) for Windows, bygget på $(( (slutt - start) / 60 )) min $(( (slutt - start) % 60 )) s" >"$mappe/FERDIG"
 cat "$mappe/FERDIG"

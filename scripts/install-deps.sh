@@ -42,6 +42,8 @@ WINDOWS=(
   googletest
   wine
   wine64
+  # The fonts of Qt's offscreen platform in the window tests under Wine.
+  fonts-dejavu-core
 )
 # Building Qt for Windows from Debian's source (scripts/bygg-qt-windows.sh)
 # and the Windows packages (scripts/pakk.sh).

@@ -23,6 +23,11 @@ int main(int argc, char* argv[])
     if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR") && kjoretidsmappe.isValid()) {
         qputenv("XDG_RUNTIME_DIR", kjoretidsmappe.path().toUtf8());
     }
+#ifdef _WIN32
+    // Qt Test on Windows reports to the debugger, not to standard output,
+    // when no console is attached (as under ctest).
+    qputenv("QT_FORCE_STDERR_LOGGING", "1");
+#endif
     QApplication app(argc, argv);
     QApplication::setAttribute(Qt::AA_Use96Dpi, true);
     std::string valgt;
