@@ -34,6 +34,9 @@ arbeid="$prosjekt/build-win/pakker"
 rm -rf "$arbeid"
 mappe="$arbeid/Kjernfin-$versjon"
 cmake --install build-win --prefix "$mappe" --strip >/dev/null
+# The DLLs that come from Qt's build and the compiler keep their symbols;
+# the programs are stripped by the install.
+find "$mappe" -name '*.dll' -exec x86_64-w64-mingw32-strip --strip-unneeded {} +
 lis="$mappe/lisenser"
 mkdir -p "$lis"
 cp /usr/share/common-licenses/LGPL-3 "$lis/LGPL-3.0.txt"

@@ -50,9 +50,11 @@ analyserer() {  # analyserer CLI.EXE: the program analyses the field file
   fi
 }
 
+# No persistent Wine server: `wineserver -w` below waits until every program
+# of the prefix has ended and the server with them.
 mkdir -p "$arbeid/wine"
-wine_kjor wineserver -p
 wine_kjor wine cmd /c exit >/dev/null 2>&1 </dev/null
+wine_kjor wineserver -w
 # The Windows folders of this prefix's user, as Unix paths.
 windowsmappe() { wine_kjor winepath -u "$(wine_kjor wine cmd /c echo "%$1%" 2>/dev/null | tr -d '\r')"; }
 lokal="$(windowsmappe LOCALAPPDATA)"

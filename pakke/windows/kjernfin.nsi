@@ -12,7 +12,9 @@
 ; silent install), .s1p and .s2p opened with Kjernfin. The user's settings,
 ; calibrations and own materials (%APPDATA%\Kjernfin) are not touched.
 
-Unicode true
+; A 64-bit installer for a 64-bit program (Windows on x64 has no 32-bit
+; subsystem guaranteed, and Wine here runs 64-bit programs only).
+Target amd64-unicode
 ManifestDPIAware true
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
