@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Installs what building and running the program needs and builds the two
-# programs, kjernfin and kjernfin-cli, in build/ (incrementally; not the
-# tests, benchmarks or other tools). Used by ./kjernfin.sh and
-# scripts/pakk.sh.
+# Installs what building and running the program needs and builds the
+# programs named (kjernfin, kjernfin-cli; both when none is named) in build/
+# (incrementally; not the tests, benchmarks or other tools). Used by
+# ./kjernfin.sh and scripts/pakk.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh program
@@ -14,4 +14,8 @@ if [ ! -f build/CMakeCache.txt ]; then
   valg=(-DKJERNFIN_TESTER=OFF -DKJERNFIN_YTELSE=OFF)
 fi
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${valg[@]}" >/dev/null
-cmake --build build -j"$(nproc)" --target kjernfin kjernfin-cli
+programmer=("$@")
+if [ ${#programmer[@]} -eq 0 ]; then
+  programmer=(kjernfin kjernfin-cli)
+fi
+cmake --build build -j"$(nproc)" --target "${programmer[@]}"
