@@ -55,8 +55,10 @@ QT_WINDOWS=(
   zip
   unzip
   xvfb
-  xauth
   x11-apps
+  x11-utils
+  # Wine's own fonts (Tahoma and the rest), as a Windows window shows them.
+  fonts-wine
   imagemagick
 )
 FUZZ=(
