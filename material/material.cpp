@@ -198,8 +198,11 @@ bool MuVed(const TMaterial& m, double f, double& mu1, double& mu2)
         if (fr[mid] > f) hi = mid;
         else lo = mid;
     }
+    // Neighbours so close that their logarithms are equal (far above any
+    // real frequency) are interpolated linearly instead of dividing by zero.
     const double lnlo = std::log(fr[lo]);
-    const double t = (std::log(f) - lnlo) / (std::log(fr[hi]) - lnlo);
+    const double spenn = std::log(fr[hi]) - lnlo;
+    const double t = spenn > 0.0 ? (std::log(f) - lnlo) / spenn : (f - fr[lo]) / (fr[hi] - fr[lo]);
     mu1 = m.Mu1[lo] + (m.Mu1[hi] - m.Mu1[lo]) * t;
     mu2 = m.Mu2[lo] + (m.Mu2[hi] - m.Mu2[lo]) * t;
     return true;

@@ -308,6 +308,28 @@ TEST(MuVed, FinnerRiktigIntervallMedMangePunkter)
     }
 }
 
+// A file may hold two neighbouring frequencies whose logarithms are the same
+// double (a fuzzer found 5290033333337333 and ...334 Hz): each still gives its
+// own values and the gap between them interpolates, never NaN.
+TEST(MuVed, NaboerMedSammeLogaritme)
+{
+    TMaterial m;
+    m.Frekvenser = {1e6, 5290033333337333.0, 5290033333337334.0};
+    m.Mu1 = {100, 50, 60};
+    m.Mu2 = {10, 5, 7};
+    ASSERT_EQ(std::log(m.Frekvenser[1]), std::log(m.Frekvenser[2]));
+    for (std::size_t i = 0; i < m.Frekvenser.size(); ++i) {
+        double mu1 = 0, mu2 = 0;
+        ASSERT_TRUE(MuVed(m, m.Frekvenser[i], mu1, mu2));
+        EXPECT_EQ(mu1, m.Mu1[i]) << i;
+        EXPECT_EQ(mu2, m.Mu2[i]) << i;
+    }
+    double mu1 = 0, mu2 = 0;
+    ASSERT_TRUE(MuVed(m, std::sqrt(m.Frekvenser[1]) * std::sqrt(m.Frekvenser[2]), mu1, mu2));
+    EXPECT_TRUE(mu1 >= 50 && mu1 <= 60) << mu1;
+    EXPECT_TRUE(mu2 >= 5 && mu2 <= 7) << mu2;
+}
+
 TEST(MuVed, ForFaaPunkterFeiler)
 {
     TMaterial m;
