@@ -25,7 +25,7 @@ fi
 
 ./scripts/bygg-windows.sh --target kjernfin kjernfin-cli
 qt="$(./scripts/bygg-qt-windows.sh --mappe)"
-versjon="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-win/CMakeCache.txt)"
+versjon="$(sed -n 's/^set(KJERNFIN_VERSJON \([0-9.]*\))$/\1/p' cmake/versjon.cmake)"
 navn="Kjernfin-$versjon-win64"
 
 # The program as installed, in one folder, with the licences of what it
