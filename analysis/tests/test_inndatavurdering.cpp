@@ -39,6 +39,9 @@ TEST(VurderInndata, HverBoksSinTekst)
         {[](TInndata& i) { i.H = "62"; }, {{F::H, true, "Høyde h: større enn OD"}}},
         {[](TInndata& i) { i.H = ""; }, {{F::H, true, "Høyde h: tom"}}},
         {[](TInndata& i) { i.N = "2,5"; }, {{F::N, false, "Vindinger N: 2,5 avrundet til 2"}}},
+        {[](TInndata& i) { i.N = "1"; }, {}},
+        {[](TInndata& i) { i.N = "999"; }, {}},
+        {[](TInndata& i) { i.N = "0,99"; }, {{F::N, true, "Vindinger N: må være fra 1 til 999"}}},
         {[](TInndata& i) { i.N = "1000"; }, {{F::N, true, "Vindinger N: må være fra 1 til 999"}}},
         {[](TInndata& i) { i.N = "x"; }, {{F::N, true, "Vindinger N: ugyldig tall"}}},
         {[](TInndata& i) { i.Z0 = "abc"; }, {{F::Z0, true, "Z0 tom eller ugyldig: bruker 50 Ω"}}},
@@ -63,7 +66,7 @@ TEST(VurderInndata, HverBoksSinTekst)
     for (const TTilfelle& t : tilfeller) {
         TInndata inn;
         t.Endre(inn);
-        EXPECT_EQ(VurderInndata(inn), t.Funn) << inn.OD << " " << inn.ID << " " << inn.Z0;
+        EXPECT_EQ(VurderInndata(inn), t.Funn) << inn.OD << " " << inn.ID << " " << inn.N << " " << inn.Z0;
     }
 }
 

@@ -47,6 +47,10 @@ TEST(ResultaterCsv, SemikolonOgAnforselstegn)
                             {{"1", "Fair-Rite 43", "NiZn; 10 kHz"}, {"2", "A \"B\"", ""}}),
               "Nr.;Materiale;Merknad\r\n1;Fair-Rite 43;\"NiZn; 10 kHz\"\r\n2;\"A \"\"B\"\"\";\r\n");
     EXPECT_EQ(ResultaterCsv({"Nr."}, {}), "Nr.\r\n");
+    // A line break inside a field (a note of a material of one's own) stays
+    // inside its quotes, whichever line end it is.
+    EXPECT_EQ(ResultaterCsv({"Merknad"}, {{"linje 1\nlinje 2"}, {"a\r\nb"}, {"c\rd"}}),
+              "Merknad\r\n\"linje 1\nlinje 2\"\r\n\"a\r\nb\"\r\n\"c\rd\"\r\n");
 }
 
 TEST(Bildetittel, DeKjenteDelene)

@@ -288,6 +288,63 @@ TEST(RobustTilpasning, FeilOgAvvikErVektetLikt)
     EXPECT_GT(r.Feil, 0.05);
 }
 
+// A curve that begins above the start of the sweep skips the points below
+// it. Every point kept keeps its own weight, so the fit is the fit of the
+// covered points alone with their weights.
+TEST(RobustTilpasning, HvertPunktBeholderSinVektNaarPunkterHoppesOver)
+{
+    auto m = Relaksasjon("A", 800, 3e6, 1e6, 1e8);  // the curve from 1 MHz
+    const TAnalyseOppsett o = Oppsett(true);
+    const double l0 = L0ForTilpasning(o);
+    // 200 points from 200 kHz to 50 MHz with a ripple, so that the weights
+    // decide where the optimum lies; below 1 MHz a winding of another level.
+    TZPunkter punkter;
+    for (int i = 0; i < 200; ++i) {
+        TZPunkt p;
+        p.Frekvens = 2e5 * std::pow(250.0, i / 199.0);
+        TKompleks z;
+        if (!ModellImpedans(*m, p.Frekvens, l0, 1.1, 3.0, z)) {
+            z = {5.0, 2 * Pi * p.Frekvens * l0 * 300};
+        }
+        p.Z = z * std::polar(1.0 + 0.05 * std::sin(i * 0.7), 0.03 * std::cos(i * 0.4));
+        p.Gyldig = p.IAnalyse = true;
+        punkter.push_back(p);
+    }
+    const std::vector<std::size_t> valgte = VelgFitPunkter(punkter);
+    std::vector<std::size_t> dekket;
+    for (const std::size_t i : valgte) {
+        TKompleks z;
+        if (ModellImpedans(*m, punkter[i].Frekvens, l0, 1.0, 0.0, z)) dekket.push_back(i);
+    }
+    ASSERT_GT(valgte.size() - dekket.size(), 40u);
+    const std::vector<double> grid = ByggCpGrid(o.CpMaks);
+    const double deltaL = RobustDeltaLFor(o);
+
+    TTilpasningsArbeid alleArbeid, dekketArbeid;
+    TTilpasning alle, bareDekket;
+    TilpassMaterial(*m, punkter, valgte, l0, grid, false, alleArbeid, alle,
+                    RobustVekter(punkter, valgte, deltaL), true);
+    TilpassMaterial(*m, punkter, dekket, l0, grid, false, dekketArbeid, bareDekket,
+                    RobustVekter(punkter, dekket, deltaL), true);
+    ASSERT_TRUE(alle.Tilpasset);
+    ASSERT_EQ(alle.K, static_cast<int>(dekket.size()));
+    ASSERT_EQ(bareDekket.K, alle.K);
+    for (int i = 0; i < alle.K; ++i) {
+        const TZPunkt& p = punkter[dekket[static_cast<std::size_t>(i)]];
+        EXPECT_EQ(alleArbeid.Punkter[static_cast<std::size_t>(i)].Vekt,
+                  RobustVekt(2 * Pi * p.Frekvens, Modulus(p.Z), deltaL))
+            << p.Frekvens;
+    }
+    EXPECT_DOUBLE_EQ(alle.FBest, bareDekket.FBest);
+    EXPECT_DOUBLE_EQ(alle.X, bareDekket.X);
+    EXPECT_DOUBLE_EQ(alle.Cp, bareDekket.Cp);
+    EXPECT_DOUBLE_EQ(alle.Feil, bareDekket.Feil);
+    EXPECT_DOUBLE_EQ(alle.FriMuSkala, bareDekket.FriMuSkala);
+    // Only the coverage tells the two apart.
+    EXPECT_DOUBLE_EQ(alle.Dekning, static_cast<double>(dekket.size()) / valgte.size());
+    EXPECT_EQ(bareDekket.Dekning, 1.0);
+}
+
 TEST(RobustTilpasning, OppgittLsTasUtAvImpedansen)
 {
     // A winding with 30 nH leads: given as Ls, the fit sees the winding alone.

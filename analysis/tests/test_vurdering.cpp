@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <numbers>
 #include <random>
@@ -100,6 +101,44 @@ const TMaterial& Finn(const TMaterialer& bibliotek, const std::string& navn)
     return *m;
 }
 
+// `antall` analysed impedance points of `m` wound with `n` turns on the core
+// of `o`, the catalogue model itself from 100 kHz to 30 MHz, and their
+// summary as far as the judgement reads it.
+TZPunkter ModellPunkter(const TMaterial& m, const TAnalyseOppsett& o, int n, int antall,
+                        TSammendrag& s)
+{
+    TKjerneMaal maal = o.KjerneMaal;
+    maal.N = n;
+    const double l0 = BeregnL0(maal);
+    TZPunkter punkter;
+    for (int i = 0; i < antall; ++i) {
+        TZPunkt p;
+        p.Frekvens = 1e5 * std::pow(300.0, i / double(antall - 1));
+        EXPECT_TRUE(ModellImpedans(m, p.Frekvens, l0, 1.0, 0.0, p.Z));
+        p.Gyldig = p.IAnalyse = true;
+        punkter.push_back(p);
+    }
+    s = TSammendrag{};
+    s.AntGyldige = s.AntIAnalyse = antall;
+    return punkter;
+}
+
+// A fitted result as the fit leaves it, for the judgement alone.
+TResultat TilpassetResultat(const TMaterial& m, double feil, double kostnad, double cpPF,
+                    double friMuSkala = std::numeric_limits<double>::quiet_NaN())
+{
+    TResultat r;
+    r.Material = &m;
+    r.Feil = r.FriFeil = feil;
+    r.ZAvvik = r.Fasefeil = 0.0;
+    r.Kostnad = kostnad;
+    r.MuSkala = 1.0;
+    r.CpPF = cpPF;
+    r.Dekning = 1.0;
+    r.FriMuSkala = friMuSkala;
+    return r;
+}
+
 bool Har(const std::vector<std::string>& linjer, const std::string& tekst)
 {
     return std::any_of(linjer.begin(), linjer.end(),
@@ -174,6 +213,35 @@ TEST(Vindinger, SkalaenFoerStraffenVarslerOmMaalene)
     EXPECT_FALSE(Har(SammendragLinjer(k, 300, "syntetisk", klassisk), "µ-skala langt fra 1"));
 }
 
+// Both scores tiny: another N that takes a quarter off the score but less
+// than the margin in all suggests nothing; beyond the margin it does. The
+// measurement is the model of A with 3 turns, given as 4; a second table
+// of the same material asks for the scale (3/4)², which points to N = 3,
+// and the refit with 3 turns costs next to nothing.
+TEST(Vindinger, MindreEnnMarginenLavereForeslaarIngenting)
+{
+    auto a = Relaksasjon("A", 800, 5e6, 1e4, 1e9, 50);
+    auto b = Relaksasjon("A (annen tabell)", 800, 5e6, 1e4, 1e9, 50);
+    const TAnalyseOppsett o = Oppsett(4);
+    TSammendrag s;
+    const TZPunkter punkter = ModellPunkter(*a, o, 3, 120, s);
+    struct Tilfelle {
+        double kostnad;  // the best result's cost with N = 4 (its scale is 1)
+        int forslag;
+    };
+    const Tilfelle tabell[] = {{0.015, 0}, {0.0199, 0}, {0.021, 3}, {0.03, 3}};
+    for (const Tilfelle& t : tabell) {
+        SCOPED_TRACE(t.kostnad);
+        const TResultater resultater = {TilpassetResultat(*a, t.kostnad, t.kostnad, 0.0, 1.0),
+                                        TilpassetResultat(*b, 0.02, 0.05, 0.0, 0.5625)};
+        TVurdering v;
+        Vurder(punkter, s, resultater, 1, o, v);
+        ASSERT_TRUE(v.HarSvar);
+        EXPECT_EQ(v.ForeslaattN, t.forslag);
+        if (t.forslag != 0) EXPECT_LT(v.ForeslaattKostnad, 1e-3);
+    }
+}
+
 // ---------------------------------------------------------- not tried
 
 TEST(IkkeProvd, MaterialerMedRiktigNivaaSomIkkeDekkerMaalingenNevnes)
@@ -225,6 +293,7 @@ TEST(Sikkerhet, ForLiteDataGirIngenOgIkkeEtTreff)
     const Tilfelle tabell[] = {
         {200, 1e5, 3e7, nullptr},
         {40, 1e6, 1.78e6, nullptr},  // 0.25 decade: just enough
+        {10, 1e5, 3e7, nullptr},  // exactly the least number of points
         {9, 1e5, 3e7, "bare 9 punkter i analysen (minst 10 trengs)"},
         {40, 1e6, 1.5e6, "punktene i analysen spenner bare over 0,18 dekade (minst 0,25 trengs)"},
     };
@@ -340,6 +409,36 @@ TEST(Sikkerhet, CpPaaOevreGrenseSiesOgSenkerGraden)
     EXPECT_EQ(k.Sammendrag.Merknader.find("øvre grense"), std::string::npos);
 }
 
+// Cp on its upper limit lowers the grade by one step, and never below
+// "svak": a fit with nothing else against it keeps an answer.
+TEST(Sikkerhet, CpPaaGrensenSenkerEttTrinnOgIkkeUnderSvak)
+{
+    auto a = Relaksasjon("A", 800, 5e6, 1e4, 1e9, 50);
+    const TAnalyseOppsett o = Oppsett(4);
+    TSammendrag s;
+    const TZPunkter punkter = ModellPunkter(*a, o, 4, 60, s);
+    struct Tilfelle {
+        double feil;
+        double cpPF;
+        TSikkerhet grunnlag, sikkerhet;
+    };
+    const Tilfelle tabell[] = {
+        {0.03, 20.0, skGod, skMiddels},   {0.1, 20.0, skMiddels, skSvak},
+        {0.2, 20.0, skSvak, skSvak},      {0.2, 19.8, skSvak, skSvak},
+        {0.03, 19.7, skGod, skGod},       {0.2, 19.7, skSvak, skSvak},
+    };
+    for (const Tilfelle& t : tabell) {
+        SCOPED_TRACE(std::to_string(t.feil) + " " + std::to_string(t.cpPF));
+        TVurdering v;
+        Vurder(punkter, s, {TilpassetResultat(*a, t.feil, t.feil, t.cpPF)}, 1, o, v);
+        ASSERT_TRUE(v.HarSvar);
+        EXPECT_EQ(v.Grunnlag, t.grunnlag);
+        EXPECT_EQ(v.CpPaaGrensen, t.cpPF >= 0.99 * o.CpMaks);
+        EXPECT_EQ(v.Sikkerhet, t.sikkerhet);
+        EXPECT_FALSE(v.ForLiteData);
+    }
+}
+
 // ---------------------------------------------------------- colour code
 
 TEST(Fargekode, LesesSomFargeEllerBlanding)
@@ -356,6 +455,9 @@ TEST(Fargekode, LesesSomFargeEllerBlanding)
         {"2", true, "rød"},            {"rød (-2)", true, "rød"},
         {"lilla", false, ""},          {"-4", false, ""},
         {"0", false, ""},
+        // Capitals of the Norwegian letters are lowered as a–z are.
+        {"BLÅ", true, "blå"},          {"GRÅ", true, "grå"},
+        {"GRØNN/BLÅ", true, "grønn/blå"},
     };
     for (const Tilfelle& t : tabell) {
         SCOPED_TRACE(t.tekst);
