@@ -28,6 +28,8 @@ constexpr std::uint8_t RegFastvareHoved = 0xF3;
 constexpr std::uint8_t RegFastvareUnder = 0xF4;
 
 constexpr int MaksPosterPrLesing = 255;
+// How long past its deadline a read may finish a block that keeps arriving.
+constexpr std::int64_t EtterslepMs = 1000;
 
 void Vent(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
@@ -131,7 +133,14 @@ bool TLiteVNA::Les(std::uint8_t* buffer, std::size_t antall, std::int64_t frist)
         std::size_t lest = 0;
         if (!SPort->Les(buffer + har, antall - har, lest)) return false;
         har += lest;
-        if (har < antall && Millisekunder() > frist) return false;
+        // Past the deadline a read gives up once the device has gone quiet
+        // (a wait that brought nothing), not in the middle of a block that
+        // is still arriving; a device that only trickles is given up a
+        // second later.
+        if (har < antall && Millisekunder() > frist &&
+            (lest == 0 || Millisekunder() > frist + EtterslepMs)) {
+            return false;
+        }
     }
     return true;
 }

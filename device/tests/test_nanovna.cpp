@@ -7,6 +7,7 @@
 #include "maalsveip.h"
 #include "nanovna.h"
 #include "seriellport_qt.h"
+#include "testnavn.h"
 
 #include <gtest/gtest.h>
 
@@ -272,9 +273,10 @@ TEST(NanoVnaSveip, FastvareUtenUtdatabiter)
 }
 
 // A garbled line (binary: a garbled number), a dropped line (binary: a
-// dropped point), an unsolicited prompt in the reply and a reply too late,
-// in binary and as text: the scan is repeated after resynchronising, and
-// the values are the device's, not the faulty reply's.
+// dropped point), an unsolicited prompt in the reply, a line of something
+// else ahead of the echo and a reply too late, in binary and as text: the
+// scan is repeated after resynchronising, and the values are the device's,
+// not the faulty reply's.
 class Feil : public ::testing::TestWithParam<std::tuple<TValg, bool>> {};
 
 TEST_P(Feil, NyttForsokEtterSynkronisering)
@@ -292,15 +294,36 @@ TEST_P(Feil, NyttForsokEtterSynkronisering)
     EXPECT_EQ(k.Emu.Kommando("status").rfind("ok kjorer, cal on, sweep 50000 900000000 101", 0), 0u);
 }
 
-// The stall (2.5 s) is twice the scan's deadline (1 s plus three times the
-// device's own time, 1.27 s for 21 points) but within the wait for the late
-// reply, with more than a second's margin on both sides.
+// The late reply is held until the link, past its deadline, writes the CR
+// that brings back the prompt: late by what the link did, not by a clock.
 INSTANTIATE_TEST_SUITE_P(NanoVna, Feil,
                          ::testing::Combine(::testing::Values(TValg{"--forvreng", "1"},
                                                               TValg{"--dropp", "1"},
                                                               TValg{"--ekstra-prompt", "1"},
-                                                              TValg{"--stans", "1:2500"}),
-                                            ::testing::Bool()));
+                                                              TValg{"--fremmed-linje", "1"},
+                                                              TValg{"--stans", "1:neste"}),
+                                            ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<TValg, bool>>& info) {
+                             return TestNavn(std::get<0>(info.param)) +
+                                    (std::get<1>(info.param) ? "_tekst" : "_binaer");
+                         });
+
+// A scan of 401 points whose reply comes seconds after its deadline: the
+// link waits for the late reply as long as such a scan may take, not a
+// second, and then repeats the scan. At IF bandwidth index 0 the deadline
+// is 4,3 s, the reply comes after 8,8 s; the wait after the deadline lasts
+// 8,6 s (a wait of one second would give up after 6,4 s).
+TEST(NanoVnaSveip, SentSvarPaaLangtSkannVentesPaa)
+{
+    TKoblet k({"--modell", "h4", "--baandbredde", "0", "--stans", "1:8000", "--dut", "thru"});
+    ASSERT_TRUE(k.Ok) << k.Melding;
+    const TSegment seg{100000, 9000, 401};
+    TKomplArr s11, s21;
+    std::string melding;
+    ASSERT_TRUE(k.Vna.MaalSegment(seg, 1, s11, s21, melding)) << melding;
+    SjekkRaa(seg, s11, s21, TStandard::Thru);
+    EXPECT_EQ(AntallScan(k.Emu.Logg()), 2);
+}
 
 class TreFeil : public ::testing::TestWithParam<bool> {};
 

@@ -38,6 +38,18 @@ TEST(DelISveip, JevneSveipPaaSegmentetsRutenett)
     EXPECT_EQ(DelISveip({{100000, 9000, 102}}, 101).back().Antall, 51);
     // A plan that fits stays as it is.
     EXPECT_EQ(DelISveip(plan, 65535).size(), plan.size());
+    // A segment of exactly the most points of the analyser (NanoVNA-H, the
+    // H4 of 2020 and of today) is one sweep; one point more makes two.
+    for (const int maks : {101, 201, 401}) {
+        const TSegmenter ett = DelISveip({{100000, 9000, maks}}, maks);
+        ASSERT_EQ(ett.size(), 1u) << maks;
+        EXPECT_EQ(ett[0].StartHz, 100000) << maks;
+        EXPECT_EQ(ett[0].StegHz, 9000) << maks;
+        EXPECT_EQ(ett[0].Antall, maks) << maks;
+        const TSegmenter to = DelISveip({{100000, 9000, maks + 1}}, maks);
+        ASSERT_EQ(to.size(), 2u) << maks;
+        EXPECT_EQ(to[0].Antall + to[1].Antall, maks + 1) << maks;
+    }
 }
 
 TEST(NanoFrekvens, FastvarensHeltallsrutenett)

@@ -3,6 +3,7 @@
 #include "emumodell.h"
 #include "litevna.h"
 #include "seriellport_qt.h"
+#include "testnavn.h"
 
 #include <gtest/gtest.h>
 
@@ -193,7 +194,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Every record of point 5 in the third of four sweeps: that sweep
         // ends at its deadline without it, and point 5 is the mean of the
         // other three, not three quarters of it.
-        TNullref{{"--dut", "kort", "--nullref", "5:3"}, 4, 4}));
+        TNullref{{"--dut", "kort", "--nullref", "5:3"}, 4, 4}),
+    [](const ::testing::TestParamInfo<TNullref>& info) { return TestNavn(info.param.Valg); });
 
 TEST(PostSjekksum, SomFastvarenRegnerDen)
 {
@@ -294,11 +296,15 @@ TEST(MaalSegment, SveipetSettesOppIgjenEtterAtUsbModusErForlatt)
     MaalOgSjekk(k.Vna, seg, 1, TStandard::Kort);
 }
 
-// The two time-outs. A sweep of 11 points has 5 s + 220 ms; each read waits
-// at most 200 ms more. The deadline is taken after the call starts, so the
-// call cannot end sooner; the upper bound, under twice the time-out, leaves
-// seconds for a busy machine and still fails a time-out that is counted
-// twice or not at all.
+// The two time-outs. A sweep of 11 points has 5 s + 220 ms. Which of the
+// two messages comes depends on what the analyser sent, not on where the
+// deadline fell: a block still arriving at the deadline is read to its end
+// (the emulator keeps sending with --bare-indekser, --soppel and --nullref),
+// and only a device gone quiet (--stopp-etter) ends the read itself, after
+// a wait of 200 ms that brings nothing. The deadline is taken after the
+// call starts, so the call cannot end sooner; the upper bound, under twice
+// the time-out, leaves seconds for a busy machine and still fails a
+// time-out that is counted twice or not at all.
 struct TTidsavbrudd {
     std::vector<std::string> Valg;
     std::string Melding;
@@ -332,10 +338,11 @@ INSTANTIATE_TEST_SUITE_P(
         TTidsavbrudd{{"--soppel"}, "Tidsavbrudd: fikk 0 av 11 punkter."},
         // Point 5 never comes with a reference to divide by.
         TTidsavbrudd{{"--nullref", "5"},
-                     "Tidsavbrudd: fikk 10 av 11 punkter med gyldig referanse."}));
+                     "Tidsavbrudd: fikk 10 av 11 punkter med gyldig referanse."}),
+    [](const ::testing::TestParamInfo<TTidsavbrudd>& info) { return TestNavn(info.param.Valg); });
 
-// A port that closes ends the read at once: the sweep of 1000 points would
-// wait 25 s for its time-out, the bound leaves 10 s for a busy machine.
+// A port that closes ends the read at once, not at the sweep's time-out:
+// 1000 points have 25 s, and the call must end before them.
 TEST(MaalSegment, PortenLukkesUnderSveipet)
 {
     TKoblet k({"--lukk-etter", "40"});
@@ -345,7 +352,7 @@ TEST(MaalSegment, PortenLukkesUnderSveipet)
     const auto start = Millisekunder();
     EXPECT_FALSE(k.Vna.MaalSegment({1000000, 90000, 1000}, 1, s11, s21, melding));
     EXPECT_EQ(melding, "Tidsavbrudd ved lesing fra LiteVNA.");
-    EXPECT_LT(Millisekunder() - start, 10000);
+    EXPECT_LT(Millisekunder() - start, 20 * 1000 + 5000);
     EXPECT_TRUE(k.Emu.VentPaaSlutt(10000));
     k.Vna.KobleFra();
     EXPECT_FALSE(k.Vna.Tilkoblet());

@@ -63,7 +63,9 @@ const char* BrukTekst =
     "                       med +) er forvrengt\n"
     "  --dropp K            en linje (binært: et punkt) i svaret på scan K mangler\n"
     "  --stans K:MS         svaret på scan K kommer MS millisekunder for sent\n"
+    "  --stans K:neste      svaret på scan K kommer først når verten skriver igjen\n"
     "  --ekstra-prompt K    en uoppfordret «ch> » midt i svaret på scan K\n"
+    "  --fremmed-linje K    en fremmed linje foran ekkoet av scan K\n"
     "  --borte K            fra scan K av svarer enheten aldri mer\n"
     "  --stum               svarer aldri\n"
     "  --tinysa             info sier tinySA\n"
@@ -87,6 +89,8 @@ struct TValg {
     int Dropp = 0;
     int StansScan = 0;
     int StansMs = 0;
+    bool StansTilNeste = false;  // the reply of StansScan waits for the host's next byte
+    int FremmedLinje = 0;
     int EkstraPrompt = 0;
     int Borte = 0;
     bool Stum = false;
@@ -165,6 +169,7 @@ private:
     // A command that takes time (a scan): its output and when it is done.
     bool Opptatt = false;
     TKlokke::time_point FerdigTid;
+    bool VentPaaVert = false;  // done only once the host has written again
     std::string Ventende;
 
     // The device.
@@ -400,6 +405,7 @@ void TEmulator::Scan(const std::vector<std::string>& arg)
     // set-up take a little more.
     double ms = (gammel ? SveipPunkter : n) * PunktMs() + (Valg.H4 ? 2.0 : 0.1);
     if (Scans == Valg.StansScan) ms += Valg.StansMs / std::max(Valg.Tempo, 1e-9);
+    VentPaaVert = Scans == Valg.StansScan && Valg.StansTilNeste;
     Opptatt = true;
     FerdigTid = TKlokke::now() + std::chrono::microseconds(std::int64_t(ms * 1000.0 * Valg.Tempo));
     Ventende = ut;
@@ -541,6 +547,7 @@ void TEmulator::TaImot(std::uint8_t c)
 void TEmulator::Ferdig()
 {
     Opptatt = false;
+    VentPaaVert = false;
     Skriv(Ventende);
     Ventende.clear();
     Skriv("ch> ");
@@ -560,10 +567,16 @@ int TEmulator::Kjor()
     std::string kontrollinje;
     bool stdinApen = true;
     while (!Slutt && !EmuAvbrutt) {
-        if (Opptatt && TKlokke::now() >= FerdigTid) Ferdig();
+        if (Opptatt && TKlokke::now() >= FerdigTid && (!VentPaaVert || !Inn.empty())) Ferdig();
         // The shell reads what was typed only while no command runs.
         std::size_t brukt = 0;
         while (!Opptatt && !ErBorte && brukt < Inn.size()) {
+            // Output of something else (a stale data line) ahead of the
+            // echo of scan K.
+            if (Linje.empty() && Valg.FremmedLinje == Scans + 1 &&
+                Inn.compare(brukt, 5, "scan ") == 0) {
+                Skriv(Tall(0.5) + " " + Tall(-0.25) + "\r\n");
+            }
             const auto c = std::uint8_t(Inn[brukt++]);
             if (!Valg.Stum) TaImot(c);
         }
@@ -689,15 +702,19 @@ bool LesValg(int argc, char** argv, TValg& valg, std::string& feil)
             if (!verdi(t)) return false;
             const auto kolon = t.find(':');
             long long k = 0, ms = 0;
+            const bool neste = kolon != std::string::npos && t.substr(kolon + 1) == "neste";
             if (kolon == std::string::npos || !EmuLesHeltall(t.substr(0, kolon), k) ||
-                !EmuLesHeltall(t.substr(kolon + 1), ms)) {
-                feil = "--stans: bruk K:MS";
+                (!neste && !EmuLesHeltall(t.substr(kolon + 1), ms))) {
+                feil = "--stans: bruk K:MS eller K:neste";
                 return false;
             }
             valg.StansScan = int(k);
             valg.StansMs = int(ms);
+            valg.StansTilNeste = neste;
         } else if (a == "--ekstra-prompt") {
             if (!heltall(valg.EkstraPrompt)) return false;
+        } else if (a == "--fremmed-linje") {
+            if (!heltall(valg.FremmedLinje)) return false;
         } else if (a == "--borte") {
             if (!heltall(valg.Borte)) return false;
         } else if (a == "--stum") {
