@@ -113,7 +113,11 @@ TEST(Sammendrag, IkkeTilpassetBesteGirIngenTrefflinjer)
     const TMaterial m = Materiale("A");
     TAnalyseKjoring k = Kjoring();
     k.Resultater = {Resultat(m, NaN, std::numeric_limits<double>::infinity())};
-    EXPECT_EQ(Linjer(k).size(), 2u);
+    EXPECT_EQ(Linjer(k), Linjer(Kjoring()));
+    EXPECT_EQ(Linjer(k), (std::vector<std::string>{
+                             "Data: a.s2p – 201 punkter, 180 gyldige, 150 brukt i analysen (100,0 "
+                             "kHz – 200,000 MHz). Målemåte: S21 serie gjennom (Q7ZRV, anbefalt).",
+                             "Målt µi ≈ 812 (µ' ved 100,0 kHz).  R = X ved 7,100 MHz."}));
 }
 
 TEST(Sammendrag, SikkerhetEtterFeil)
@@ -168,13 +172,21 @@ TEST(Sammendrag, VarselOmMuSkala)
 {
     const TMaterial m = Materiale("A");
     const std::string varsel = "µ-skala langt fra 1: sjekk målene og antall vindinger.";
+    const std::vector<std::string> UkjenteMaalLinjer = {
+        "Data: a.s2p – 201 punkter, 180 gyldige, 150 brukt i analysen (100,0 kHz – 200,000 MHz). "
+        "Målemåte: S21 serie gjennom (Q7ZRV, anbefalt).",
+        "Målt µi ≈ 812 (µ' ved 100,0 kHz).  R = X ved 7,100 MHz.",
+        "Beste treff: A (NiZn), avvik i |Z| 5,3 %, fasefeil 2,3°, Cp 3,46 pF. Katalog: µi 800, R = X "
+        "ved 10,000 MHz.",
+        "Sikkerhet: god – målingen følger katalogkurven tett."};
     for (double s : {0.74, 1.35, 0.739, 1.351}) {
         TAnalyseKjoring k = Kjoring();
         k.Resultater = {Resultat(m, 0.05, 0.05, s)};
         const bool ventet = s < 0.74 || s > 1.35;
         const auto l = Linjer(k);
         EXPECT_EQ(l.size() == 5 && l[4] == varsel, ventet) << s;
-        EXPECT_EQ(Linjer(k, true).size(), 4u) << s;  // never with unknown dimensions
+        // Never with unknown dimensions, where the scale is no check.
+        EXPECT_EQ(Linjer(k, true), UkjenteMaalLinjer) << s;
     }
 }
 
