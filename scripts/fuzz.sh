@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of fuzz/ with clang in build-fuzz/ and runs
 # each of them, seeded from the test fixtures and the field files.
-#   scripts/fuzz.sh                  each target for FUZZ_SEKUNDER seconds (25)
+#   scripts/fuzz.sh                  each target for FUZZ_SEKUNDER seconds (25),
+#                                    as many at a time as there are cores
 #   FUZZ_KJORINGER=10000000 scripts/fuzz.sh [MÅL...]
 #                                    each target for that many executions
 # FUZZ_MAKS_LENGDE caps the length of an input (65536 bytes).
-# A finding stops with status 1; its input is kept in build-fuzz/funn/.
+# A finding ends the run with status 1 (the other targets finish first); its
+# input is kept in build-fuzz/funn/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh fuzz
@@ -97,9 +99,10 @@ PY
   esac
 }
 
-for m in "${MAAL[@]}"; do
-  froe "$m"
-  ordbok=()
+# One target per core at a time: each still has a core to itself for its
+# time, and the run takes half as long on two cores.
+fuzz_kjor() {
+  local m=$1 ordbok=() grense=()
   case $m in
     fuzz_touchstone) ordbok=(-dict=fuzz/touchstone.dict) ;;
     fuzz_material) ordbok=(-dict=fuzz/material.dict) ;;
@@ -110,13 +113,30 @@ for m in "${MAAL[@]}"; do
   else
     grense=(-max_total_time="${FUZZ_SEKUNDER:-25}")
   fi
+  local status=0
+  "$BYGG/$m" "${grense[@]}" "${ordbok[@]}" -timeout=60 -rss_limit_mb=2048 \
+    -max_len="${FUZZ_MAKS_LENGDE:-65536}" -print_final_stats=1 -artifact_prefix="$PWD/$BYGG/funn/$m-" \
+    "$ARBEID/korpus-$m" 2>"$ARBEID/$m.log" || status=$?
+  echo "$status" >"$ARBEID/$m.status"
+}
+
+samtidig=$(nproc)
+for m in "${MAAL[@]}"; do
+  froe "$m"
+  while [ "$(jobs -rp | wc -l)" -ge "$samtidig" ]; do wait -n || true; done
+  fuzz_kjor "$m" &
+done
+wait
+
+funn=0
+for m in "${MAAL[@]}"; do
   echo "== $m"
-  if ! "$BYGG/$m" "${grense[@]}" "${ordbok[@]}" -timeout=60 -rss_limit_mb=2048 \
-      -max_len="${FUZZ_MAKS_LENGDE:-65536}" -print_final_stats=1 -artifact_prefix="$PWD/$BYGG/funn/$m-" \
-      "$ARBEID/korpus-$m" 2>"$ARBEID/$m.log"; then
+  if [ "$(cat "$ARBEID/$m.status")" != 0 ]; then
     tail -n 60 "$ARBEID/$m.log"
     echo "$m: funn, se $BYGG/funn/"
-    exit 1
+    funn=1
+    continue
   fi
   grep -E "^stat::number_of_executed_units|^Done " "$ARBEID/$m.log" || true
 done
+exit $funn
