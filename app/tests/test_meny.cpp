@@ -19,6 +19,7 @@
 
 namespace {
 
+#ifndef Q_OS_WIN
 QString Kjor(const QString& program, const QStringList& argumenter)
 {
     QProcess p;
@@ -29,6 +30,7 @@ QString Kjor(const QString& program, const QStringList& argumenter)
     }
     return QString::fromUtf8(p.readAllStandardOutput());
 }
+#endif
 
 QStringList Menyer(const TMainForm* v)
 {
@@ -84,9 +86,17 @@ private slots:
 
     void RapportSomPdfOgCsv()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
-            QSKIP("pdftotext mangler (poppler-utils, scripts/install-deps.sh)");
+#ifndef Q_OS_WIN
+        // The tests come with poppler's tools (scripts/install-deps.sh
+        // tester); a report that cannot be read back is not a passed test.
+        // Windows has no poppler: there the report is written and its CSV
+        // read, and the PDF's content is checked in the Linux run.
+        for (const char* verktoy : {"pdfinfo", "pdftotext", "pdftoppm"}) {
+            QVERIFY2(!QStandardPaths::findExecutable(QString::fromLatin1(verktoy)).isEmpty(),
+                     qPrintable(QStringLiteral("%1 mangler (poppler-utils, scripts/install-deps.sh tester)")
+                                    .arg(QString::fromLatin1(verktoy))));
         }
+#endif
         TTestMiljo m;
         auto v = MedToroid(m);
         QVERIFY(!v->Resultater.empty());
@@ -98,8 +108,13 @@ private slots:
         QVERIFY2(m.Dialoger->Bokser.empty(), m.Dialoger->Bokser.empty() ? "" : qPrintable(m.Dialoger->Bokser[0].Tekst));
         QCOMPARE(m.Dialoger->Dialoger.back().Tittel, QStringLiteral("Lagre rapport"));
         const QString pdf = m.Fil(QStringLiteral("rapport.pdf"));
-        QVERIFY(QFile::exists(pdf));
+        QFile pdfFil(pdf);
+        QVERIFY(pdfFil.open(QIODevice::ReadOnly));
+        const QByteArray pdfData = pdfFil.readAll();
+        QVERIFY(pdfData.startsWith("%PDF-"));
+        QVERIFY(pdfData.trimmed().endsWith("%%EOF"));
 
+#ifndef Q_OS_WIN
         const QString info = Kjor(QStringLiteral("pdfinfo"), {pdf});
         // The summary, inputs and table first, then the three charts two to a page.
         const QRegularExpressionMatch sider =
@@ -116,6 +131,7 @@ private slots:
         for (int r = 0; r < v->Resultattabell->rowCount(); ++r) {
             QVERIFY2(tekst.contains(Celle(v->Resultattabell, r, 1)), qPrintable(Celle(v->Resultattabell, r, 1)));
         }
+#endif
 
         QFile csv(m.Fil(QStringLiteral("rapport.csv")));
         QVERIFY(csv.open(QIODevice::ReadOnly));
@@ -131,12 +147,14 @@ private slots:
         v->LagreRapportHandling->trigger();
         QVERIFY(QFile::exists(m.Fil(QStringLiteral("bare.pdf"))));
         QVERIFY(!QFile::exists(m.Fil(QStringLiteral("bare.csv"))));
+#ifndef Q_OS_WIN
         const QString bilder = qEnvironmentVariable("KJERNFIN_BILDEMAPPE");
         if (!bilder.isEmpty()) {
             QDir().mkpath(bilder);
             Kjor(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), pdf,
                                               bilder + QStringLiteral("/rapport")});
         }
+#endif
     }
 
     void BildetittelPaaLagretGraf()

@@ -73,8 +73,11 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(v.get()));
         VentPaaAnalyse();
         const QRect fri = v->screen()->availableGeometry();
-        if (fri.width() < 1366) QSKIP("skjermen settes av testens oppsett (1366 × 768 eller 1600 × 1000)");
         const QString navn = QStringLiteral("%1x%2").arg(fri.width()).arg(fri.height());
+        // The screen comes from the test's configuration (ctest gives it);
+        // without it the window is not tried on the screens that matter.
+        QVERIFY2(fri.width() >= 1366,
+                 qPrintable(navn + QStringLiteral(": skjermen settes av testens oppsett (1366 × 768 eller 1600 × 1000)")));
         QVERIFY2(fri.contains(v->frameGeometry()), qPrintable(navn));
         if (fri.width() >= 1400 + 20 && fri.height() >= 920 + 40) {
             // Room for the layout: its size as specified.
