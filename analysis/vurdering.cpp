@@ -30,6 +30,20 @@ bool NesteNesten(const TResultater& resultater)
 // Too little data for an answer: the reason, or empty.
 std::string ForLiteData(const TZPunkter& punkter, const TSammendrag& s)
 {
+    // A sweep whose R is negative nearly everywhere is wrong as a whole,
+    // whatever few points the |Z| window and the tolerance let through.
+    int konvertert = 0, negative = 0;
+    for (const TZPunkt& p : punkter) {
+        if (!std::isfinite(p.Z.real()) || !std::isfinite(p.Z.imag())) continue;
+        ++konvertert;
+        if (p.Z.real() < 0.0) ++negative;
+    }
+    if (konvertert >= MinPunkterForSvar &&
+        static_cast<double>(negative) >= MaksAndelNegativR * static_cast<double>(konvertert)) {
+        return "R er negativ i " + std::to_string(negative) + " av " +
+               std::to_string(konvertert) +
+               " punkter, så målingen er feil (kalibreringen eller målemåten)";
+    }
     const int n = s.AntIAnalyse;
     if (n < MinPunkterForSvar) {
         return "bare " + std::to_string(n) + " punkter i analysen (minst " +

@@ -41,7 +41,8 @@ struct TVurdering {
     bool MarginForLiten = false;       // another material is as good within the margin
     bool CpPaaGrensen = false;         // the best fit put Cp at the upper limit
     // Too little data: fewer points, a narrower band or a larger share of
-    // rejected points than an answer needs; the reason as a text.
+    // rejected points than an answer needs, or R negative at nearly every
+    // point (MaksAndelNegativR); the reason as a text.
     bool ForLiteData = false;
     std::string ForLiteDataGrunn;
     // Another whole number of turns that explains the measurement clearly
@@ -66,6 +67,9 @@ struct TVurdering {
 inline constexpr int MinPunkterForSvar = 10;
 inline constexpr double MinDekaderForSvar = 0.25;
 inline constexpr double MinAndelBrukbare = 0.1;
+// A sweep with R < 0 at this share of its converted points or more has no
+// answer, whatever the |Z| window lets through.
+inline constexpr double MaksAndelNegativR = 0.9;
 
 // The most materials the "not tried" line names, and how far (as a factor)
 // their catalogue level may lie from the measured µ.

@@ -274,13 +274,64 @@ TEST(Sikkerhet, NestenAlleForkastetGirIngenOgNegativRTellesOverAlt)
               std::string::npos);
     EXPECT_EQ(k.Sammendrag.AntIAnalyse, 20);
     EXPECT_EQ(k.Vurdering.Sikkerhet, skIngen);
-    EXPECT_EQ(k.Vurdering.ForLiteDataGrunn, "bare 20 av 400 punkter kunne brukes");
+    // R is negative at 19 points in 20: the sweep as a whole is wrong.
+    EXPECT_EQ(k.Vurdering.ForLiteDataGrunn,
+              "R er negativ i 380 av 400 punkter, så målingen er feil (kalibreringen eller "
+              "målemåten)");
 
     // The classic fit counts the points flagged inside the window only.
     TAnalyseOppsett klassisk = o;
     klassisk.Robust = false;
     KjorAnalyse(pk, klassisk, bibliotek, k);
     EXPECT_EQ(k.Sammendrag.AntNegativR, 0);
+
+    // The same points above the window with a positive R: too few usable.
+    for (std::size_t i = 0; i < pk.size(); ++i) {
+        if (i % 20 == 0) continue;
+        const TKompleks z = Kvotient(2.0 * 50.0 * (TKompleks{1, 0} - pk[i].S21), pk[i].S21);
+        const TKompleks ny = z + TKompleks{4 * o.ZMax, 0.0};
+        pk[i].S21 = Kvotient(TKompleks{100, 0}, TKompleks{100, 0} + ny);
+    }
+    KjorAnalyse(pk, o, bibliotek, k);
+    EXPECT_EQ(k.Sammendrag.AntNegativR, 0);
+    EXPECT_EQ(k.Vurdering.Sikkerhet, skIngen);
+    EXPECT_EQ(k.Vurdering.ForLiteDataGrunn, "bare 20 av 400 punkter kunne brukes");
+}
+
+TEST(Sikkerhet, NegativOverAltGirIngenUansettVinduet)
+{
+    // A reflection sweep with R < 0 at every point (a calibration with the
+    // short and the load swapped in effect): small windings, |Z| from
+    // 0,3 Ω. However low "Gyldig |Z| fra" is set, no answer comes out, and
+    // the reason gives the true count.
+    const TMaterialer bibliotek = LesBiblioteket();
+    TAnalyseOppsett o = Oppsett(1);
+    o.Maate = mmS11Refleksjon;
+    o.ZMin = 0.1;
+    TPunkter pk;
+    const int antall = 500;
+    for (int i = 0; i < antall; ++i) {
+        const double f = 1e5 * std::pow(1000.0, i / double(antall - 1));
+        // R is 2–25 % of X below zero: some points lie within 5 % of |Z|.
+        const double x = 2.0 * Pi * f * 1e-6;
+        const TKompleks z{-x * (0.02 + 0.23 * (i % 7) / 6.0), x};
+        TPunkt p;
+        p.Frekvens = f;
+        p.S11 = Kvotient(z - TKompleks{50, 0}, z + TKompleks{50, 0});
+        p.HarS11 = true;
+        pk.push_back(p);
+    }
+    for (const double zmin : {0.1, 0.0, 5.0}) {
+        SCOPED_TRACE(zmin);
+        o.ZMin = zmin;
+        TAnalyseKjoring k;
+        KjorAnalyse(pk, o, bibliotek, k);
+        EXPECT_GT(k.Sammendrag.AntIAnalyse, 0);
+        EXPECT_EQ(k.Vurdering.Sikkerhet, skIngen);
+        EXPECT_EQ(k.Vurdering.ForLiteDataGrunn,
+                  "R er negativ i 500 av 500 punkter, så målingen er feil (kalibreringen eller "
+                  "målemåten)");
+    }
 }
 
 TEST(Sikkerhet, GodBareNaarIngenAnnenLiggerInnenforMarginen)
@@ -356,6 +407,15 @@ TEST(Fargekode, LesesSomFargeEllerBlanding)
         {"2", true, "rød"},            {"rød (-2)", true, "rød"},
         {"lilla", false, ""},          {"-4", false, ""},
         {"0", false, ""},
+        // Two colours in either order, joined as people write them, and
+        // the spellings without æ ø å.
+        {"rød/grønn", true, "grønn/rød"}, {"Grønn/Rød", true, "grønn/rød"},
+        {"blå/grønn", true, "grønn/blå"}, {"blå-grønn", true, "grønn/blå"},
+        {"gronn og bla", true, "grønn/blå"}, {"hvit/gul", true, "gul/hvit"},
+        {"roed", true, "rød"},         {"rod/gul", true, "gul/rød"},
+        {"graa", true, "grå"},         {"sort", true, "svart"},
+        {"rød/rød", false, ""},        {"rød/", false, ""},
+        {"rød/lilla", false, ""},      {"gul/rød/hvit", false, ""},
     };
     for (const Tilfelle& t : tabell) {
         SCOPED_TRACE(t.tekst);
