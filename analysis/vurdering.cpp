@@ -1,5 +1,6 @@
 #include "vurdering.h"
 
+#include "familie.h"
 #include "fargekode.h"
 #include "punkter.h"
 
@@ -18,12 +19,13 @@ bool Tilpasset(const TResultat& r)
     return r.Material != nullptr && !std::isnan(r.Feil) && std::isfinite(r.Kostnad);
 }
 
-// Number 2 close to number 1 by the classic near-tie rule.
+// The best of another family close to number 1 by the classic near-tie rule.
 bool NesteNesten(const TResultater& resultater)
 {
-    if (resultater.size() < 2) return false;
+    const std::size_t i = NesteFamilie(resultater);
+    if (i >= resultater.size()) return false;
     const TResultat& b = resultater[0];
-    const TResultat& nr2 = resultater[1];
+    const TResultat& nr2 = resultater[i];
     return !std::isnan(nr2.Feil) && nr2.Kostnad < b.Kostnad * 1.25 + 0.01;
 }
 
@@ -235,7 +237,11 @@ void Vurder(const TZPunkter& punkter, const TSammendrag& s, const TResultater& r
     const TResultat& b = resultater[0];
     v.HarSvar = true;
     v.Grunnlag = v.Sikkerhet = SikkerhetForFeil(b.Feil);
-    v.MarginForLiten = o.Robust ? antIkkeSkillbare >= 2 : NesteNesten(resultater);
+    const std::vector<TFamilie> familier =
+        FamilierISettet(resultater, o.Robust ? std::max(antIkkeSkillbare, 1) : 1);
+    v.Familie = familier.front().Navn;
+    v.FamilieVisning = familier.front().Visning;
+    v.MarginForLiten = o.Robust ? familier.size() >= 2 : NesteNesten(resultater);
     if (v.MarginForLiten && v.Sikkerhet == skGod) v.Sikkerhet = skMiddels;
     if (!o.Robust) return;
 

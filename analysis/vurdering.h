@@ -36,9 +36,13 @@ struct TVurdering {
     static constexpr double Ukjent = std::numeric_limits<double>::quiet_NaN();
 
     bool HarSvar = false;              // the best result is fitted
+    // The family of the best result (MaterialFamilie: both tables of one
+    // mix are one family), and how it is named in the summary.
+    std::string Familie;
+    std::string FamilieVisning;
     TSikkerhet Grunnlag = skIngen;     // from the best result's error alone
     TSikkerhet Sikkerhet = skIngen;    // after everything below
-    bool MarginForLiten = false;       // another material is as good within the margin
+    bool MarginForLiten = false;       // another family is as good within the margin
     bool CpPaaGrensen = false;         // the best fit put Cp at the upper limit
     // Too little data: fewer points, a narrower band or a larger share of
     // rejected points than an answer needs, or R negative at nearly every

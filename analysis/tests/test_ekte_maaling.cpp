@@ -99,8 +99,16 @@ TEST(EkteMaaling, FT37_43MedRobustTilpasningGirFairRite43FoerstOgISettet)
     const std::vector<std::string> linjer =
         SammendragLinjer(a.K, a.Punkter.size(), "known-core-t37-43.s1p", a.Oppsett);
     ASSERT_GE(linjer.size(), 3u);
-    EXPECT_EQ(linjer[2].rfind("Beste treff: Fair-Rite 43 – kan ikke skilles fra ", 0), 0u)
+    // Both tables are one family: named once, and never each other's rival.
+    EXPECT_EQ(linjer[2].rfind("Beste treff: Fair-Rite 43 (begge tabellene passer) – kan ikke "
+                              "skilles fra ",
+                              0),
+              0u)
         << linjer[2];
+    EXPECT_EQ(linjer[2].find("eldre tabell"), std::string::npos) << linjer[2];
+    EXPECT_EQ(linjer[3].find("eldre tabell"), std::string::npos) << linjer[3];
+    EXPECT_EQ(a.K.Vurdering.Familie, "Fair-Rite 43");
+    EXPECT_EQ(a.K.Vurdering.FamilieVisning, "Fair-Rite 43 (begge tabellene passer)");
 }
 
 TEST(EkteMaaling, FT37_43MedFeilAntallVindingerPekerPaaTo)
