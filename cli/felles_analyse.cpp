@@ -153,6 +153,9 @@ bool SkrivAnalyse(const TPunkter& punkter, const std::string& kildetekst, TMaale
             {"kilde", kildetekst},
             {"robust", oppsett.Robust},
             {"ikkeSkillbare", IkkeSkillbareNavn(kjoring)},
+            {"familie", kjoring.Vurdering.HarSvar
+                            ? nlohmann::ordered_json(kjoring.Vurdering.Familie)
+                            : nlohmann::ordered_json(nullptr)},
             {"sikkerhet", kjoring.Vurdering.HarSvar
                               ? nlohmann::ordered_json(SikkerhetOrd(kjoring.Vurdering.Sikkerhet))
                               : nlohmann::ordered_json(nullptr)},

@@ -2,6 +2,7 @@
 // not be tried, the grade from the data and from the margin, Cp on its
 // limit, the colour code, and the fit on several threads.
 #include "relaksasjon.h"
+#include "familie.h"
 #include "fargekode.h"
 #include "kjoring.h"
 #include "kontroll.h"
@@ -500,4 +501,97 @@ TEST(Traader, SammeResultatSomMedEnTraad)
         EXPECT_TRUE(lik(r.FriMuSkala, en[0].FriMuSkala));
     }
     EXPECT_EQ(TilpasningsTraader(1), 1u);
+}
+
+// ---------------------------------------------------------- one candidate per mix
+
+TEST(Familie, NavnOgTabellerAvSammeBlanding)
+{
+    const TMaterialer bibliotek = LesBiblioteket();
+    struct Tilfelle {
+        const char* navn;
+        const char* familie;
+    };
+    const Tilfelle tabell[] = {
+        {"Fair-Rite 43", "Fair-Rite 43"},
+        {"Fair-Rite 43 (eldre tabell)", "Fair-Rite 43"},
+        {"Fair-Rite 61 (eldre tabell)", "Fair-Rite 61"},
+        {"Micrometals -52", "Micrometals -52"},
+    };
+    for (const Tilfelle& t : tabell) {
+        EXPECT_EQ(MaterialFamilie(Finn(bibliotek, t.navn)), t.familie) << t.navn;
+    }
+    // A parenthesis that names no table is part of the name.
+    TMaterial eget;
+    eget.Navn = "Min kjerne (rød)";
+    EXPECT_EQ(MaterialFamilie(eget), "Min kjerne (rød)");
+
+    // The iron powders built from µ' and a typical Q have an assumed loss;
+    // measured tables have not.
+    EXPECT_TRUE(TapAnslag(Finn(bibliotek, "Micrometals -52")));
+    EXPECT_TRUE(TapAnslag(Finn(bibliotek, "Micrometals -3")));
+    EXPECT_FALSE(TapAnslag(Finn(bibliotek, "Micrometals -18")));
+    EXPECT_FALSE(TapAnslag(Finn(bibliotek, "Fair-Rite 61")));
+
+    // The published shape shared by several mixes differs in level only.
+    EXPECT_TRUE(BareNivaa(Finn(bibliotek, "Micrometals -2"), Finn(bibliotek, "Micrometals -6")));
+    EXPECT_FALSE(BareNivaa(Finn(bibliotek, "Micrometals -2"), Finn(bibliotek, "Micrometals -52")));
+    EXPECT_FALSE(BareNivaa(Finn(bibliotek, "Fair-Rite 43"), Finn(bibliotek, "Fair-Rite 44")));
+}
+
+TEST(Familie, EnTabellTilAvSammeBlandingErIngenRival)
+{
+    // A 61 core measured as its own (newer) table says: a good match, and
+    // the older 61 table beside it in the set does not lower the grade.
+    const TMaterialer bibliotek = LesBiblioteket();
+    const TMaterial& m = Finn(bibliotek, "Fair-Rite 61");
+    const TAnalyseOppsett o = Oppsett(10);
+    TAnalyseKjoring k;
+    KjorAnalyse(Maaling(m, o, 10, 1.0, 2.0, 0.0, 300, 1e5, 5e7), o, bibliotek, k);
+    ASSERT_TRUE(k.Vurdering.HarSvar);
+    EXPECT_EQ(k.Resultater[0].Material->Navn, "Fair-Rite 61");
+    EXPECT_EQ(k.Vurdering.Familie, "Fair-Rite 61");
+    EXPECT_EQ(k.Vurdering.Sikkerhet, skGod);
+    const auto linjer = SammendragLinjer(k, 300, "syntetisk", o);
+    EXPECT_FALSE(Har(linjer, "Nr. 2, Fair-Rite 61 (eldre tabell)")) << linjer[3];
+    EXPECT_FALSE(Har(linjer, "Senket fordi andre materialer")) << linjer[3];
+}
+
+TEST(Familie, AnslaattTapAvgjoerIkke)
+{
+    // A -52 core whose loss is far from the catalogue's assumed Q of 100
+    // (Q ≈ 4): the loss is left free, so -52 still wins on µ' and the
+    // reactance, and its row says how it was compared.
+    const TMaterialer bibliotek = LesBiblioteket();
+    const TMaterial& m = Finn(bibliotek, "Micrometals -52");
+    TMaterial tapsom = m;
+    for (std::size_t i = 0; i < tapsom.Mu2.size(); ++i) tapsom.Mu2[i] = tapsom.Mu1[i] / 4.0;
+    const TAnalyseOppsett o = Oppsett(12);
+    TAnalyseKjoring k;
+    KjorAnalyse(Maaling(tapsom, o, 12, 1.0, 2.0, 0.0, 300, 1e5, 3e7), o, bibliotek, k);
+    ASSERT_TRUE(k.Vurdering.HarSvar);
+    EXPECT_EQ(k.Resultater[0].Material->Navn, "Micrometals -52");
+    EXPECT_LT(k.Resultater[0].Fasefeil, 3.0);
+    const std::vector<TResultatRad> rader = ResultatRader(k, o);
+    EXPECT_NE(rader[0][9].find(TapAnslagMerknad), std::string::npos);
+    for (std::size_t i = 0; i < k.Resultater.size(); ++i) {
+        if (!TapAnslag(*k.Resultater[i].Material)) {
+            EXPECT_EQ(rader[i][9].find(TapAnslagMerknad), std::string::npos);
+        }
+    }
+}
+
+TEST(Familie, KurverSomBareSkillerINivaaNevnesMedNivaaet)
+{
+    const TMaterialer bibliotek = LesBiblioteket();
+    const TMaterial& m = Finn(bibliotek, "Micrometals -2");
+    const TAnalyseOppsett o = Oppsett(20);
+    TAnalyseKjoring k;
+    KjorAnalyse(Maaling(m, o, 20, 1.0, 2.0, 0.0, 300, 1e5, 5e7), o, bibliotek, k);
+    ASSERT_TRUE(k.Vurdering.HarSvar);
+    EXPECT_EQ(k.Resultater[0].Material->Navn, "Micrometals -2");
+    const auto linjer = SammendragLinjer(k, 300, "syntetisk", o);
+    EXPECT_TRUE(Har(linjer, "Kurveformen skiller ikke Micrometals -2")) << SammendragTekst(k, 300, "s", o);
+    EXPECT_TRUE(Har(linjer, ": µ-nivået avgjør. Målingen ber om µ-skala 1,00 for Micrometals -2"))
+        << SammendragTekst(k, 300, "s", o);
 }
