@@ -126,6 +126,32 @@ std::string BareNivaaLinje(const TAnalyseKjoring& k, const TAnalyseOppsett& o)
     return linje + " (1 er katalogens nivå).";
 }
 
+// The lines that lead the summary when another number of turns fits
+// clearly better: the suggestion, and the answer with it.
+std::vector<std::string> VindingLinjer(const TVurdering& v, const TAnalyseOppsett& o)
+{
+    std::vector<std::string> linjer;
+    const std::string ny = std::to_string(v.ForeslaattN);
+    linjer.push_back("Antall vindinger ser feil ut: målingen passer mye bedre med N = " + ny +
+                     " enn med N = " + std::to_string(o.KjerneMaal.N) + ".");
+    const TSvarVedN& svar = v.VedForeslaattN;
+    if (svar.N <= 0 || svar.Beste == nullptr) return linjer;
+    std::string linje = "Med N = " + ny + ": " + svar.FamilieVisning + ", sikkerhet " +
+                        SikkerhetOrd(svar.Sikkerhet);
+    if (!svar.IkkeSkillbare.empty()) {
+        linje += " – kan ikke skilles fra ";
+        const std::size_t navngitt = std::min(svar.IkkeSkillbare.size(), MaksIkkeSkillbareNavngitt);
+        for (std::size_t i = 0; i < navngitt; ++i) {
+            linje += (i > 0 ? ", " : "") + svar.IkkeSkillbare[i];
+        }
+        if (svar.IkkeSkillbare.size() > navngitt) {
+            linje += " og " + std::to_string(svar.IkkeSkillbare.size() - navngitt) + " til";
+        }
+    }
+    linjer.push_back(linje + ". Sett N = " + ny + " for hele svaret.");
+    return linjer;
+}
+
 // The colour code's line: which mix it leaves, or that the measurement or
 // the library does not agree with it; empty without a colour code.
 std::string FargeLinje(const TVurdering& v, const TSammendrag& s)
@@ -221,6 +247,12 @@ std::vector<std::string> SammendragLinjer(const TAnalyseKjoring& k, std::size_t 
     const TSammendrag& s = k.Sammendrag;
     std::vector<std::string> linjer;
 
+    // A better number of turns leads: the answer with it first, then the
+    // answer with the turns given, marked as such.
+    if (k.Vurdering.ForeslaattN > 0) {
+        for (const std::string& linje : VindingLinjer(k.Vurdering, o)) linjer.push_back(linje);
+    }
+
     std::string data = "Data: " + kildetekst + " – " + std::to_string(antall_punkter) +
                        " punkter, " + std::to_string(s.AntGyldige) + " gyldige, " +
                        std::to_string(s.AntIAnalyse) + " brukt i analysen";
@@ -257,6 +289,10 @@ std::vector<std::string> SammendragLinjer(const TAnalyseKjoring& k, std::size_t 
     if (!k.Resultater.empty() && !std::isnan(k.Resultater[0].Feil)) {
         const TResultat& b = k.Resultater[0];
         const std::vector<std::string> settet = IkkeSkillbareNavn(k);
+        if (v.ForeslaattN > 0) {
+            linjer.push_back("Svaret under gjelder N = " + std::to_string(o.KjerneMaal.N) +
+                             " som oppgitt:");
+        }
         if (v.ForLiteData) {
             linjer.push_back("Ikke noe sikkert treff: for lite data. Nærmest kommer " +
                              b.Material->Navn + " (" + b.Material->Type + ").");

@@ -32,6 +32,19 @@ struct TIkkeProvd {
     double FTil = 0.0;  // Hz, its last
 };
 
+// The answer with another number of turns: the whole library fitted anew
+// with N, judged as the answer with the given turns is (without a turn
+// check of its own).
+struct TSvarVedN {
+    int N = 0;                                 // 0: no answer
+    const TMaterial* Beste = nullptr;          // not owned
+    std::string Familie;                       // MaterialFamilie of the best
+    std::string FamilieVisning;                // as the summary names it
+    std::vector<std::string> IkkeSkillbare;    // the families of S after the best
+    TSikkerhet Sikkerhet = skIngen;
+    double Kostnad = std::numeric_limits<double>::quiet_NaN();
+};
+
 struct TVurdering {
     static constexpr double Ukjent = std::numeric_limits<double>::quiet_NaN();
 
@@ -53,6 +66,11 @@ struct TVurdering {
     // better (0: none), and the best cost with it.
     int ForeslaattN = 0;
     double ForeslaattKostnad = Ukjent;
+    // The answer with ForeslaattN.
+    TSvarVedN VedForeslaattN;
+    // Another N would fit better, but the leads (an Ls of 0–50 nH) explain
+    // the level as well: the lead inductance should be measured first.
+    bool MaalLsFoerst = false;
     // The best material's µ-scale before the penalty holds it near 1
     // (robust fit with known dimensions).
     double FriMuSkala = Ukjent;
@@ -79,6 +97,16 @@ inline constexpr double MaksAndelNegativR = 0.9;
 // their catalogue level may lie from the measured µ.
 inline constexpr std::size_t MaksIkkeProvd = 3;
 inline constexpr double IkkeProvdFaktor = 1.5;
+
+// Before another N is suggested, the other explanations are tried: lead
+// inductances up to VindingLsMaksNH (in steps of VindingLsSteg) with the
+// given N when the lead warning applies and no Ls is given; a winner with
+// N' whose curve differs from another's in level only; and, when the
+// winding's self-resonance was found, the points up to VindingResonansAndel
+// of it alone, of which at least MinPunkterForSvar must be left.
+inline constexpr double VindingLsMaksNH = 50.0;
+inline constexpr double VindingLsSteg = 10.0;
+inline constexpr double VindingResonansAndel = 0.5;
 
 // The turn check. The scales the VindingKilder best-shaped materials ask
 // for (their fit without the scale penalty) point to other whole numbers

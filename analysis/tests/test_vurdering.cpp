@@ -133,14 +133,22 @@ TEST(Vindinger, AnnetAntallFinnesNaarDetForklarerMaalingenKlartBedre)
         TAnalyseKjoring k;
         KjorAnalyse(Maaling(m, o, t.sann, 1.0, 3.0, 20.0), o, bibliotek, k);
         EXPECT_EQ(k.Vurdering.ForeslaattN, t.forslag);
-        const std::string linje = "Målingen passer mye bedre med N = " + std::to_string(t.sann) +
-                                  " enn med N = " + std::to_string(t.oppgitt) +
-                                  " vindinger: sjekk antall vindinger og målene.";
-        EXPECT_EQ(k.Sammendrag.Merknader.find(linje) != std::string::npos, t.forslag != 0)
-            << k.Sammendrag.Merknader;
+        const std::string linje = "Antall vindinger ser feil ut: målingen passer mye bedre med N = " +
+                                  std::to_string(t.sann) + " enn med N = " +
+                                  std::to_string(t.oppgitt) + ".";
+        const auto linjer = SammendragLinjer(k, 300, "syntetisk", o);
+        EXPECT_EQ(linjer[0] == linje, t.forslag != 0) << linjer[0];
         if (t.forslag != 0) {
             EXPECT_LE(k.Vurdering.Sikkerhet, skSvak);
             EXPECT_LT(k.Vurdering.ForeslaattKostnad, k.Resultater[0].Kostnad);
+            // The answer with the right turns names the core's own family.
+            EXPECT_EQ(k.Vurdering.VedForeslaattN.N, t.sann);
+            EXPECT_EQ(k.Vurdering.VedForeslaattN.Familie, MaterialFamilie(m));
+            EXPECT_EQ(linjer[1].rfind("Med N = " + std::to_string(t.sann) + ": " +
+                                          MaterialFamilie(m),
+                                      0),
+                      0u)
+                << linjer[1];
         } else {
             EXPECT_EQ(k.Resultater[0].Material, &m);
         }
@@ -594,4 +602,29 @@ TEST(Familie, KurverSomBareSkillerINivaaNevnesMedNivaaet)
     EXPECT_TRUE(Har(linjer, "Kurveformen skiller ikke Micrometals -2")) << SammendragTekst(k, 300, "s", o);
     EXPECT_TRUE(Har(linjer, ": µ-nivået avgjør. Målingen ber om µ-skala 1,00 for Micrometals -2"))
         << SammendragTekst(k, 300, "s", o);
+}
+
+TEST(Vindinger, TilledningerProevesFoerEtAnnetAntall)
+{
+    // One turn on an iron-powder core of µ 20 with 30 nH of leads: the
+    // leads raise the level as a second turn would. Without Ls given the
+    // analysis asks for Ls to be measured rather than for N = 2; with the
+    // leads measured and given, nothing is suggested.
+    const TMaterialer bibliotek = LesBiblioteket();
+    const TMaterial& m = Finn(bibliotek, "Micrometals -1");
+    TAnalyseOppsett o = Oppsett(1);
+    const TPunkter pk = Maaling(m, o, 1, 1.0, 1.0, 30.0, 300, 1e5, 5e7);
+    TAnalyseKjoring k;
+    KjorAnalyse(pk, o, bibliotek, k);
+    ASSERT_TRUE(k.Vurdering.HarSvar);
+    EXPECT_EQ(k.Vurdering.ForeslaattN, 0);
+    EXPECT_TRUE(k.Vurdering.MaalLsFoerst);
+    EXPECT_NE(k.Sammendrag.Merknader.find("Mål tilledningene (Verktøy → Mål Ls fra to viklinger"),
+              std::string::npos)
+        << k.Sammendrag.Merknader;
+
+    o.LsNH = 30.0;
+    KjorAnalyse(pk, o, bibliotek, k);
+    EXPECT_EQ(k.Vurdering.ForeslaattN, 0);
+    EXPECT_FALSE(k.Vurdering.MaalLsFoerst);
 }
