@@ -53,7 +53,8 @@ private slots:
         QVERIFY(v->BrukNKnapp->isHidden());
         Skriv(v->NEdit, QStringLiteral("4"));
         VentPaaAnalyse();
-        const QStringList linjer = v->Sammendrag->toPlainText().split(QStringLiteral("\r\n"));
+        const QStringList linjer = v->Sammendrag->toPlainText().split(QLatin1Char('\n'));
+        QVERIFY(linjer.size() > 4);
         QVERIFY2(linjer[0].startsWith(QStringLiteral(
                      "Antall vindinger ser feil ut: målingen passer mye bedre med N = 8 enn med N = 4.")),
                  qPrintable(linjer[0]));
