@@ -1,6 +1,9 @@
 #include "fargekode.h"
 
+#include <algorithm>
 #include <charconv>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -35,6 +38,53 @@ bool HeltallTekst(const std::string& s, int& verdi)
     return feil == std::errc() && p == b;
 }
 
+// The colours of a typed code in a fixed order, so that "rød/grønn" and
+// "grønn/rød" agree: the text normalised, the usual spellings without
+// æ ø å ("rod", "roed", "blaa", "gronn") and "sort" for black taken as the
+// list's words, split at "/", "-", "+", "," or "og", and sorted. Empty when
+// a part is empty.
+std::vector<std::string> Fargedeler(const std::string& normalisert)
+{
+    std::string t = normalisert;
+    const auto erstatt = [&t](const std::string& fra, const std::string& til) {
+        for (auto p = t.find(fra); p != std::string::npos; p = t.find(fra, p + til.size())) {
+            t.replace(p, fra.size(), til);
+        }
+    };
+    for (const char* skille : {"+", ",", "-", "&"}) erstatt(skille, "/");
+    std::vector<std::string> deler;
+    std::string del;
+    const auto legg = [&]() {
+        static const std::pair<const char*, const char*> Stavemaater[] = {
+            {"roed", "rød"},   {"rod", "rød"},     {"blaa", "blå"},  {"bla", "blå"},
+            {"graa", "grå"},   {"gra", "grå"},     {"groenn", "grønn"}, {"gronn", "grønn"},
+            {"sort", "svart"},
+        };
+        for (const auto& [fra, til] : Stavemaater) {
+            if (del == fra) del = til;
+        }
+        deler.push_back(del);
+        del.clear();
+    };
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (t[i] == '/') {
+            legg();
+        } else if (t.compare(i, 2, "og") == 0 && !del.empty() && i + 2 < t.size()) {
+            // No colour's name holds "og": it stands between two.
+            legg();
+            ++i;
+        } else {
+            del += t[i];
+        }
+    }
+    legg();
+    for (const std::string& d : deler) {
+        if (d.empty()) return {};
+    }
+    std::sort(deler.begin(), deler.end());
+    return deler;
+}
+
 }  // namespace
 
 std::string FargekodeTekst(int indeks)
@@ -53,10 +103,12 @@ bool LesFargekode(const std::string& tekst, int& indeks)
     }
     int blanding = 0;
     const bool tall = HeltallTekst(t[0] == '-' ? t.substr(1) : t, blanding);
+    const std::vector<std::string> deler = tall ? std::vector<std::string>{} : Fargedeler(t);
     for (std::size_t i = 0; i < Fargekoder.size(); ++i) {
         const TFargekode& k = Fargekoder[i];
         if (t == Normalisert(k.Farge) || t == Normalisert(FargekodeTekst(static_cast<int>(i))) ||
-            (tall && i > 0 && blanding == k.Blanding)) {
+            (tall && i > 0 && blanding == k.Blanding) ||
+            (!deler.empty() && deler == Fargedeler(Normalisert(k.Farge)))) {
             indeks = static_cast<int>(i);
             return true;
         }

@@ -35,8 +35,11 @@ std::string FargekodeTekst(int indeks);
 
 // The index of a colour typed as the list shows it, as the colour alone
 // ("rød", "Gul/Hvit": case of a–z and Æ/Ø/Å ignored, blanks around "/"
-// ignored) or as the mix ("-2", "2"); "" and "ukjent" give 0. False for
-// any other text.
+// ignored) or as the mix ("-2", "2"); "" and "ukjent" give 0. Two colours
+// match in either order and joined by "/", "-", "+", "," or "og"
+// ("rød/grønn" is "grønn/rød"), and the usual spellings without æ ø å
+// ("rod", "roed", "blaa", "gronn", "graa") and "sort" for "svart" are
+// understood. False for any other text.
 bool LesFargekode(const std::string& tekst, int& indeks);
 
 // The iron-powder mix of a material of the library ("Micrometals -52" of

@@ -101,7 +101,7 @@ void BeregnImpedans(const TPunkter& punkter, const TAnalyseOppsett& o, std::stri
 
 double NegativRToleranse(double absZ)
 {
-    return (0.05 * absZ > 0.5) ? 0.05 * absZ : 0.5;
+    return (0.05 * absZ > NegativRGulv) ? 0.05 * absZ : NegativRGulv;
 }
 
 bool LsOppgitt(const TAnalyseOppsett& oppsett)

@@ -51,8 +51,14 @@ struct TAnalyseOppsett {
     std::int32_t Fargekode = 0;
 };
 
+// The least tolerance on negative R, ohm: the analyser's own noise in R at
+// low |Z|. A NanoVNA-class analyser's trace noise of about 1e-3 in S11 or
+// S21 near a short gives Z0·ΔS/2 ≈ 0.025 Ω (S11) to 2·Z0·ΔS ≈ 0.1 Ω (S21);
+// R more negative than that is no noise.
+inline constexpr double NegativRGulv = 0.05;
+
 // How far below zero R may lie at |Z| = `absZ` before the point counts as
-// negative R: 5 % of |Z|, at least 0.5 Ω.
+// negative R: 5 % of |Z|, at least NegativRGulv.
 double NegativRToleranse(double absZ);
 
 // True when the lead inductance is given (a number of 0 nH or more).

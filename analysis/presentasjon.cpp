@@ -1,5 +1,6 @@
 #include "presentasjon.h"
 
+#include "familie.h"
 #include "fargekode.h"
 #include "punkter.h"
 
@@ -19,10 +20,14 @@ std::string Trim(const std::string& s)
 
 // The specified best-match line: the best result's deviations, scale and
 // capacitance and the material's catalogue figures.
-std::string BesteTreffLinje(const TResultat& b, const TAnalyseOppsett& o)
+std::string BesteTreffLinje(const TResultat& b, const TAnalyseOppsett& o,
+                            const std::string& navn)
 {
     const TMaterial& m = *b.Material;
-    std::string beste = "Beste treff: " + m.Navn + " (" + m.Type + "), avvik i |Z| " +
+    // A name with its own parenthesis gets the type after a comma.
+    const std::string type = navn.find('(') == std::string::npos ? " (" + m.Type + ")"
+                                                                 : ", " + m.Type;
+    std::string beste = "Beste treff: " + navn + type + ", avvik i |Z| " +
                         FormaterTall(b.ZAvvik * 100.0, 1) + " %, fasefeil " +
                         FormaterTall(b.Fasefeil, 1) + "°";
     if (!o.UkjenteMaal) beste += ", µ-skala " + FormaterTall(b.MuSkala, 2);
@@ -75,8 +80,10 @@ std::string SikkerhetLinje(const TAnalyseKjoring& k, const TVurdering& v,
         }
         linje += ".";
     }
-    if (k.Resultater.size() >= 2) {
-        const TResultat& nr2 = k.Resultater[1];
+    // Number 2 is the best of another family: a second table of the same
+    // mix is no rival.
+    if (const std::size_t i = NesteFamilie(k.Resultater); i < k.Resultater.size()) {
+        const TResultat& nr2 = k.Resultater[i];
         if (!std::isnan(nr2.Feil) && nr2.Kostnad < b.Kostnad * 1.25 + 0.01) {
             // A name with its own parentheses is set off by commas.
             const std::string& navn = nr2.Material->Navn;
@@ -86,6 +93,63 @@ std::string SikkerhetLinje(const TAnalyseKjoring& k, const TVurdering& v,
         }
     }
     return linje;
+}
+
+// The line for iron-powder curves of one shape in the set: the shape
+// cannot tell them apart, the level decides, and how far the measured level
+// is from each (the µ-scale the measurement asks for); empty when the best
+// shares its shape with no other curve of the set.
+std::string BareNivaaLinje(const TAnalyseKjoring& k, const TAnalyseOppsett& o)
+{
+    if (!o.Robust || k.AntIkkeSkillbare < 2) return {};
+    const TResultat& b = k.Resultater[0];
+    std::vector<const TResultat*> like{&b};
+    for (int i = 1; i < k.AntIkkeSkillbare && i < static_cast<int>(k.Resultater.size()); ++i) {
+        const TResultat& r = k.Resultater[static_cast<std::size_t>(i)];
+        if (BareNivaa(*b.Material, *r.Material)) like.push_back(&r);
+    }
+    if (like.size() < 2) return {};
+    std::string linje = "Kurveformen skiller ikke ";
+    for (std::size_t i = 0; i < like.size(); ++i) {
+        linje += (i == 0 ? "" : (i + 1 == like.size() ? " og " : ", ")) + like[i]->Material->Navn;
+    }
+    if (o.UkjenteMaal) {
+        return linje + ": bare µ-nivået skiller dem, og med ukjente mål er det ikke kjent.";
+    }
+    linje += ": µ-nivået avgjør. Målingen ber om µ-skala ";
+    for (std::size_t i = 0; i < like.size(); ++i) {
+        const double s = std::isfinite(like[i]->FriMuSkala) ? like[i]->FriMuSkala
+                                                              : like[i]->MuSkala;
+        linje += (i == 0 ? "" : (i + 1 == like.size() ? " og " : ", ")) + FormaterTall(s, 2) +
+                 " for " + like[i]->Material->Navn;
+    }
+    return linje + " (1 er katalogens nivå).";
+}
+
+// The lines that lead the summary when another number of turns fits
+// clearly better: the suggestion, and the answer with it.
+std::vector<std::string> VindingLinjer(const TVurdering& v, const TAnalyseOppsett& o)
+{
+    std::vector<std::string> linjer;
+    const std::string ny = std::to_string(v.ForeslaattN);
+    linjer.push_back("Antall vindinger ser feil ut: målingen passer mye bedre med N = " + ny +
+                     " enn med N = " + std::to_string(o.KjerneMaal.N) + ".");
+    const TSvarVedN& svar = v.VedForeslaattN;
+    if (svar.N <= 0 || svar.Beste == nullptr) return linjer;
+    std::string linje = "Med N = " + ny + ": " + svar.FamilieVisning + ", sikkerhet " +
+                        SikkerhetOrd(svar.Sikkerhet);
+    if (!svar.IkkeSkillbare.empty()) {
+        linje += " – kan ikke skilles fra ";
+        const std::size_t navngitt = std::min(svar.IkkeSkillbare.size(), MaksIkkeSkillbareNavngitt);
+        for (std::size_t i = 0; i < navngitt; ++i) {
+            linje += (i > 0 ? ", " : "") + svar.IkkeSkillbare[i];
+        }
+        if (svar.IkkeSkillbare.size() > navngitt) {
+            linje += " og " + std::to_string(svar.IkkeSkillbare.size() - navngitt) + " til";
+        }
+    }
+    linjer.push_back(linje + ". Sett N = " + ny + " for hele svaret.");
+    return linjer;
 }
 
 // The colour code's line: which mix it leaves, or that the measurement or
@@ -147,6 +211,7 @@ TResultatRad ResultatRad(int nr, const TResultat& r, bool ukjente_maal, bool ikk
     rad[5] = ukjente_maal ? "–" : FormaterTall(r.MuSkala, 2);
     rad[6] = FormaterTall(r.CpPF, 2);
     rad[9] = m.Merknad;
+    if (TapAnslag(m)) rad[9] += " " + std::string(TapAnslagMerknad);
     return rad;
 }
 
@@ -181,6 +246,12 @@ std::vector<std::string> SammendragLinjer(const TAnalyseKjoring& k, std::size_t 
 
     const TSammendrag& s = k.Sammendrag;
     std::vector<std::string> linjer;
+
+    // A better number of turns leads: the answer with it first, then the
+    // answer with the turns given, marked as such.
+    if (k.Vurdering.ForeslaattN > 0) {
+        for (const std::string& linje : VindingLinjer(k.Vurdering, o)) linjer.push_back(linje);
+    }
 
     std::string data = "Data: " + kildetekst + " – " + std::to_string(antall_punkter) +
                        " punkter, " + std::to_string(s.AntGyldige) + " gyldige, " +
@@ -218,14 +289,26 @@ std::vector<std::string> SammendragLinjer(const TAnalyseKjoring& k, std::size_t 
     if (!k.Resultater.empty() && !std::isnan(k.Resultater[0].Feil)) {
         const TResultat& b = k.Resultater[0];
         const std::vector<std::string> settet = IkkeSkillbareNavn(k);
+        if (v.ForeslaattN > 0) {
+            linjer.push_back("Svaret under gjelder N = " + std::to_string(o.KjerneMaal.N) +
+                             " som oppgitt:");
+        }
         if (v.ForLiteData) {
             linjer.push_back("Ikke noe sikkert treff: for lite data. Nærmest kommer " +
                              b.Material->Navn + " (" + b.Material->Type + ").");
         } else {
-            linjer.push_back(o.Robust && settet.size() >= 2 ? IkkeSkillbarLinje(settet)
-                                                            : BesteTreffLinje(b, o));
+            const std::vector<TFamilie> familier =
+                FamilierISettet(k.Resultater, o.Robust ? std::max(k.AntIkkeSkillbare, 1) : 1);
+            std::vector<std::string> navn;
+            for (const TFamilie& f : familier) navn.push_back(f.Visning);
+            linjer.push_back(o.Robust && settet.size() >= 2 && navn.size() >= 2
+                                 ? IkkeSkillbarLinje(navn)
+                                 : BesteTreffLinje(b, o, navn.front()));
         }
         linjer.push_back(SikkerhetLinje(k, v, o));
+
+        const std::string nivaa = BareNivaaLinje(k, o);
+        if (!nivaa.empty()) linjer.push_back(nivaa);
 
         const double skala = o.Robust ? v.FriMuSkala : b.MuSkala;
         if (!o.UkjenteMaal && (skala < 0.74 || skala > 1.35)) {

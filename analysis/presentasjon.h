@@ -43,6 +43,11 @@ inline constexpr std::array<TKolonne, 10> ResultatKolonner = {{
 
 using TResultatRad = std::array<std::string, 10>;
 
+// Added to the remark of a fitted material whose µ'' is an assumption.
+inline constexpr const char* TapAnslagMerknad =
+    "I sammenligningen er tapet latt fritt (Q 1–1000): rangeringen hviler på µ' og "
+    "reaktansen, ikke på det anslåtte tapet.";
+
 // Put after the number in the "Nr." cell ("1≈", "2≈") of the rows whose
 // materials the measurement cannot tell apart from the best (the robust fit,
 // when that set holds two or more).

@@ -1,5 +1,6 @@
 #include "tilpasning.h"
 
+#include "familie.h"
 #include "feilkjerne.h"
 
 #include <algorithm>
@@ -352,6 +353,9 @@ void TilpassMaterial(const TMaterial& material, const TZPunkter& punkter,
 
     TFitPunkter& fp = arbeid.Punkter;
     if (fp.size() < valgte.size()) fp.resize(valgte.size());
+    // An assumed loss does not decide: µ''/µ' takes the measured R/X,
+    // within a wide band.
+    const bool anslag = TapAnslag(material);
     int k = 0;
     for (std::size_t v = 0; v < valgte.size(); ++v) {
         const TZPunkt& zp = punkter[valgte[v]];
@@ -362,6 +366,11 @@ void TilpassMaterial(const TMaterial& material, const TZPunkter& punkter,
         // at 0) has neither a logarithm nor a phase; taken in, it would make
         // the error infinite at every scale and drop the material.
         if (!(Modulus(zp.Z) > 0.0)) continue;
+        if (anslag) {
+            const double x = zp.Z.imag();
+            const double forhold = x > 0.0 ? zp.Z.real() / x : AnslagTapMaks;
+            mu2 = mu1 * std::clamp(forhold, AnslagTapMin, AnslagTapMaks);
+        }
         TFitPunkt& p = fp[static_cast<std::size_t>(k++)];
         p.Omega = 2.0 * Pi * zp.Frekvens;
         p.LnZ = std::log(Modulus(zp.Z));

@@ -1,10 +1,14 @@
 #include "vurdering.h"
 
+#include "familie.h"
 #include "fargekode.h"
+#include "kjoring.h"
 #include "punkter.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <numbers>
 
 namespace {
 
@@ -18,18 +22,33 @@ bool Tilpasset(const TResultat& r)
     return r.Material != nullptr && !std::isnan(r.Feil) && std::isfinite(r.Kostnad);
 }
 
-// Number 2 close to number 1 by the classic near-tie rule.
+// The best of another family close to number 1 by the classic near-tie rule.
 bool NesteNesten(const TResultater& resultater)
 {
-    if (resultater.size() < 2) return false;
+    const std::size_t i = NesteFamilie(resultater);
+    if (i >= resultater.size()) return false;
     const TResultat& b = resultater[0];
-    const TResultat& nr2 = resultater[1];
+    const TResultat& nr2 = resultater[i];
     return !std::isnan(nr2.Feil) && nr2.Kostnad < b.Kostnad * 1.25 + 0.01;
 }
 
 // Too little data for an answer: the reason, or empty.
 std::string ForLiteData(const TZPunkter& punkter, const TSammendrag& s)
 {
+    // A sweep whose R is negative nearly everywhere is wrong as a whole,
+    // whatever few points the |Z| window and the tolerance let through.
+    int konvertert = 0, negative = 0;
+    for (const TZPunkt& p : punkter) {
+        if (!std::isfinite(p.Z.real()) || !std::isfinite(p.Z.imag())) continue;
+        ++konvertert;
+        if (p.Z.real() < 0.0) ++negative;
+    }
+    if (konvertert >= MinPunkterForSvar &&
+        static_cast<double>(negative) >= MaksAndelNegativR * static_cast<double>(konvertert)) {
+        return "R er negativ i " + std::to_string(negative) + " av " +
+               std::to_string(konvertert) +
+               " punkter, så målingen er feil (kalibreringen eller målemåten)";
+    }
     const int n = s.AntIAnalyse;
     if (n < MinPunkterForSvar) {
         return "bare " + std::to_string(n) + " punkter i analysen (minst " +
@@ -71,12 +90,41 @@ double FriKostnad(const TResultat& r)
     return r.FriFeil + (r.Dekning < 0.5 ? 0.5 - r.Dekning : 0.0);
 }
 
+// The best score of a fit of `utvalg` with `n` turns, its best material
+// and cost.
+struct TPoeng {
+    double P = std::numeric_limits<double>::infinity();
+    const TMaterial* Beste = nullptr;
+    double Kostnad = std::numeric_limits<double>::quiet_NaN();
+};
+
+TPoeng PoengFor(const TZPunkter& punkter, const std::vector<const TMaterial*>& utvalg,
+                const TAnalyseOppsett& o, int n)
+{
+    TAnalyseOppsett annet = o;
+    annet.KjerneMaal.N = n;
+    TResultater andre;
+    TilpassMaterialer(punkter, utvalg, annet, andre);
+    TPoeng p;
+    if (andre.empty() || !Tilpasset(andre[0])) return p;
+    p.P = VindingPoeng(andre[0]);
+    p.Beste = andre[0].Material;
+    p.Kostnad = andre[0].Kostnad;
+    return p;
+}
+
+// A score that is clearly better than `poeng`.
+bool KlartBedre(double p, double poeng)
+{
+    return p <= BedreNAndel * poeng && poeng - p >= BedreNMargin;
+}
+
 // Another number of turns that explains the measurement clearly better.
 // The scales the best-shaped materials ask for point to the candidates;
 // the best-shaped materials are fitted anew with each candidate, which
 // must win clearly.
-void SjekkVindinger(const TZPunkter& punkter, const TResultater& resultater,
-                    const TAnalyseOppsett& o, TVurdering& v)
+void SjekkVindinger(const TZPunkter& punkter, const TSammendrag& s,
+                    const TResultater& resultater, const TAnalyseOppsett& o, TVurdering& v)
 {
     const int n = o.KjerneMaal.N;
     if (o.UkjenteMaal || n < 1 || resultater.empty() || !Tilpasset(resultater[0])) return;
@@ -119,19 +167,55 @@ void SjekkVindinger(const TZPunkter& punkter, const TResultater& resultater,
     }
     const double poeng = VindingPoeng(resultater[0]);
     double beste = poeng;
+    int valgt = 0;
+    const TMaterial* vinner = nullptr;
     for (const int nn : forslag) {
-        TAnalyseOppsett annet = o;
-        annet.KjerneMaal.N = nn;
-        TResultater andre;
-        TilpassMaterialer(punkter, utvalg, annet, andre);
-        if (andre.empty() || !Tilpasset(andre[0])) continue;
-        const double p = VindingPoeng(andre[0]);
-        if (p <= BedreNAndel * poeng && poeng - p >= BedreNMargin && p < beste) {
-            beste = p;
-            v.ForeslaattN = nn;
-            v.ForeslaattKostnad = andre[0].Kostnad;
+        const TPoeng p = PoengFor(punkter, utvalg, o, nn);
+        if (KlartBedre(p.P, poeng) && p.P < beste) {
+            beste = p.P;
+            valgt = nn;
+            vinner = p.Beste;
+            v.ForeslaattKostnad = p.Kostnad;
         }
     }
+    if (valgt == 0) return;
+
+    // A winner whose curve differs from another's in level only rests on
+    // the level alone, which the turns are in doubt about.
+    for (const TResultat& r : resultater) {
+        if (r.Material != nullptr && BareNivaa(*vinner, *r.Material)) return;
+    }
+
+    // Near the winding's self-resonance the level is the winding's, not
+    // the core's: N' must win on the points well below it too.
+    if (std::isfinite(s.FResonans)) {
+        TZPunkter under = punkter;
+        int antall = 0;
+        for (TZPunkt& p : under) {
+            p.IAnalyse = p.IAnalyse && p.Frekvens <= VindingResonansAndel * s.FResonans;
+            antall += p.IAnalyse ? 1 : 0;
+        }
+        if (antall < MinPunkterForSvar) return;
+        const TPoeng med = PoengFor(under, utvalg, o, n);
+        const TPoeng uten = PoengFor(under, utvalg, o, valgt);
+        if (!KlartBedre(uten.P, med.P)) return;
+    }
+
+    // Leads of 0–50 nH that explain the level as well as N' does: measure
+    // them before changing the turns.
+    if (!LsOppgitt(o) && !TilledningsMerknad(punkter, o).empty()) {
+        for (double ls = VindingLsSteg; ls <= VindingLsMaksNH + 1e-9; ls += VindingLsSteg) {
+            TZPunkter uten = punkter;
+            for (TZPunkt& p : uten) p.Z -= TKompleks{0.0, 2.0 * std::numbers::pi * p.Frekvens * ls * 1e-9};
+            const TPoeng p = PoengFor(uten, utvalg, o, n);
+            if (p.P <= beste + BedreNMargin) {
+                v.MaalLsFoerst = true;
+                v.ForeslaattKostnad = TVurdering::Ukjent;
+                return;
+            }
+        }
+    }
+    v.ForeslaattN = valgt;
 }
 
 // The materials the measurement could not try although their catalogue
@@ -210,6 +294,66 @@ TSikkerhet SikkerhetForFeil(double feil)
     return skSvak;
 }
 
+namespace {
+
+// The grade of a fitted answer before the turn check: from the best
+// result's error, lowered for another family in the margin and for Cp on
+// its limit, "ingen" with too little data. Fills the family too.
+void Bedoem(const TZPunkter& punkter, const TSammendrag& s, const TResultater& resultater,
+            int antIkkeSkillbare, const TAnalyseOppsett& o, TVurdering& v)
+{
+    const TResultat& b = resultater[0];
+    v.HarSvar = true;
+    v.Grunnlag = v.Sikkerhet = SikkerhetForFeil(b.Feil);
+    const std::vector<TFamilie> familier =
+        FamilierISettet(resultater, o.Robust ? std::max(antIkkeSkillbare, 1) : 1);
+    v.Familie = familier.front().Navn;
+    v.FamilieVisning = familier.front().Visning;
+    v.MarginForLiten = o.Robust ? familier.size() >= 2 : NesteNesten(resultater);
+    if (v.MarginForLiten && v.Sikkerhet == skGod) v.Sikkerhet = skMiddels;
+    if (!o.Robust) return;
+
+    if (!o.UkjenteMaal) v.FriMuSkala = b.FriMuSkala;
+    if (o.CpMaks >= 0.05 && b.CpPF >= 0.99 * o.CpMaks) {
+        v.CpPaaGrensen = true;
+        v.Sikkerhet = Senket(v.Sikkerhet);
+    }
+    v.ForLiteDataGrunn = ForLiteData(punkter, s);
+    v.ForLiteData = !v.ForLiteDataGrunn.empty();
+    if (v.ForLiteData) v.Sikkerhet = skIngen;
+}
+
+// The whole library fitted anew with `n` turns and judged.
+TSvarVedN SvarVedN(const TZPunkter& punkter, const TSammendrag& s,
+                   const TResultater& resultater, const TAnalyseOppsett& o, int n)
+{
+    TSvarVedN svar;
+    std::vector<const TMaterial*> alle;
+    alle.reserve(resultater.size());
+    for (const TResultat& r : resultater) alle.push_back(r.Material);
+    TAnalyseOppsett annet = o;
+    annet.KjerneMaal.N = n;
+    TResultater andre;
+    TilpassMaterialer(punkter, alle, annet, andre);
+    if (andre.empty() || !Tilpasset(andre[0])) return svar;
+    const int ant = AntallIkkeSkillbare(andre);
+    TVurdering v;
+    Bedoem(punkter, s, andre, ant, annet, v);
+    svar.N = n;
+    svar.Beste = andre[0].Material;
+    svar.Familie = v.Familie;
+    svar.FamilieVisning = v.FamilieVisning;
+    const std::vector<TFamilie> familier = FamilierISettet(andre, std::max(ant, 1));
+    for (std::size_t i = 1; i < familier.size(); ++i) {
+        svar.IkkeSkillbare.push_back(familier[i].Visning);
+    }
+    svar.Sikkerhet = v.Sikkerhet;
+    svar.Kostnad = andre[0].Kostnad;
+    return svar;
+}
+
+}  // namespace
+
 void Vurder(const TZPunkter& punkter, const TSammendrag& s, const TResultater& resultater,
             int antIkkeSkillbare, const TAnalyseOppsett& o, TVurdering& v)
 {
@@ -218,33 +362,26 @@ void Vurder(const TZPunkter& punkter, const TSammendrag& s, const TResultater& r
     if (o.Robust && !o.UkjenteMaal) FinnIkkeProvd(resultater, s, v);
     if (resultater.empty() || !Tilpasset(resultater[0])) return;
 
-    const TResultat& b = resultater[0];
-    v.HarSvar = true;
-    v.Grunnlag = v.Sikkerhet = SikkerhetForFeil(b.Feil);
-    v.MarginForLiten = o.Robust ? antIkkeSkillbare >= 2 : NesteNesten(resultater);
-    if (v.MarginForLiten && v.Sikkerhet == skGod) v.Sikkerhet = skMiddels;
+    Bedoem(punkter, s, resultater, antIkkeSkillbare, o, v);
     if (!o.Robust) return;
 
-    if (!o.UkjenteMaal) v.FriMuSkala = b.FriMuSkala;
-
-    if (o.CpMaks >= 0.05 && b.CpPF >= 0.99 * o.CpMaks) {
-        v.CpPaaGrensen = true;
-        v.Sikkerhet = Senket(v.Sikkerhet);
+    if (v.CpPaaGrensen) {
         v.Merknader.push_back(
             "Beste treff trenger Cp på øvre grense (" + FormaterTall(o.CpMaks, 1) +
             " pF): modellen forklarer ikke målingen helt. Sjekk antall vindinger, målemåten og "
             "tilledningene.");
     }
 
-    SjekkVindinger(punkter, resultater, o, v);
+    SjekkVindinger(punkter, s, resultater, o, v);
     if (v.ForeslaattN > 0) {
-        v.Sikkerhet = std::min(v.Sikkerhet, skSvak);
-        v.Merknader.push_back("Målingen passer mye bedre med N = " + std::to_string(v.ForeslaattN) +
-                              " enn med N = " + std::to_string(o.KjerneMaal.N) +
-                              " vindinger: sjekk antall vindinger og målene.");
+        if (v.Sikkerhet > skSvak) v.Sikkerhet = skSvak;
+        v.VedForeslaattN = SvarVedN(punkter, s, resultater, o, v.ForeslaattN);
     }
-
-    v.ForLiteDataGrunn = ForLiteData(punkter, s);
-    v.ForLiteData = !v.ForLiteDataGrunn.empty();
-    if (v.ForLiteData) v.Sikkerhet = skIngen;
+    if (v.MaalLsFoerst) {
+        v.Merknader.push_back(
+            "Nivået passer med et annet antall vindinger, men tilledninger på opptil " +
+            FormaterTall(VindingLsMaksNH, 0) +
+            " nH forklarer det like godt. Mål tilledningene (Verktøy → Mål Ls fra to viklinger, "
+            "kjernfin-cli tilledning) og oppgi Ls før du endrer antall vindinger.");
+    }
 }

@@ -32,22 +32,45 @@ struct TIkkeProvd {
     double FTil = 0.0;  // Hz, its last
 };
 
+// The answer with another number of turns: the whole library fitted anew
+// with N, judged as the answer with the given turns is (without a turn
+// check of its own).
+struct TSvarVedN {
+    int N = 0;                                 // 0: no answer
+    const TMaterial* Beste = nullptr;          // not owned
+    std::string Familie;                       // MaterialFamilie of the best
+    std::string FamilieVisning;                // as the summary names it
+    std::vector<std::string> IkkeSkillbare;    // the families of S after the best
+    TSikkerhet Sikkerhet = skIngen;
+    double Kostnad = std::numeric_limits<double>::quiet_NaN();
+};
+
 struct TVurdering {
     static constexpr double Ukjent = std::numeric_limits<double>::quiet_NaN();
 
     bool HarSvar = false;              // the best result is fitted
+    // The family of the best result (MaterialFamilie: both tables of one
+    // mix are one family), and how it is named in the summary.
+    std::string Familie;
+    std::string FamilieVisning;
     TSikkerhet Grunnlag = skIngen;     // from the best result's error alone
     TSikkerhet Sikkerhet = skIngen;    // after everything below
-    bool MarginForLiten = false;       // another material is as good within the margin
+    bool MarginForLiten = false;       // another family is as good within the margin
     bool CpPaaGrensen = false;         // the best fit put Cp at the upper limit
     // Too little data: fewer points, a narrower band or a larger share of
-    // rejected points than an answer needs; the reason as a text.
+    // rejected points than an answer needs, or R negative at nearly every
+    // point (MaksAndelNegativR); the reason as a text.
     bool ForLiteData = false;
     std::string ForLiteDataGrunn;
     // Another whole number of turns that explains the measurement clearly
     // better (0: none), and the best cost with it.
     int ForeslaattN = 0;
     double ForeslaattKostnad = Ukjent;
+    // The answer with ForeslaattN.
+    TSvarVedN VedForeslaattN;
+    // Another N would fit better, but the leads (an Ls of 0–50 nH) explain
+    // the level as well: the lead inductance should be measured first.
+    bool MaalLsFoerst = false;
     // The best material's µ-scale before the penalty holds it near 1
     // (robust fit with known dimensions).
     double FriMuSkala = Ukjent;
@@ -66,11 +89,24 @@ struct TVurdering {
 inline constexpr int MinPunkterForSvar = 10;
 inline constexpr double MinDekaderForSvar = 0.25;
 inline constexpr double MinAndelBrukbare = 0.1;
+// A sweep with R < 0 at this share of its converted points or more has no
+// answer, whatever the |Z| window lets through.
+inline constexpr double MaksAndelNegativR = 0.9;
 
 // The most materials the "not tried" line names, and how far (as a factor)
 // their catalogue level may lie from the measured µ.
 inline constexpr std::size_t MaksIkkeProvd = 3;
 inline constexpr double IkkeProvdFaktor = 1.5;
+
+// Before another N is suggested, the other explanations are tried: lead
+// inductances up to VindingLsMaksNH (in steps of VindingLsSteg) with the
+// given N when the lead warning applies and no Ls is given; a winner with
+// N' whose curve differs from another's in level only; and, when the
+// winding's self-resonance was found, the points up to VindingResonansAndel
+// of it alone, of which at least MinPunkterForSvar must be left.
+inline constexpr double VindingLsMaksNH = 50.0;
+inline constexpr double VindingLsSteg = 10.0;
+inline constexpr double VindingResonansAndel = 0.5;
 
 // The turn check. The scales the VindingKilder best-shaped materials ask
 // for (their fit without the scale penalty) point to other whole numbers

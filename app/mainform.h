@@ -139,6 +139,9 @@ public:
     QPushButton* BrukKnapp = nullptr;
     // Result panel.
     QPlainTextEdit* Sammendrag = nullptr;
+    // "Bruk N = …": shown when another number of turns fits clearly
+    // better; sets the turns box to it.
+    QPushButton* BrukNKnapp = nullptr;
     QTableWidget* Resultattabell = nullptr;
     QSplitter* Deler = nullptr;
     QTabWidget* Grafsider = nullptr;

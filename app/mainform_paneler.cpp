@@ -262,6 +262,16 @@ void TMainForm::ByggResultatPanel(QWidget* panel)
         "LiteVNA eller ved å skrive dem inn."));
     lag->addWidget(Sammendrag);
 
+    BrukNKnapp = new QPushButton(panel);
+    BrukNKnapp->setToolTip(QStringLiteral(
+        "Setter antall vindinger til det målingen passer best med, og analyserer på nytt."));
+    BrukNKnapp->hide();
+    connect(BrukNKnapp, &QPushButton::clicked, this, [this] {
+        const QVariant n = BrukNKnapp->property("n");
+        if (n.isValid()) NEdit->setText(QString::number(n.toInt()));
+    });
+    lag->addWidget(BrukNKnapp, 0, Qt::AlignLeft);
+
     Deler = new QSplitter(Qt::Vertical, panel);
     Resultattabell = new QTableWidget(1, static_cast<int>(ResultatKolonner.size()), Deler);
     QStringList titler;

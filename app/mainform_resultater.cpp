@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QStatusBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -79,6 +80,10 @@ void TMainForm::VisResultater(const TAnalyseKjoring& kjoring)
         if (!ugyldige.empty()) sammendrag += QStringLiteral("\r\n") + Q(InndataLinje(ugyldige));
     }
     Sammendrag->setPlainText(sammendrag);
+    const int foreslaatt = kjoring.Vurdering.ForeslaattN;
+    BrukNKnapp->setProperty("n", foreslaatt);
+    BrukNKnapp->setText(QStringLiteral("Bruk N = %1").arg(foreslaatt));
+    BrukNKnapp->setVisible(foreslaatt > 0);
 
     if (Resultater.empty()) {
         Resultattabell->setCurrentCell(-1, -1);

@@ -45,6 +45,19 @@ nlohmann::ordered_json IkkeProvdJson(const TVurdering& v)
     return liste;
 }
 
+// The answer with the suggested turns: best, family, the other families
+// of the set and the grade; null without a suggestion.
+nlohmann::ordered_json VedForeslaattNJson(const TVurdering& v)
+{
+    const TSvarVedN& svar = v.VedForeslaattN;
+    if (v.ForeslaattN <= 0 || svar.Beste == nullptr) return nullptr;
+    return {{"N", svar.N},
+            {"beste", svar.Beste->Navn},
+            {"familie", svar.Familie},
+            {"ikkeSkillbare", svar.IkkeSkillbare},
+            {"sikkerhet", SikkerhetOrd(svar.Sikkerhet)}};
+}
+
 }  // namespace
 
 TInndata InndataFraValg(const TAnalyseValg& valg, TMaalemaate maate, const std::string& z0)
@@ -153,12 +166,16 @@ bool SkrivAnalyse(const TPunkter& punkter, const std::string& kildetekst, TMaale
             {"kilde", kildetekst},
             {"robust", oppsett.Robust},
             {"ikkeSkillbare", IkkeSkillbareNavn(kjoring)},
+            {"familie", kjoring.Vurdering.HarSvar
+                            ? nlohmann::ordered_json(kjoring.Vurdering.Familie)
+                            : nlohmann::ordered_json(nullptr)},
             {"sikkerhet", kjoring.Vurdering.HarSvar
                               ? nlohmann::ordered_json(SikkerhetOrd(kjoring.Vurdering.Sikkerhet))
                               : nlohmann::ordered_json(nullptr)},
             {"foreslaattN", kjoring.Vurdering.ForeslaattN > 0
                                 ? nlohmann::ordered_json(kjoring.Vurdering.ForeslaattN)
                                 : nlohmann::ordered_json(nullptr)},
+            {"vedForeslaattN", VedForeslaattNJson(kjoring.Vurdering)},
             {"ikkeProvd", IkkeProvdJson(kjoring.Vurdering)},
             {"fargekode", kjoring.Vurdering.Fargekode > 0
                               ? nlohmann::ordered_json(FargekodeTekst(kjoring.Vurdering.Fargekode))

@@ -99,24 +99,40 @@ TEST(EkteMaaling, FT37_43MedRobustTilpasningGirFairRite43FoerstOgISettet)
     const std::vector<std::string> linjer =
         SammendragLinjer(a.K, a.Punkter.size(), "known-core-t37-43.s1p", a.Oppsett);
     ASSERT_GE(linjer.size(), 3u);
-    EXPECT_EQ(linjer[2].rfind("Beste treff: Fair-Rite 43 – kan ikke skilles fra ", 0), 0u)
+    // Both tables are one family: named once, and never each other's rival.
+    EXPECT_EQ(linjer[2].rfind("Beste treff: Fair-Rite 43 (begge tabellene passer) – kan ikke "
+                              "skilles fra ",
+                              0),
+              0u)
         << linjer[2];
+    EXPECT_EQ(linjer[2].find("eldre tabell"), std::string::npos) << linjer[2];
+    EXPECT_EQ(linjer[3].find("eldre tabell"), std::string::npos) << linjer[3];
+    EXPECT_EQ(a.K.Vurdering.Familie, "Fair-Rite 43");
+    EXPECT_EQ(a.K.Vurdering.FamilieVisning, "Fair-Rite 43 (begge tabellene passer)");
 }
 
 TEST(EkteMaaling, FT37_43MedFeilAntallVindingerPekerPaaTo)
 {
-    // The file is a 2-turn measurement.
-    for (const int n : {1, 4}) {
+    // The file is a 2-turn measurement. With a wrong N the summary leads
+    // with N = 2 and the answer there, 43, before the answer with the N given.
+    for (const int n : {1, 3, 4}) {
         SCOPED_TRACE(n);
         TFT37 a;
         Analyser(true, a, n);
         if (HasFatalFailure()) return;
         EXPECT_EQ(a.K.Vurdering.ForeslaattN, 2);
         EXPECT_LE(a.K.Vurdering.Sikkerhet, skSvak);
-        EXPECT_NE(a.K.Sammendrag.Merknader.find("Målingen passer mye bedre med N = 2 enn med N = " +
-                                                std::to_string(n) + " vindinger"),
-                  std::string::npos)
-            << a.K.Sammendrag.Merknader;
+        const std::vector<std::string> linjer =
+            SammendragLinjer(a.K, a.Punkter.size(), "known-core-t37-43.s1p", a.Oppsett);
+        ASSERT_GE(linjer.size(), 5u);
+        EXPECT_EQ(linjer[0], "Antall vindinger ser feil ut: målingen passer mye bedre med N = 2 "
+                             "enn med N = " + std::to_string(n) + ".");
+        EXPECT_EQ(linjer[1].rfind("Med N = 2: Fair-Rite 43 (begge tabellene passer), sikkerhet ", 0),
+                  0u)
+            << linjer[1];
+        EXPECT_EQ(a.K.Vurdering.VedForeslaattN.Familie, "Fair-Rite 43");
+        EXPECT_EQ(a.K.Vurdering.VedForeslaattN.Beste->Navn, "Fair-Rite 43");
+        EXPECT_EQ(linjer[4], "Svaret under gjelder N = " + std::to_string(n) + " som oppgitt:");
     }
     TFT37 riktig;
     Analyser(true, riktig, 2);

@@ -2,6 +2,7 @@
 // not be tried, the grade from the data and from the margin, Cp on its
 // limit, the colour code, and the fit on several threads.
 #include "relaksasjon.h"
+#include "familie.h"
 #include "fargekode.h"
 #include "kjoring.h"
 #include "kontroll.h"
@@ -171,14 +172,22 @@ TEST(Vindinger, AnnetAntallFinnesNaarDetForklarerMaalingenKlartBedre)
         TAnalyseKjoring k;
         KjorAnalyse(Maaling(m, o, t.sann, 1.0, 3.0, 20.0), o, bibliotek, k);
         EXPECT_EQ(k.Vurdering.ForeslaattN, t.forslag);
-        const std::string linje = "Målingen passer mye bedre med N = " + std::to_string(t.sann) +
-                                  " enn med N = " + std::to_string(t.oppgitt) +
-                                  " vindinger: sjekk antall vindinger og målene.";
-        EXPECT_EQ(k.Sammendrag.Merknader.find(linje) != std::string::npos, t.forslag != 0)
-            << k.Sammendrag.Merknader;
+        const std::string linje = "Antall vindinger ser feil ut: målingen passer mye bedre med N = " +
+                                  std::to_string(t.sann) + " enn med N = " +
+                                  std::to_string(t.oppgitt) + ".";
+        const auto linjer = SammendragLinjer(k, 300, "syntetisk", o);
+        EXPECT_EQ(linjer[0] == linje, t.forslag != 0) << linjer[0];
         if (t.forslag != 0) {
             EXPECT_LE(k.Vurdering.Sikkerhet, skSvak);
             EXPECT_LT(k.Vurdering.ForeslaattKostnad, k.Resultater[0].Kostnad);
+            // The answer with the right turns names the core's own family.
+            EXPECT_EQ(k.Vurdering.VedForeslaattN.N, t.sann);
+            EXPECT_EQ(k.Vurdering.VedForeslaattN.Familie, MaterialFamilie(m));
+            EXPECT_EQ(linjer[1].rfind("Med N = " + std::to_string(t.sann) + ": " +
+                                          MaterialFamilie(m),
+                                      0),
+                      0u)
+                << linjer[1];
         } else {
             EXPECT_EQ(k.Resultater[0].Material, &m);
         }
@@ -343,13 +352,64 @@ TEST(Sikkerhet, NestenAlleForkastetGirIngenOgNegativRTellesOverAlt)
               std::string::npos);
     EXPECT_EQ(k.Sammendrag.AntIAnalyse, 20);
     EXPECT_EQ(k.Vurdering.Sikkerhet, skIngen);
-    EXPECT_EQ(k.Vurdering.ForLiteDataGrunn, "bare 20 av 400 punkter kunne brukes");
+    // R is negative at 19 points in 20: the sweep as a whole is wrong.
+    EXPECT_EQ(k.Vurdering.ForLiteDataGrunn,
+              "R er negativ i 380 av 400 punkter, så målingen er feil (kalibreringen eller "
+              "målemåten)");
 
     // The classic fit counts the points flagged inside the window only.
     TAnalyseOppsett klassisk = o;
     klassisk.Robust = false;
     KjorAnalyse(pk, klassisk, bibliotek, k);
     EXPECT_EQ(k.Sammendrag.AntNegativR, 0);
+
+    // The same points above the window with a positive R: too few usable.
+    for (std::size_t i = 0; i < pk.size(); ++i) {
+        if (i % 20 == 0) continue;
+        const TKompleks z = Kvotient(2.0 * 50.0 * (TKompleks{1, 0} - pk[i].S21), pk[i].S21);
+        const TKompleks ny = z + TKompleks{4 * o.ZMax, 0.0};
+        pk[i].S21 = Kvotient(TKompleks{100, 0}, TKompleks{100, 0} + ny);
+    }
+    KjorAnalyse(pk, o, bibliotek, k);
+    EXPECT_EQ(k.Sammendrag.AntNegativR, 0);
+    EXPECT_EQ(k.Vurdering.Sikkerhet, skIngen);
+    EXPECT_EQ(k.Vurdering.ForLiteDataGrunn, "bare 20 av 400 punkter kunne brukes");
+}
+
+TEST(Sikkerhet, NegativOverAltGirIngenUansettVinduet)
+{
+    // A reflection sweep with R < 0 at every point (a calibration with the
+    // short and the load swapped in effect): small windings, |Z| from
+    // 0,3 Ω. However low "Gyldig |Z| fra" is set, no answer comes out, and
+    // the reason gives the true count.
+    const TMaterialer bibliotek = LesBiblioteket();
+    TAnalyseOppsett o = Oppsett(1);
+    o.Maate = mmS11Refleksjon;
+    o.ZMin = 0.1;
+    TPunkter pk;
+    const int antall = 500;
+    for (int i = 0; i < antall; ++i) {
+        const double f = 1e5 * std::pow(1000.0, i / double(antall - 1));
+        // R is 2–25 % of X below zero: some points lie within 5 % of |Z|.
+        const double x = 2.0 * Pi * f * 1e-6;
+        const TKompleks z{-x * (0.02 + 0.23 * (i % 7) / 6.0), x};
+        TPunkt p;
+        p.Frekvens = f;
+        p.S11 = Kvotient(z - TKompleks{50, 0}, z + TKompleks{50, 0});
+        p.HarS11 = true;
+        pk.push_back(p);
+    }
+    for (const double zmin : {0.1, 0.0, 5.0}) {
+        SCOPED_TRACE(zmin);
+        o.ZMin = zmin;
+        TAnalyseKjoring k;
+        KjorAnalyse(pk, o, bibliotek, k);
+        EXPECT_GT(k.Sammendrag.AntIAnalyse, 0);
+        EXPECT_EQ(k.Vurdering.Sikkerhet, skIngen);
+        EXPECT_EQ(k.Vurdering.ForLiteDataGrunn,
+                  "R er negativ i 500 av 500 punkter, så målingen er feil (kalibreringen eller "
+                  "målemåten)");
+    }
 }
 
 TEST(Sikkerhet, GodBareNaarIngenAnnenLiggerInnenforMarginen)
@@ -458,6 +518,15 @@ TEST(Fargekode, LesesSomFargeEllerBlanding)
         // Capitals of the Norwegian letters are lowered as a–z are.
         {"BLÅ", true, "blå"},          {"GRÅ", true, "grå"},
         {"GRØNN/BLÅ", true, "grønn/blå"},
+        // Two colours in either order, joined as people write them, and
+        // the spellings without æ ø å.
+        {"rød/grønn", true, "grønn/rød"}, {"Grønn/Rød", true, "grønn/rød"},
+        {"blå/grønn", true, "grønn/blå"}, {"blå-grønn", true, "grønn/blå"},
+        {"gronn og bla", true, "grønn/blå"}, {"hvit/gul", true, "gul/hvit"},
+        {"roed", true, "rød"},         {"rod/gul", true, "gul/rød"},
+        {"graa", true, "grå"},         {"sort", true, "svart"},
+        {"rød/rød", false, ""},        {"rød/", false, ""},
+        {"rød/lilla", false, ""},      {"gul/rød/hvit", false, ""},
     };
     for (const Tilfelle& t : tabell) {
         SCOPED_TRACE(t.tekst);
@@ -542,4 +611,122 @@ TEST(Traader, SammeResultatSomMedEnTraad)
         EXPECT_TRUE(lik(r.FriMuSkala, en[0].FriMuSkala));
     }
     EXPECT_EQ(TilpasningsTraader(1), 1u);
+}
+
+// ---------------------------------------------------------- one candidate per mix
+
+TEST(Familie, NavnOgTabellerAvSammeBlanding)
+{
+    const TMaterialer bibliotek = LesBiblioteket();
+    struct Tilfelle {
+        const char* navn;
+        const char* familie;
+    };
+    const Tilfelle tabell[] = {
+        {"Fair-Rite 43", "Fair-Rite 43"},
+        {"Fair-Rite 43 (eldre tabell)", "Fair-Rite 43"},
+        {"Fair-Rite 61 (eldre tabell)", "Fair-Rite 61"},
+        {"Micrometals -52", "Micrometals -52"},
+    };
+    for (const Tilfelle& t : tabell) {
+        EXPECT_EQ(MaterialFamilie(Finn(bibliotek, t.navn)), t.familie) << t.navn;
+    }
+    // A parenthesis that names no table is part of the name.
+    TMaterial eget;
+    eget.Navn = "Min kjerne (rød)";
+    EXPECT_EQ(MaterialFamilie(eget), "Min kjerne (rød)");
+
+    // The iron powders built from µ' and a typical Q have an assumed loss;
+    // measured tables have not.
+    EXPECT_TRUE(TapAnslag(Finn(bibliotek, "Micrometals -52")));
+    EXPECT_TRUE(TapAnslag(Finn(bibliotek, "Micrometals -3")));
+    EXPECT_FALSE(TapAnslag(Finn(bibliotek, "Micrometals -18")));
+    EXPECT_FALSE(TapAnslag(Finn(bibliotek, "Fair-Rite 61")));
+
+    // The published shape shared by several mixes differs in level only.
+    EXPECT_TRUE(BareNivaa(Finn(bibliotek, "Micrometals -2"), Finn(bibliotek, "Micrometals -6")));
+    EXPECT_FALSE(BareNivaa(Finn(bibliotek, "Micrometals -2"), Finn(bibliotek, "Micrometals -52")));
+    EXPECT_FALSE(BareNivaa(Finn(bibliotek, "Fair-Rite 43"), Finn(bibliotek, "Fair-Rite 44")));
+}
+
+TEST(Familie, EnTabellTilAvSammeBlandingErIngenRival)
+{
+    // A 61 core measured as its own (newer) table says: a good match, and
+    // the older 61 table beside it in the set does not lower the grade.
+    const TMaterialer bibliotek = LesBiblioteket();
+    const TMaterial& m = Finn(bibliotek, "Fair-Rite 61");
+    const TAnalyseOppsett o = Oppsett(10);
+    TAnalyseKjoring k;
+    KjorAnalyse(Maaling(m, o, 10, 1.0, 2.0, 0.0, 300, 1e5, 5e7), o, bibliotek, k);
+    ASSERT_TRUE(k.Vurdering.HarSvar);
+    EXPECT_EQ(k.Resultater[0].Material->Navn, "Fair-Rite 61");
+    EXPECT_EQ(k.Vurdering.Familie, "Fair-Rite 61");
+    EXPECT_EQ(k.Vurdering.Sikkerhet, skGod);
+    const auto linjer = SammendragLinjer(k, 300, "syntetisk", o);
+    EXPECT_FALSE(Har(linjer, "Nr. 2, Fair-Rite 61 (eldre tabell)")) << linjer[3];
+    EXPECT_FALSE(Har(linjer, "Senket fordi andre materialer")) << linjer[3];
+}
+
+TEST(Familie, AnslaattTapAvgjoerIkke)
+{
+    // A -52 core whose loss is far from the catalogue's assumed Q of 100
+    // (Q ≈ 4): the loss is left free, so -52 still wins on µ' and the
+    // reactance, and its row says how it was compared.
+    const TMaterialer bibliotek = LesBiblioteket();
+    const TMaterial& m = Finn(bibliotek, "Micrometals -52");
+    TMaterial tapsom = m;
+    for (std::size_t i = 0; i < tapsom.Mu2.size(); ++i) tapsom.Mu2[i] = tapsom.Mu1[i] / 4.0;
+    const TAnalyseOppsett o = Oppsett(12);
+    TAnalyseKjoring k;
+    KjorAnalyse(Maaling(tapsom, o, 12, 1.0, 2.0, 0.0, 300, 1e5, 3e7), o, bibliotek, k);
+    ASSERT_TRUE(k.Vurdering.HarSvar);
+    EXPECT_EQ(k.Resultater[0].Material->Navn, "Micrometals -52");
+    EXPECT_LT(k.Resultater[0].Fasefeil, 3.0);
+    const std::vector<TResultatRad> rader = ResultatRader(k, o);
+    EXPECT_NE(rader[0][9].find(TapAnslagMerknad), std::string::npos);
+    for (std::size_t i = 0; i < k.Resultater.size(); ++i) {
+        if (!TapAnslag(*k.Resultater[i].Material)) {
+            EXPECT_EQ(rader[i][9].find(TapAnslagMerknad), std::string::npos);
+        }
+    }
+}
+
+TEST(Familie, KurverSomBareSkillerINivaaNevnesMedNivaaet)
+{
+    const TMaterialer bibliotek = LesBiblioteket();
+    const TMaterial& m = Finn(bibliotek, "Micrometals -2");
+    const TAnalyseOppsett o = Oppsett(20);
+    TAnalyseKjoring k;
+    KjorAnalyse(Maaling(m, o, 20, 1.0, 2.0, 0.0, 300, 1e5, 5e7), o, bibliotek, k);
+    ASSERT_TRUE(k.Vurdering.HarSvar);
+    EXPECT_EQ(k.Resultater[0].Material->Navn, "Micrometals -2");
+    const auto linjer = SammendragLinjer(k, 300, "syntetisk", o);
+    EXPECT_TRUE(Har(linjer, "Kurveformen skiller ikke Micrometals -2")) << SammendragTekst(k, 300, "s", o);
+    EXPECT_TRUE(Har(linjer, ": µ-nivået avgjør. Målingen ber om µ-skala 1,00 for Micrometals -2"))
+        << SammendragTekst(k, 300, "s", o);
+}
+
+TEST(Vindinger, TilledningerProevesFoerEtAnnetAntall)
+{
+    // One turn on an iron-powder core of µ 20 with 30 nH of leads: the
+    // leads raise the level as a second turn would. Without Ls given the
+    // analysis asks for Ls to be measured rather than for N = 2; with the
+    // leads measured and given, nothing is suggested.
+    const TMaterialer bibliotek = LesBiblioteket();
+    const TMaterial& m = Finn(bibliotek, "Micrometals -1");
+    TAnalyseOppsett o = Oppsett(1);
+    const TPunkter pk = Maaling(m, o, 1, 1.0, 1.0, 30.0, 300, 1e5, 5e7);
+    TAnalyseKjoring k;
+    KjorAnalyse(pk, o, bibliotek, k);
+    ASSERT_TRUE(k.Vurdering.HarSvar);
+    EXPECT_EQ(k.Vurdering.ForeslaattN, 0);
+    EXPECT_TRUE(k.Vurdering.MaalLsFoerst);
+    EXPECT_NE(k.Sammendrag.Merknader.find("Mål tilledningene (Verktøy → Mål Ls fra to viklinger"),
+              std::string::npos)
+        << k.Sammendrag.Merknader;
+
+    o.LsNH = 30.0;
+    KjorAnalyse(pk, o, bibliotek, k);
+    EXPECT_EQ(k.Vurdering.ForeslaattN, 0);
+    EXPECT_FALSE(k.Vurdering.MaalLsFoerst);
 }

@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableWidget>
 
 namespace {
@@ -41,6 +42,32 @@ private slots:
             QVERIFY(!v->Resultattabell->horizontalHeaderItem(c)->toolTip().isEmpty());
         }
         QCOMPARE(v->Resultattabell->columnWidth(1), 130);
+    }
+
+    void BrukForeslaattAntallVindinger()
+    {
+        // The core was wound with 8 turns; given 4, the summary leads with
+        // the answer at 8 and a button under it sets the box.
+        TTestMiljo m;
+        auto v = MedToroid(m);
+        QVERIFY(v->BrukNKnapp->isHidden());
+        Skriv(v->NEdit, QStringLiteral("4"));
+        VentPaaAnalyse();
+        const QStringList linjer = v->Sammendrag->toPlainText().split(QLatin1Char('\n'));
+        QVERIFY(linjer.size() > 4);
+        QVERIFY2(linjer[0].startsWith(QStringLiteral(
+                     "Antall vindinger ser feil ut: målingen passer mye bedre med N = 8 enn med N = 4.")),
+                 qPrintable(linjer[0]));
+        QVERIFY2(linjer[1].startsWith(QStringLiteral("Med N = 8: Fair-Rite 43")), qPrintable(linjer[1]));
+        QVERIFY(v->Sammendrag->toPlainText().contains(QStringLiteral("Svaret under gjelder N = 4 som oppgitt:")));
+        QVERIFY(v->BrukNKnapp->isVisible());
+        QCOMPARE(v->BrukNKnapp->text(), QStringLiteral("Bruk N = 8"));
+        QTest::mouseClick(v->BrukNKnapp, Qt::LeftButton);
+        QCOMPARE(v->NEdit->text(), QStringLiteral("8"));
+        VentPaaAnalyse();
+        QVERIFY(v->BrukNKnapp->isHidden());
+        QVERIFY(v->Sammendrag->toPlainText().startsWith(QStringLiteral("Data: ")));
+        QCOMPARE(Celle(v->Resultattabell, 0, 1), QStringLiteral("Fair-Rite 43"));
     }
 
     void RangertMedBesteTreffOgGrafer()

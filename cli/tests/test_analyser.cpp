@@ -148,10 +148,18 @@ TEST_F(AnalyserKommando, RobustSomStandardKlassiskPaaValg)
     // The core was measured with 2 turns; given 1, the analysis points to 2.
     const auto en = kjor({"--n", "1"});
     EXPECT_EQ(en["foreslaattN"], 2);
-    EXPECT_NE(en["tekst"].get<std::string>().find(
-                  "Målingen passer mye bedre med N = 2 enn med N = 1 vindinger"),
-              std::string::npos)
+    EXPECT_EQ(en["tekst"].get<std::string>().rfind(
+                  "Antall vindinger ser feil ut: målingen passer mye bedre med N = 2 enn med N = 1.",
+                  0),
+              0u)
         << en["tekst"];
+    EXPECT_EQ(en["vedForeslaattN"]["N"], 2);
+    EXPECT_EQ(en["vedForeslaattN"]["beste"], "Alfa 61");
+    EXPECT_EQ(en["vedForeslaattN"]["familie"], "Alfa 61");
+    EXPECT_TRUE(en["vedForeslaattN"]["ikkeSkillbare"].is_array());
+    EXPECT_TRUE(en["vedForeslaattN"]["sikkerhet"].is_string());
+    EXPECT_TRUE(standard["vedForeslaattN"].is_null());
+    EXPECT_EQ(standard["familie"], "Alfa 61");
 
     const auto farget = kjor({"--farge", "Rød"});
     EXPECT_EQ(farget["fargekode"], "rød (-2)");

@@ -1,0 +1,86 @@
+#include "familie.h"
+
+#include <algorithm>
+#include <cmath>
+
+std::string MaterialFamilie(const TMaterial& m)
+{
+    const std::string& navn = m.Navn;
+    if (navn.empty() || navn.back() != ')') return navn;
+    const auto start = navn.rfind(" (");
+    if (start == std::string::npos || start == 0) return navn;
+    if (navn.find("tabell", start) == std::string::npos) return navn;
+    return navn.substr(0, start);
+}
+
+bool SammeFamilie(const TMaterial& a, const TMaterial& b)
+{
+    return &a == &b || MaterialFamilie(a) == MaterialFamilie(b);
+}
+
+bool TapAnslag(const TMaterial& m)
+{
+    if (m.Type != "jernpulver" || m.Mu1.size() < 2) return false;
+    double forste = 0.0;
+    for (std::size_t i = 0; i < m.Mu1.size(); ++i) {
+        if (!(m.Mu1[i] > 0.0)) return false;
+        const double forhold = m.Mu2[i] / m.Mu1[i];
+        if (i == 0) {
+            forste = forhold;
+            if (!(forste > 0.0)) return false;
+        } else if (std::fabs(forhold / forste - 1.0) > 0.01) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool BareNivaa(const TMaterial& a, const TMaterial& b)
+{
+    if (&a == &b || a.Type != "jernpulver" || b.Type != "jernpulver") return false;
+    double forste = 0.0;
+    int felles = 0;
+    for (std::size_t i = 0; i < a.Frekvenser.size(); ++i) {
+        double mu1 = 0.0, mu2 = 0.0;
+        if (!MuVed(b, a.Frekvenser[i], mu1, mu2) || !(mu1 > 0.0) || !(a.Mu1[i] > 0.0)) continue;
+        const double forhold = a.Mu1[i] / mu1;
+        if (felles++ == 0) {
+            forste = forhold;
+        } else if (std::fabs(forhold / forste - 1.0) > 0.01) {
+            return false;
+        }
+    }
+    return felles >= 3;
+}
+
+std::vector<TFamilie> FamilierISettet(const TResultater& resultater, int antall)
+{
+    std::vector<TFamilie> familier;
+    const std::size_t n = std::min<std::size_t>(resultater.size(), antall > 0 ? antall : 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::string navn = MaterialFamilie(*resultater[i].Material);
+        auto f = std::find_if(familier.begin(), familier.end(),
+                              [&](const TFamilie& x) { return x.Navn == navn; });
+        if (f == familier.end()) {
+            familier.push_back({navn, {i}, resultater[i].Material->Navn});
+        } else {
+            f->Medlemmer.push_back(i);
+            f->Visning = f->Navn + (f->Medlemmer.size() == 2
+                                        ? " (begge tabellene passer)"
+                                        : " (alle " + std::to_string(f->Medlemmer.size()) +
+                                              " tabellene passer)");
+        }
+    }
+    return familier;
+}
+
+std::size_t NesteFamilie(const TResultater& resultater)
+{
+    if (resultater.empty() || resultater[0].Material == nullptr) return resultater.size();
+    for (std::size_t i = 1; i < resultater.size(); ++i) {
+        const TResultat& r = resultater[i];
+        if (r.Material == nullptr || std::isnan(r.Feil)) break;
+        if (!SammeFamilie(*r.Material, *resultater[0].Material)) return i;
+    }
+    return resultater.size();
+}
