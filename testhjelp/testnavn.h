@@ -3,6 +3,8 @@
 // the bytes of its parameter, which change from build to build.
 #pragma once
 
+#include <cstddef>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,4 +25,12 @@ inline std::string TestNavn(const std::vector<std::string>& valg)
     }
     while (!navn.empty() && navn.back() == '_') navn.pop_back();
     return navn.empty() ? "standard" : navn;
+}
+
+// The options as they are given, for a case's PrintTo: ctest shows a
+// parameter that has no PrintTo as its bytes, which differ from build to
+// build.
+inline void SkrivValg(const std::vector<std::string>& valg, std::ostream* ut)
+{
+    for (std::size_t i = 0; i < valg.size(); ++i) *ut << (i ? " " : "") << valg[i];
 }

@@ -1,13 +1,18 @@
 // The Win32 serial port where no device is needed: opening a port that is
 // not there, the closed port, and the line settings that Konfigurer gives
-// the driver.
+// the driver. And, under Wine with a COM port linked to a pseudo-terminal
+// that nobody reads (scripts/wine-analysator.sh), the time-outs of a read
+// and of a write the port takes only in part.
 #include "analysator.h"
+#include "litevna.h"
 #include "seriellport_win.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -106,6 +111,54 @@ TEST(WindowsPort, LinjeoppsettOverstyrerDriverensOgBeholderResten)
     EXPECT_EQ(dcb.XoffChar, 0x13);
     EXPECT_EQ(dcb.EofChar, 0x1A);
     EXPECT_EQ(dcb.XonLim, 123);
+}
+
+// The COM port behind a terminal that nobody reads, named by the script
+// that links it.
+std::unique_ptr<TSeriellPort> PortUtenLeser()
+{
+    const char* com = std::getenv("KJERNFIN_COM_UTEN_LESER");
+    if (com == nullptr) {
+        ADD_FAILURE() << "KJERNFIN_COM_UTEN_LESER mangler (scripts/wine-analysator.sh setter den)";
+        return nullptr;
+    }
+    auto port = LagWindowsSeriellPort();
+    std::string navn, melding;
+    EXPECT_TRUE(AapneValgtPort(port.get(), com, navn, melding)) << melding;
+    return port;
+}
+
+// Nothing to read: the read returns, without error and without bytes,
+// after its wait for the first byte.
+TEST(WindowsPortMotTerminal, LesingUtenDataGirIngentingEtterVentetiden)
+{
+    auto port = PortUtenLeser();
+    ASSERT_TRUE(port && port->ErAapen());
+    std::uint8_t buffer[64];
+    std::size_t lest = 99;
+    const auto start = Millisekunder();
+    EXPECT_TRUE(port->Les(buffer, sizeof buffer, lest));
+    EXPECT_EQ(lest, 0u);
+    EXPECT_GE(Millisekunder() - start, 150);
+}
+
+// A write larger than the terminal and the driver hold goes out only in
+// part within the write time-out: it fails and says how much went, and
+// the port stays usable.
+TEST(WindowsPortMotTerminal, DelvisSkrivingFeiler)
+{
+    auto port = PortUtenLeser();
+    ASSERT_TRUE(port && port->ErAapen());
+    const std::vector<std::uint8_t> data(std::size_t(1) << 20, 0x55);
+    std::size_t skrevet = 0;
+    EXPECT_FALSE(port->Skriv(data.data(), data.size(), skrevet));
+    EXPECT_GT(skrevet, 0u);
+    EXPECT_LT(skrevet, data.size());
+    EXPECT_TRUE(port->ErAapen());
+    std::uint8_t buffer[16];
+    std::size_t lest = 99;
+    EXPECT_TRUE(port->Les(buffer, sizeof buffer, lest));
+    EXPECT_EQ(lest, 0u);
 }
 
 }  // namespace

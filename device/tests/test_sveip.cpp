@@ -173,6 +173,8 @@ struct TNullref {
     int Tomminger;  // FIFO emptied at the start of each sweep only
 };
 
+void PrintTo(const TNullref& t, std::ostream* ut) { SkrivValg(t.Valg, ut); }
+
 class Nullreferanse : public ::testing::TestWithParam<TNullref> {};
 
 TEST_P(Nullreferanse, GirRiktigeVerdier)
@@ -309,6 +311,8 @@ struct TTidsavbrudd {
     std::vector<std::string> Valg;
     std::string Melding;
 };
+
+void PrintTo(const TTidsavbrudd& t, std::ostream* ut) { SkrivValg(t.Valg, ut); }
 
 class Tidsavbrudd : public ::testing::TestWithParam<TTidsavbrudd> {};
 
