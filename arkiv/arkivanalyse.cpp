@@ -424,9 +424,12 @@ TKatalogpost Katalogpost(const TArkivpost& p, const TMaterialer& materialer)
                             ? std::string()
                             : ", familie " + p.Svar.Familie));
     if (!p.Svar.IkkeSkillbare.empty()) k.Linjer.push_back("Kan ikke skilles fra: " + p.Svar.IkkeSkillbare);
-    std::string mu = "\xC2\xB5i \xE2\x89\x88 " + FormaterTall(p.Svar.MuI, 0);
-    if (!std::isnan(p.Svar.FRlikX)) mu += ", R = X ved " + FormaterFrekvens(p.Svar.FRlikX);
-    k.Linjer.push_back(mu);
+    std::string mu;
+    if (!std::isnan(p.Svar.MuI)) mu = "\xC2\xB5i \xE2\x89\x88 " + FormaterTall(p.Svar.MuI, 0);
+    if (!std::isnan(p.Svar.FRlikX)) {
+        mu += (mu.empty() ? "" : ", ") + std::string("R = X ved ") + FormaterFrekvens(p.Svar.FRlikX);
+    }
+    if (!mu.empty()) k.Linjer.push_back(mu);
     k.Linjer.push_back("Kilde: " + p.Kilde);
     k.Linjer.push_back("Lagret " + p.Tid + ", analysert " + p.Svar.Analysert);
     if (!p.Merknad.empty()) k.Linjer.push_back("Merknad: " + p.Merknad);

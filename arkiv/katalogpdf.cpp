@@ -54,6 +54,7 @@ std::string Kuttet(const std::string& t, double bredde, double storrelse)
 
 std::string MerkeTekst(double v)
 {
+    if (v >= 1e9) return Tall(v / 1e9).substr(0, Tall(v / 1e9).find('.')) + " G";
     if (v >= 1e6) return Tall(v / 1e6).substr(0, Tall(v / 1e6).find('.')) + " M";
     if (v >= 1e3) return Tall(v / 1e3).substr(0, Tall(v / 1e3).find('.')) + " k";
     if (v >= 1) return Tall(v).substr(0, Tall(v).find('.'));
