@@ -158,10 +158,6 @@ void TMainForm::LagreIArkivet()
     post.Kilde = U(Kildetekst);
     post.Filer = FilerIKilde(Kildetekst);
     post.Tid = U(Naa().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-    if (ArkivId == 0 && post.Filer.empty() && !Kildetekst.isEmpty() &&
-        !Kildetekst.endsWith(QStringLiteral(" filer"))) {
-        post.Analysator = post.Kilde;
-    }
     const QString etikett = Dialog().Tekst(
         this, QStringLiteral("Lagre i arkivet"),
         QStringLiteral("Etikett for kjernen (f.eks. «Skuff 2, grå, 14 mm»):"),
