@@ -109,9 +109,14 @@ void ForventLikePunkter(const TPunkter& a, const TPunkter& b)
     }
 }
 
-// A raw SQLite connection for what the tests do behind the archive's back.
+// A raw SQLite connection for what the tests do behind the archive's back;
+// it waits for locks as the archive does.
 struct TRaaDb {
-    explicit TRaaDb(const fs::path& fil) { sqlite3_open(StiTekst(fil).c_str(), &Db); }
+    explicit TRaaDb(const fs::path& fil)
+    {
+        sqlite3_open(StiTekst(fil).c_str(), &Db);
+        sqlite3_busy_timeout(Db, 5000);
+    }
     ~TRaaDb() { sqlite3_close(Db); }
     int Utfor(const std::string& sql) { return sqlite3_exec(Db, sql.c_str(), nullptr, nullptr, nullptr); }
     std::int64_t Heltall(const std::string& sql)
