@@ -3,6 +3,7 @@
 // mainform_*.cpp files; the rules it applies live in the core libraries.
 #pragma once
 
+#include "arkivmodell.h"
 #include "dialoger.h"
 #include "grafdata.h"
 #include "impedans.h"
@@ -23,6 +24,8 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -38,7 +41,9 @@ class QProgressBar;
 class QPushButton;
 class QSplitter;
 class QTabWidget;
+class QTableView;
 class QTableWidget;
+class QMenu;
 class QTimer;
 class TGraf;
 
@@ -236,6 +241,37 @@ public:
     void LagreKalibreringKlikk();
     void HentKalibreringKlikk();
 
+    // --- the core archive (mainform_arkiv.cpp) ---
+    // "Lagre i arkivet …": the measurement with its inputs as a new core,
+    // under a label asked for; "Lagre tilbake i arkivet": into the entry it
+    // was opened from.
+    void LagreIArkivet();
+    void LagreTilbakeIArkivet();
+    // The "Arkiv" page: the list, the search box and its buttons.
+    void OppdaterArkivliste();
+    void AapneArkivpost(std::int64_t id);
+    void AapneValgtArkivpost();
+    void SlettValgtArkivpost();
+    void AnalyserArkivet();
+    void EksporterArkivet();
+    std::filesystem::path ArkivSti() const;
+    std::int64_t ValgtArkivId() const;
+    QWidget* ArkivSide = nullptr;
+    QLineEdit* ArkivSok = nullptr;
+    QTableView* ArkivTabell = nullptr;
+    TArkivModell* ArkivModell = nullptr;
+    TArkivFilter* ArkivFilter = nullptr;
+    QPushButton* ArkivAapneKnapp = nullptr;
+    QPushButton* ArkivSlettKnapp = nullptr;
+    QPushButton* ArkivAnalyserKnapp = nullptr;
+    QPushButton* ArkivEksporterKnapp = nullptr;
+    QLabel* ArkivEtikett = nullptr;
+    QAction* LagreTilbakeHandling = nullptr;
+    TFildialog ArkivEksportDialog;
+    // The entry the measurement was opened from (0: none) and its label.
+    std::int64_t ArkivId = 0;
+    QString ArkivEtikettTekst;
+
     // The controls placed by pixel, for the layout's tests.
     std::vector<QWidget*> PlasserteKontroller() const;
 
@@ -256,6 +292,8 @@ private:
     void ByggResultatPanel(QWidget* panel);
     void ByggStatuslinje();
     void ByggMeny();
+    void ByggArkivside(QTabWidget* sider);
+    void ByggArkivmeny(QMenu* fil);
     void ByggVerktoymeny();
     void Plasser();
     QLineEdit* LagFelt(QWidget* eier, const QString& tekst, const QString& standard, int bredde,

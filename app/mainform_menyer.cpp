@@ -27,6 +27,7 @@ void TMainForm::ByggMeny()
     handling(fil, QStringLiteral("Lagre &måling …"), QKeySequence::Save, [this] { LagreMaaling(); });
     LagreRapportHandling = handling(fil, QStringLiteral("Lagre &rapport …"),
                                     QKeySequence(Qt::CTRL | Qt::Key_P), [this] { LagreRapport(); });
+    ByggArkivmeny(fil);
     fil->addSeparator();
     // Ctrl+Q on every platform (Windows has no standard quit key).
     handling(fil, QStringLiteral("&Avslutt"), QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });

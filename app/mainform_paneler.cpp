@@ -328,6 +328,7 @@ void TMainForm::ByggResultatPanel(QWidget* panel)
     Grafsider->addTab(ImpedansGraf, QStringLiteral("Impedans"));
     Grafsider->addTab(PermeabilitetGraf, QStringLiteral("Permeabilitet"));
     Grafsider->addTab(TapsGraf, QStringLiteral("Tapsforhold R/X"));
+    ByggArkivside(Grafsider);
     for (int i = 0; i < AntSerier; ++i) {
         TGraf* g = i <= snRModell ? ImpedansGraf : i <= snMu2Katalog ? PermeabilitetGraf : TapsGraf;
         g->LeggTilSerie(i);

@@ -8,6 +8,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/bygg-qt-windows.sh
 qt="$(./scripts/bygg-qt-windows.sh --mappe)"
+# SQLite for the archive, from Debian's source package (its amalgamation).
+./scripts/bygg-sqlite-windows.sh
+sqlite="$(./scripts/bygg-sqlite-windows.sh --mappe)"
 verktoy="$qt/lib/cmake/Qt6/qt.toolchain.cmake"
 
 bygg="$PWD/build-win"
@@ -23,6 +26,7 @@ emulator="env;$(IFS=';'; echo "${miljo[*]}");wine"
 # Optimised as the normal build (-O2), without its debug information.
 cmake -S . -B "$bygg" -DCMAKE_TOOLCHAIN_FILE="$verktoy" \
   -DKJERNFIN_QCUSTOMPLOT_KILDE="$qt/qcustomplot" \
+  -DKJERNFIN_SQLITE_KILDE="$sqlite" \
   -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
   -DKJERNFIN_TESTER=ON -DKJERNFIN_YTELSE=OFF \
   "-DCMAKE_CROSSCOMPILING_EMULATOR=$emulator" >/dev/null

@@ -22,6 +22,8 @@ PROGRAM=(
   qt6-translations-l10n
   libqcustomplot-dev
   nlohmann-json3-dev
+  # The core archive (SQLite's C API).
+  libsqlite3-dev
 )
 TESTER=(
   pkg-config

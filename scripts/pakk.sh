@@ -46,6 +46,7 @@ cp "$qt/qcustomplot/GPL.txt" "$lis/QCustomPlot-GPL.txt"
 cp /usr/share/doc/gcc-mingw-w64-base/copyright "$lis/MinGW-GCC-runtime-copyright.txt"
 cp /usr/share/doc/mingw-w64-x86-64-dev/copyright "$lis/MinGW-w64-copyright.txt"
 cp /usr/share/doc/nlohmann-json3-dev/copyright "$lis/nlohmann-json-copyright.txt"
+cp "$(./scripts/bygg-sqlite-windows.sh --mappe)/sqlite3-copyright.txt" "$lis/SQLite-copyright.txt"
 # Text files with Windows line ends, so that Notepad shows them as written.
 find "$mappe" -maxdepth 2 \( -name '*.txt' -o -name '*.md' -o -name LICENSE \) \
   ! -path "$mappe/materialer/*" ! -name kjerner.txt -exec sed -i 's/\r*$/\r/' {} +

@@ -1,0 +1,198 @@
+// The core archive in the window: store, find, sort, open, store back,
+// delete, analyse again and export, through the real widgets.
+#include "testregister.h"
+#include "vinduhjelp.h"
+
+#include "arkiv.h"
+#include "tekst.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+
+namespace {
+
+QString Rad(QTableView* t, int rad, int kolonne)
+{
+    return t->model()->index(rad, kolonne).data().toString();
+}
+
+void DobbeltklikkRad(QTableView* t, int rad)
+{
+    const QRect r = t->visualRect(t->model()->index(rad, 1));
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, r.center());
+    QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+void VelgRad(QTableView* t, int rad)
+{
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(t->model()->index(rad, 1)).center());
+}
+
+std::vector<TArkivrad> Innhold(const QString& fil)
+{
+    TArkiv a;
+    std::string melding;
+    std::vector<TArkivrad> rader;
+    if (!a.Aapne(Sti(fil), TArkivModus::Lese, melding) || !a.Liste(rader, melding)) {
+        qWarning("%s", melding.c_str());
+    }
+    return rader;
+}
+
+}  // namespace
+
+class Arkiv : public QObject {
+    Q_OBJECT
+
+private slots:
+    void LagreFinneAapneSletteAnalysereOgEksportere()
+    {
+        TTestMiljo m;
+        const QString fil = QStringLiteral(KJERNFIN_FELTFILER "/known-core-t37-43.s1p");
+        auto v = m.Start({fil});
+        v->resize(1400, 920);
+        v->show();
+        Skriv(v->OdEdit, QStringLiteral("9,55"));
+        Skriv(v->IdEdit, QStringLiteral("4,75"));
+        Skriv(v->HEdit, QStringLiteral("3,2"));
+        Skriv(v->NEdit, QStringLiteral("2"));
+        VentPaaAnalyse();
+        const QString arkivfil = m.AppData() + QStringLiteral("/Kjernfin/kjernearkiv.sqlite");
+
+        // Ctrl+K asks for the label, proposed from the file's name.
+        m.Dialoger->Tekster.push_back(QStringLiteral("Skuff 2, grå"));
+        QTest::keyClick(v.get(), Qt::Key_K, Qt::ControlModifier);
+        QVERIFY2(v->statusBar()->currentMessage().startsWith(
+                     QStringLiteral("Lagret som kjerne 1 «Skuff 2, grå» i arkivet: Fair-Rite 43")),
+                 qPrintable(v->statusBar()->currentMessage()));
+        QVERIFY(QFileInfo::exists(arkivfil));
+        // Cancelled: nothing stored.
+        QTest::keyClick(v.get(), Qt::Key_K, Qt::ControlModifier);
+        m.Dialoger->Tekster.push_back(QStringLiteral("Pose B"));
+        Skriv(v->NEdit, QStringLiteral("3"));
+        VentPaaAnalyse();
+        QTest::keyClick(v.get(), Qt::Key_K, Qt::ControlModifier);
+        std::vector<TArkivrad> rader = Innhold(arkivfil);
+        QCOMPARE(int(rader.size()), 2);
+        QCOMPARE(rader[0].Kjerne, std::string("9,55 × 4,75 × 3,2 mm, N = 2"));
+        QCOMPARE(rader[1].Kjerne, std::string("9,55 × 4,75 × 3,2 mm, N = 3"));
+        QCOMPARE(rader[0].Familie, std::string("Fair-Rite 43"));
+
+        // The page lists them; the search box filters as one types.
+        v->Grafsider->setCurrentWidget(v->ArkivSide);
+        QTableView* t = v->ArkivTabell;
+        QCOMPARE(t->model()->rowCount(), 2);
+        QCOMPARE(Rad(t, 0, 1), QStringLiteral("Skuff 2, grå"));
+        QTest::keyClicks(v->ArkivSok, QStringLiteral("POSE"));
+        QCOMPARE(t->model()->rowCount(), 1);
+        QCOMPARE(Rad(t, 0, 1), QStringLiteral("Pose B"));
+        v->ArkivSok->clear();
+        QCOMPARE(t->model()->rowCount(), 2);
+        QVERIFY(v->ArkivEtikett->text().startsWith(QStringLiteral("2 av 2 kjerner")));
+        // Sorted by label by a click on its header, then back by ID.
+        QHeaderView* hode = t->horizontalHeader();
+        QTest::mouseClick(hode->viewport(), Qt::LeftButton, {},
+                          QPoint(hode->sectionViewportPosition(1) + 10, hode->height() / 2));
+        QCOMPARE(Rad(t, 0, 1), QStringLiteral("Pose B"));
+        QTest::mouseClick(hode->viewport(), Qt::LeftButton, {},
+                          QPoint(hode->sectionViewportPosition(0) + 10, hode->height() / 2));
+        QCOMPARE(Rad(t, 0, 0), QStringLiteral("1"));
+        QTest::qWait(50);
+        SjekkTekster(v->ArkivSide);
+        QVERIFY(v->grab().save(QStringLiteral(KJERNFIN_BYGGMAPPE "/vindu-arkiv.png")));
+
+        // A double-click opens the entry: its inputs and its measurement.
+        DobbeltklikkRad(t, 0);
+        QCOMPARE(v->NEdit->text(), QStringLiteral("2"));
+        QVERIFY2(v->Kildetekst.startsWith(QStringLiteral("Arkiv: kjerne 1 «Skuff 2, grå» (known-core-t37-43.s1p)")),
+                 qPrintable(v->Kildetekst));
+        QVERIFY(v->Sammendrag->toPlainText().contains(QStringLiteral("Data: Arkiv: kjerne 1")));
+        // Changed and stored back into the same entry (Ctrl+Shift+K).
+        Skriv(v->NEdit, QStringLiteral("4"));
+        VentPaaAnalyse();
+        QTest::keyClick(v.get(), Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+        rader = Innhold(arkivfil);
+        QCOMPARE(int(rader.size()), 2);
+        QCOMPARE(rader[0].Kjerne, std::string("9,55 × 4,75 × 3,2 mm, N = 4"));
+        QCOMPARE(Rad(t, 0, 3), QStringLiteral("9,55 × 4,75 × 3,2 mm, N = 4"));
+        // … or as a new one.
+        m.Dialoger->Tekster.push_back(QStringLiteral("Skuff 2, kopi"));
+        QTest::keyClick(v.get(), Qt::Key_K, Qt::ControlModifier);
+        QCOMPARE(int(Innhold(arkivfil).size()), 3);
+
+        // Delete asks first.
+        VelgRad(t, 1);
+        m.Dialoger->Svar.push_back(false);
+        QTest::mouseClick(v->ArkivSlettKnapp, Qt::LeftButton);
+        QCOMPARE(int(Innhold(arkivfil).size()), 3);
+        QVERIFY(m.Dialoger->Bekreftelser.back().startsWith(QStringLiteral("Slette kjerne 2 «Pose B» fra arkivet?")));
+        QTest::mouseClick(v->ArkivSlettKnapp, Qt::LeftButton);
+        rader = Innhold(arkivfil);
+        QCOMPARE(int(rader.size()), 2);
+        QCOMPARE(rader[1].Etikett, std::string("Skuff 2, kopi"));
+        QCOMPARE(t->model()->rowCount(), 2);
+
+        // Analyse again: "Avbryt" stops it with nothing changed …
+        QTimer::singleShot(0, v.get(), [&] { QTest::mouseClick(v->AvbrytKnapp, Qt::LeftButton); });
+        QTest::mouseClick(v->ArkivAnalyserKnapp, Qt::LeftButton);
+        QVERIFY2(v->statusBar()->currentMessage().contains(QStringLiteral("avbrutt")),
+                 qPrintable(v->statusBar()->currentMessage()));
+        QVERIFY(v->Fremdrift->isHidden());
+        QVERIFY(v->ArkivAnalyserKnapp->isEnabled());
+        // … and otherwise runs through and tells what changed.
+        const int bokser = int(m.Dialoger->Bokser.size());
+        QTest::mouseClick(v->ArkivAnalyserKnapp, Qt::LeftButton);
+        QCOMPARE(int(m.Dialoger->Bokser.size()), bokser + 1);
+        QVERIFY2(m.Dialoger->Bokser.back().Tekst.startsWith(
+                     QStringLiteral("Analyserte 2 kjerner på nytt med dagens bibliotek. Ingen svar endret seg.")),
+                 qPrintable(m.Dialoger->Bokser.back().Tekst));
+
+        // Export: what the search finds, as CSV, PDF or a folder.
+        m.Dialoger->Lagres.push_back(m.Fil(QStringLiteral("ut.csv")));
+        QTest::mouseClick(v->ArkivEksporterKnapp, Qt::LeftButton);
+        QFile csv(m.Fil(QStringLiteral("ut.csv")));
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        QCOMPARE(csv.readAll().count('\n'), 3);
+        QTest::keyClicks(v->ArkivSok, QStringLiteral("kopi"));
+        m.Dialoger->Lagres.push_back(m.Fil(QStringLiteral("mappe")));
+        QTest::mouseClick(v->ArkivEksporterKnapp, Qt::LeftButton);
+        QVERIFY(QFileInfo::exists(m.Fil(QStringLiteral("mappe/3-Skuff_2,_kopi.s2p"))));
+        QVERIFY(!QFileInfo::exists(m.Fil(QStringLiteral("mappe/1-Skuff_2,_grå.s2p"))));
+        m.Dialoger->Lagres.push_back(m.Fil(QStringLiteral("katalog.pdf")));
+        QTest::mouseClick(v->ArkivEksporterKnapp, Qt::LeftButton);
+        QVERIFY(QFileInfo(m.Fil(QStringLiteral("katalog.pdf"))).size() > 1000);
+        QVERIFY2(v->statusBar()->currentMessage().startsWith(QStringLiteral("1 kjerner eksportert til ")),
+                 qPrintable(v->statusBar()->currentMessage()));
+    }
+
+    void EtArkivSomAvvisesSiesFraOmOgBlirIkkeRoert()
+    {
+        TTestMiljo m;
+        const QString arkivfil = m.AppData() + QStringLiteral("/Kjernfin/kjernearkiv.sqlite");
+        SkrivFil(arkivfil, QByteArray("ingen database\n"));
+        auto v = m.Start({QStringLiteral(KJERNFIN_FELTFILER "/known-core-t37-43.s1p")});
+        v->Grafsider->setCurrentWidget(v->ArkivSide);
+        QVERIFY2(v->ArkivEtikett->text().contains(QStringLiteral("er ikke et kjernearkiv")),
+                 qPrintable(v->ArkivEtikett->text()));
+        m.Dialoger->Tekster.push_back(QStringLiteral("Skuff"));
+        v->LagreIArkivet();
+        QCOMPARE(m.Dialoger->Bokser.back().Type, TBoksType::Feil);
+        QVERIFY(m.Dialoger->Bokser.back().Tekst.contains(QStringLiteral("er ikke et kjernearkiv")));
+        QFile f(arkivfil);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("ingen database\n"));
+    }
+};
+
+KJERNFIN_TESTKLASSE(Arkiv);
+#include "test_arkiv.moc"

@@ -1,0 +1,746 @@
+#include "arkiv.h"
+
+#include "familie.h"
+#include "filer.h"
+
+#include <sqlite3.h>
+
+#include <bit>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <system_error>
+
+const char* const ArkivSkjema1 = R"(
+CREATE TABLE kjerner(
+  id INTEGER PRIMARY KEY,
+  etikett TEXT NOT NULL, merknad TEXT NOT NULL, tid TEXT NOT NULL, endret TEXT NOT NULL,
+  kjerne TEXT NOT NULL, od TEXT NOT NULL, id_mm TEXT NOT NULL, h TEXT NOT NULL, n TEXT NOT NULL,
+  ukjente_maal INTEGER NOT NULL, maate INTEGER NOT NULL, z0 TEXT NOT NULL, zmin TEXT NOT NULL,
+  zmax TEXT NOT NULL, cpmaks TEXT NOT NULL, fmaks_mhz TEXT NOT NULL, robust INTEGER NOT NULL,
+  ls_nh TEXT NOT NULL, fargekode INTEGER NOT NULL,
+  kilde TEXT NOT NULL, filer TEXT NOT NULL, analysator TEXT NOT NULL, fastvare TEXT NOT NULL,
+  kalibrering TEXT NOT NULL,
+  beste TEXT NOT NULL, ikke_skillbare TEXT NOT NULL, sikkerhet TEXT NOT NULL, mu_i REAL,
+  f_r_lik_x REAL, bibliotek TEXT NOT NULL, analysert TEXT NOT NULL, sammendrag TEXT NOT NULL);
+CREATE TABLE maalinger(
+  kjerne_id INTEGER PRIMARY KEY, antall INTEGER NOT NULL, punkter BLOB NOT NULL);
+)";
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// One prepared statement, finalised with the object.
+class TSetning {
+public:
+    TSetning(sqlite3* db, const char* sql) { Kode = sqlite3_prepare_v2(db, sql, -1, &S, nullptr); }
+    ~TSetning() { sqlite3_finalize(S); }
+    TSetning(const TSetning&) = delete;
+    TSetning& operator=(const TSetning&) = delete;
+    bool Ok() const { return Kode == SQLITE_OK; }
+    int Kode = SQLITE_OK;
+    sqlite3_stmt* S = nullptr;
+
+    void Tekst(int i, const std::string& t)
+    {
+        sqlite3_bind_text(S, i, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+    }
+    void Heltall(int i, std::int64_t v) { sqlite3_bind_int64(S, i, v); }
+    void Tall(int i, double v)
+    {
+        if (std::isnan(v)) {
+            sqlite3_bind_null(S, i);
+        } else {
+            sqlite3_bind_double(S, i, v);
+        }
+    }
+    std::string TekstKol(int i) const
+    {
+        const unsigned char* t = sqlite3_column_text(S, i);
+        return t ? std::string(reinterpret_cast<const char*>(t),
+                               static_cast<std::size_t>(sqlite3_column_bytes(S, i)))
+                 : std::string();
+    }
+    double TallKol(int i) const
+    {
+        return sqlite3_column_type(S, i) == SQLITE_NULL ? NAN : sqlite3_column_double(S, i);
+    }
+    std::int64_t HeltallKol(int i) const { return sqlite3_column_int64(S, i); }
+};
+
+std::string Sammenføyd(const std::vector<std::string>& deler)
+{
+    std::string t;
+    for (std::size_t i = 0; i < deler.size(); ++i) t += (i ? "\n" : "") + deler[i];
+    return t;
+}
+
+std::vector<std::string> Delt(const std::string& t)
+{
+    std::vector<std::string> deler;
+    if (t.empty()) return deler;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t slutt = t.find('\n', start);
+        deler.push_back(t.substr(start, slutt == std::string::npos ? std::string::npos : slutt - start));
+        if (slutt == std::string::npos) break;
+        start = slutt + 1;
+    }
+    return deler;
+}
+
+void LeggTilDouble(std::string& ut, double v)
+{
+    std::uint64_t b = std::bit_cast<std::uint64_t>(v);
+    for (int i = 0; i < 8; ++i) {
+        ut += static_cast<char>(b & 0xFF);
+        b >>= 8;
+    }
+}
+
+double LesDouble(const unsigned char* p)
+{
+    std::uint64_t b = 0;
+    for (int i = 7; i >= 0; --i) b = (b << 8) | p[i];
+    return std::bit_cast<double>(b);
+}
+
+constexpr std::size_t PunktBytes = 8 * 5 + 1;
+
+// Everything of a core, in the order the statements below bind it.
+constexpr const char* PostKolonner =
+    "etikett, merknad, tid, endret, kjerne, od, id_mm, h, n, ukjente_maal, maate, z0, zmin, zmax, "
+    "cpmaks, fmaks_mhz, robust, ls_nh, fargekode, kilde, filer, analysator, fastvare, kalibrering, "
+    "beste, familie, ikke_skillbare, sikkerhet, mu_i, f_r_lik_x, bibliotek, analysert, sammendrag";
+constexpr int AntPostKolonner = 33;
+
+void BindSvar(TSetning& s, int i, const TArkivSvar& svar)
+{
+    s.Tekst(i++, svar.Beste);
+    s.Tekst(i++, svar.Familie);
+    s.Tekst(i++, svar.IkkeSkillbare);
+    s.Tekst(i++, svar.Sikkerhet);
+    s.Tall(i++, svar.MuI);
+    s.Tall(i++, svar.FRlikX);
+    s.Tekst(i++, svar.Bibliotek);
+    s.Tekst(i++, svar.Analysert);
+    s.Tekst(i++, svar.Sammendrag);
+}
+
+void BindPost(TSetning& s, const TArkivpost& p)
+{
+    int i = 1;
+    const TInndata& inn = p.Inndata;
+    for (const std::string* t : {&p.Etikett, &p.Merknad, &p.Tid, &p.Endret, &p.Kjerne, &inn.OD,
+                                 &inn.ID, &inn.H, &inn.N}) {
+        s.Tekst(i++, *t);
+    }
+    s.Heltall(i++, inn.UkjenteMaal ? 1 : 0);
+    s.Heltall(i++, inn.Maate);
+    for (const std::string* t : {&inn.Z0, &inn.ZMin, &inn.ZMax, &inn.CpMaks, &inn.FMaksMHz}) {
+        s.Tekst(i++, *t);
+    }
+    s.Heltall(i++, inn.Robust ? 1 : 0);
+    s.Tekst(i++, inn.LsNH);
+    s.Heltall(i++, inn.Fargekode);
+    s.Tekst(i++, p.Kilde);
+    s.Tekst(i++, Sammenføyd(p.Filer));
+    s.Tekst(i++, p.Analysator);
+    s.Tekst(i++, p.Fastvare);
+    s.Tekst(i++, p.Kalibrering);
+    BindSvar(s, i, p.Svar);
+}
+
+void LesPost(const TSetning& s, int i, TArkivpost& p)
+{
+    TInndata& inn = p.Inndata;
+    for (std::string* t : {&p.Etikett, &p.Merknad, &p.Tid, &p.Endret, &p.Kjerne, &inn.OD, &inn.ID,
+                           &inn.H, &inn.N}) {
+        *t = s.TekstKol(i++);
+    }
+    inn.UkjenteMaal = s.HeltallKol(i++) != 0;
+    inn.Maate = static_cast<int>(s.HeltallKol(i++));
+    for (std::string* t : {&inn.Z0, &inn.ZMin, &inn.ZMax, &inn.CpMaks, &inn.FMaksMHz}) {
+        *t = s.TekstKol(i++);
+    }
+    inn.Robust = s.HeltallKol(i++) != 0;
+    inn.LsNH = s.TekstKol(i++);
+    inn.Fargekode = static_cast<int>(s.HeltallKol(i++));
+    p.Kilde = s.TekstKol(i++);
+    p.Filer = Delt(s.TekstKol(i++));
+    p.Analysator = s.TekstKol(i++);
+    p.Fastvare = s.TekstKol(i++);
+    p.Kalibrering = s.TekstKol(i++);
+    TArkivSvar& svar = p.Svar;
+    svar.Beste = s.TekstKol(i++);
+    svar.Familie = s.TekstKol(i++);
+    svar.IkkeSkillbare = s.TekstKol(i++);
+    svar.Sikkerhet = s.TekstKol(i++);
+    svar.MuI = s.TallKol(i++);
+    svar.FRlikX = s.TallKol(i++);
+    svar.Bibliotek = s.TekstKol(i++);
+    svar.Analysert = s.TekstKol(i++);
+    svar.Sammendrag = s.TekstKol(i++);
+}
+
+std::string Plassholdere(int n)
+{
+    std::string t;
+    for (int i = 0; i < n; ++i) t += i ? ", ?" : "?";
+    return t;
+}
+
+// "«sti»" for the messages.
+std::string Sitert(const fs::path& sti) { return "\xC2\xAB" + StiTekst(sti) + "\xC2\xBB"; }
+
+// A UTF-8 text folded for search: ASCII and the Latin-1 letters À–Þ (Æ, Ø,
+// Å …) to lower case.
+std::string Foldet(const std::string& t)
+{
+    std::string ut = t;
+    for (std::size_t i = 0; i < ut.size(); ++i) {
+        const auto c = static_cast<unsigned char>(ut[i]);
+        if (c >= 'A' && c <= 'Z') {
+            ut[i] = static_cast<char>(c + 32);
+        } else if (c == 0xC3 && i + 1 < ut.size()) {
+            const auto d = static_cast<unsigned char>(ut[i + 1]);
+            if (d >= 0x80 && d <= 0x9E && d != 0x97) ut[i + 1] = static_cast<char>(d + 0x20);
+            ++i;
+        }
+    }
+    return ut;
+}
+
+}  // namespace
+
+fs::path StandardArkivfil(const fs::path& innstillingsmappe)
+{
+    return innstillingsmappe / ArkivFilnavn;
+}
+
+fs::path MigreringsKopi(const fs::path& arkiv, int fra)
+{
+    fs::path kopi = arkiv;
+    kopi += ".skjema" + std::to_string(fra) + "-kopi";
+    return kopi;
+}
+
+std::string KjerneKortTekst(const std::string& kjerne, const TInndata& inn)
+{
+    std::string t;
+    if (!kjerne.empty()) {
+        t = kjerne;
+    } else if (inn.UkjenteMaal) {
+        t = "ukjente m\xC3\xA5l";
+    } else {
+        t = inn.OD + " \xC3\x97 " + inn.ID + " \xC3\x97 " + inn.H + " mm";
+    }
+    if (!inn.UkjenteMaal || !kjerne.empty()) t += ", N = " + inn.N;
+    return t;
+}
+
+bool PasserSok(const TArkivrad& rad, const std::string& sok)
+{
+    const std::string alt = Foldet(rad.Etikett + "\n" + rad.Merknad + "\n" + rad.Kjerne + "\n" +
+                                   rad.Kilde + "\n" + rad.Beste + "\n" + rad.Familie + "\n" +
+                                   rad.Sikkerhet);
+    const std::string s = Foldet(sok);
+    std::size_t i = 0;
+    while (i < s.size()) {
+        while (i < s.size() && static_cast<unsigned char>(s[i]) <= ' ') ++i;
+        std::size_t j = i;
+        while (j < s.size() && static_cast<unsigned char>(s[j]) > ' ') ++j;
+        if (j > i && alt.find(s.substr(i, j - i)) == std::string::npos) return false;
+        i = j;
+    }
+    return true;
+}
+
+std::string PunkterTilBlob(const TPunkter& punkter)
+{
+    std::string ut = "KJP1";
+    ut.reserve(4 + punkter.size() * PunktBytes);
+    for (const TPunkt& p : punkter) {
+        LeggTilDouble(ut, p.Frekvens);
+        LeggTilDouble(ut, p.S11.real());
+        LeggTilDouble(ut, p.S11.imag());
+        LeggTilDouble(ut, p.S21.real());
+        LeggTilDouble(ut, p.S21.imag());
+        ut += static_cast<char>((p.HarS11 ? 1 : 0) | (p.HarS21 ? 2 : 0));
+    }
+    return ut;
+}
+
+bool BlobTilPunkter(const void* data, std::size_t lengde, TPunkter& punkter)
+{
+    punkter.clear();
+    const auto* b = static_cast<const unsigned char*>(data);
+    if (lengde < 4 || std::memcmp(b, "KJP1", 4) != 0 || (lengde - 4) % PunktBytes != 0) return false;
+    const std::size_t n = (lengde - 4) / PunktBytes;
+    punkter.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char* p = b + 4 + i * PunktBytes;
+        TPunkt& pk = punkter[i];
+        pk.Frekvens = LesDouble(p);
+        pk.S11 = {LesDouble(p + 8), LesDouble(p + 16)};
+        pk.S21 = {LesDouble(p + 24), LesDouble(p + 32)};
+        if (p[40] & ~3) {
+            punkter.clear();
+            return false;
+        }
+        pk.HarS11 = (p[40] & 1) != 0;
+        pk.HarS21 = (p[40] & 2) != 0;
+    }
+    return true;
+}
+
+std::string ArkivTidNaa()
+{
+    const std::time_t naa = std::time(nullptr);
+    std::tm tid{};
+#ifdef _WIN32
+    localtime_s(&tid, &naa);
+#else
+    localtime_r(&naa, &tid);
+#endif
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tid);
+    return buf;
+}
+
+TArkiv::~TArkiv() { Lukk(); }
+
+void TArkiv::Lukk()
+{
+    if (Db) sqlite3_close(Db);
+    Db = nullptr;
+}
+
+void TArkiv::SettVentetid(int ms)
+{
+    VentMs = ms;
+    if (Db) sqlite3_busy_timeout(Db, ms);
+}
+
+bool TArkiv::Feil(int kode, const std::string& hva, std::string& melding)
+{
+    if (kode == SQLITE_BUSY || kode == SQLITE_LOCKED) {
+        melding = "Arkivet " + Sitert(Fil) +
+                  " er i bruk av et annet program som skriver i det. Pr\xC3\xB8v igjen om litt.";
+    } else if (kode == SQLITE_CORRUPT || kode == SQLITE_NOTADB) {
+        melding = "Arkivet " + Sitert(Fil) + " er skadet (" + hva + ").";
+    } else {
+        melding = "Arkivet " + Sitert(Fil) + ": " + hva + " mislyktes: " +
+                  (Db ? sqlite3_errmsg(Db) : sqlite3_errstr(kode));
+    }
+    return false;
+}
+
+bool TArkiv::Utfor(const char* sql, std::string& melding)
+{
+    char* feil = nullptr;
+    const int kode = sqlite3_exec(Db, sql, nullptr, nullptr, &feil);
+    sqlite3_free(feil);
+    if (kode == SQLITE_OK) return true;
+    return Feil(kode, "skriving", melding);
+}
+
+bool TArkiv::Aapne(const fs::path& sti, TArkivModus modus, std::string& melding)
+{
+    Lukk();
+    melding.clear();
+    Fil = sti;
+    std::error_code ec;
+    const bool finnes = fs::exists(sti, ec);
+    if (!finnes) {
+        if (modus == TArkivModus::Lese) return true;
+        if (sti.has_parent_path()) fs::create_directories(sti.parent_path(), ec);
+    } else {
+        if (fs::is_directory(sti, ec)) {
+            melding = Sitert(sti) + " er en mappe, ikke et kjernearkiv.";
+            return false;
+        }
+        // Only an SQLite file is handed to SQLite.
+        std::ifstream inn(sti, std::ios::binary);
+        char hode[16] = {};
+        inn.read(hode, sizeof hode);
+        if (!inn) {
+            if (inn.gcount() == 0 && !inn.eof()) {
+                melding = "Kunne ikke lese arkivet " + Sitert(sti) + ".";
+                return false;
+            }
+            melding = Sitert(sti) + " er ikke et kjernearkiv (filen er tom eller for kort).";
+            return false;
+        }
+        if (std::memcmp(hode, "SQLite format 3", 16) != 0) {
+            melding = Sitert(sti) + " er ikke et kjernearkiv (ikke en SQLite-fil).";
+            return false;
+        }
+    }
+
+    const int flagg = SQLITE_OPEN_READWRITE | (finnes ? 0 : SQLITE_OPEN_CREATE);
+    int kode = sqlite3_open_v2(StiTekst(sti).c_str(), &Db, flagg, nullptr);
+    if (kode != SQLITE_OK) {
+        Feil(kode, "\xC3\xA5pning", melding);
+        Lukk();
+        return false;
+    }
+    sqlite3_busy_timeout(Db, VentMs);
+    sqlite3_extended_result_codes(Db, 0);
+
+    // The identity and version live in the file's header.
+    auto heltall = [&](const char* sql, std::int64_t& verdi) {
+        TSetning s(Db, sql);
+        if (!s.Ok()) return s.Kode;
+        const int k = sqlite3_step(s.S);
+        if (k != SQLITE_ROW) return k;
+        verdi = s.HeltallKol(0);
+        return SQLITE_OK;
+    };
+    std::int64_t app = 0, versjon = 0, tabeller = 0;
+    for (auto [sql, verdi] : {std::pair{"PRAGMA application_id", &app},
+                              std::pair{"PRAGMA user_version", &versjon},
+                              std::pair{"SELECT count(*) FROM sqlite_schema", &tabeller}}) {
+        kode = heltall(sql, *verdi);
+        if (kode != SQLITE_OK) {
+            Feil(kode, "kunne ikke lese filhodet", melding);
+            Lukk();
+            return false;
+        }
+    }
+    if (app != ArkivApplikasjonsId) {
+        if (finnes || tabeller != 0) {
+            melding = Sitert(sti) + " er ikke et kjernearkiv (en annen SQLite-database).";
+            Lukk();
+            return false;
+        }
+        // A new file: the schema of version 1, then the migrations, in one
+        // transaction.
+        if (!Utfor("BEGIN IMMEDIATE", melding)) {
+            Lukk();
+            return false;
+        }
+        std::string sql = "PRAGMA application_id = " + std::to_string(ArkivApplikasjonsId) +
+                          ";" + ArkivSkjema1 + "PRAGMA user_version = 1;";
+        if (!Utfor(sql.c_str(), melding) || !Migrer(1, melding) || !Utfor("COMMIT", melding)) {
+            sqlite3_exec(Db, "ROLLBACK", nullptr, nullptr, nullptr);
+            Lukk();
+            return false;
+        }
+        return true;
+    }
+    if (versjon > ArkivSkjemaVersjon) {
+        melding = Sitert(sti) + " er laget av en nyere versjon av Kjernfin (arkivskjema " +
+                  std::to_string(versjon) + ", dette programmet kjenner til " +
+                  std::to_string(ArkivSkjemaVersjon) +
+                  "). Oppdater Kjernfin for \xC3\xA5 \xC3\xA5pne det; filen er ikke endret.";
+        Lukk();
+        return false;
+    }
+    if (versjon < 1) {
+        melding = Sitert(sti) + " er skadet (arkivskjema " + std::to_string(versjon) + ").";
+        Lukk();
+        return false;
+    }
+
+    // SQLite's own check: the whole file before anything is written to it,
+    // the table of cores when it is only read.
+    const bool hele = modus == TArkivModus::Skrive || versjon < ArkivSkjemaVersjon;
+    {
+        TSetning s(Db, hele ? "PRAGMA integrity_check(100)" : "PRAGMA quick_check(kjerner)");
+        std::string funn;
+        kode = s.Kode;
+        while (kode == SQLITE_OK || kode == SQLITE_ROW) {
+            kode = sqlite3_step(s.S);
+            if (kode == SQLITE_ROW) {
+                const std::string linje = s.TekstKol(0);
+                if (linje != "ok") funn += (funn.empty() ? "" : "; ") + linje;
+            }
+        }
+        if (kode != SQLITE_DONE) {
+            Feil(kode, "integritetssjekken kunne ikke fullf\xC3\xB8res", melding);
+            Lukk();
+            return false;
+        }
+        if (!funn.empty()) {
+            if (funn.size() > 300) funn = funn.substr(0, 300) + " …";
+            melding = "Arkivet " + Sitert(sti) +
+                      " er skadet og blir ikke brukt (SQLites integritetssjekk: " + funn + ").";
+            Lukk();
+            return false;
+        }
+    }
+
+    if (versjon < ArkivSkjemaVersjon) {
+        // A copy of the archive as it was, then the migration in one
+        // transaction.
+        fs::path kopi = MigreringsKopi(sti, static_cast<int>(versjon));
+        for (int i = 2; fs::exists(kopi, ec); ++i) {
+            kopi = MigreringsKopi(sti, static_cast<int>(versjon));
+            kopi += "-" + std::to_string(i);
+        }
+        TSetning s(Db, "VACUUM INTO ?");
+        s.Tekst(1, StiTekst(kopi));
+        kode = s.Ok() ? sqlite3_step(s.S) : s.Kode;
+        if (kode != SQLITE_DONE) {
+            Feil(kode, "kopien f\xC3\xB8r oppgraderingen", melding);
+            Lukk();
+            return false;
+        }
+        if (!Utfor("BEGIN IMMEDIATE", melding)) {
+            Lukk();
+            return false;
+        }
+        if (!Migrer(static_cast<int>(versjon), melding) || !Utfor("COMMIT", melding)) {
+            sqlite3_exec(Db, "ROLLBACK", nullptr, nullptr, nullptr);
+            Lukk();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TArkiv::Migrer(int fra, std::string& melding)
+{
+    if (fra <= 1) {
+        // 1 → 2: the family of the best match, a column of its own.
+        if (!Utfor("ALTER TABLE kjerner ADD COLUMN familie TEXT NOT NULL DEFAULT ''", melding)) {
+            return false;
+        }
+        std::vector<std::pair<std::int64_t, std::string>> beste;
+        {
+            TSetning s(Db, "SELECT id, beste FROM kjerner");
+            while (sqlite3_step(s.S) == SQLITE_ROW) beste.emplace_back(s.HeltallKol(0), s.TekstKol(1));
+        }
+        TSetning oppdater(Db, "UPDATE kjerner SET familie = ? WHERE id = ?");
+        for (const auto& [id, navn] : beste) {
+            sqlite3_reset(oppdater.S);
+            oppdater.Tekst(1, FamilieFor(navn));
+            oppdater.Heltall(2, id);
+            const int kode = sqlite3_step(oppdater.S);
+            if (kode != SQLITE_DONE) return Feil(kode, "oppgraderingen", melding);
+        }
+    }
+    return Utfor(("PRAGMA user_version = " + std::to_string(ArkivSkjemaVersjon)).c_str(), melding);
+}
+
+bool TArkiv::SkrivPost(const TArkivpost& post, bool ny, std::string& melding)
+{
+    const std::string sql =
+        ny ? std::string("INSERT INTO kjerner(") + PostKolonner + ") VALUES(" +
+                 Plassholdere(AntPostKolonner) + ")"
+           : std::string("UPDATE kjerner SET (") + PostKolonner + ") = (" +
+                 Plassholdere(AntPostKolonner) + ") WHERE id = ?";
+    TSetning s(Db, sql.c_str());
+    if (!s.Ok()) return Feil(s.Kode, "skriving", melding);
+    BindPost(s, post);
+    if (!ny) s.Heltall(AntPostKolonner + 1, post.Id);
+    int kode = sqlite3_step(s.S);
+    if (kode != SQLITE_DONE) return Feil(kode, "skriving", melding);
+    if (!ny && sqlite3_changes(Db) == 0) {
+        melding = "Fant ingen kjerne med id " + std::to_string(post.Id) + " i arkivet.";
+        return false;
+    }
+    const std::int64_t id = ny ? sqlite3_last_insert_rowid(Db) : post.Id;
+    TSetning m(Db, "INSERT OR REPLACE INTO maalinger(kjerne_id, antall, punkter) VALUES(?, ?, ?)");
+    const std::string blob = PunkterTilBlob(post.Punkter);
+    m.Heltall(1, id);
+    m.Heltall(2, static_cast<std::int64_t>(post.Punkter.size()));
+    sqlite3_bind_blob(m.S, 3, blob.data(), static_cast<int>(blob.size()), SQLITE_STATIC);
+    kode = sqlite3_step(m.S);
+    if (kode != SQLITE_DONE) return Feil(kode, "skriving", melding);
+    return true;
+}
+
+bool TArkiv::LeggTil(TArkivpost& post, std::string& melding)
+{
+    std::vector<TArkivpost> en{post};
+    if (!LeggTilMange(en, melding)) return false;
+    post = std::move(en.front());
+    return true;
+}
+
+bool TArkiv::LeggTilMange(std::vector<TArkivpost>& poster, std::string& melding,
+                          const std::function<void(std::size_t)>& etter_hver)
+{
+    if (!Db) {
+        melding = "Arkivet er ikke \xC3\xA5pnet.";
+        return false;
+    }
+    if (!Utfor("BEGIN IMMEDIATE", melding)) return false;
+    const std::string naa = ArkivTidNaa();
+    std::size_t n = 0;
+    for (TArkivpost& p : poster) {
+        if (p.Tid.empty()) p.Tid = naa;
+        if (!SkrivPost(p, true, melding)) {
+            sqlite3_exec(Db, "ROLLBACK", nullptr, nullptr, nullptr);
+            for (TArkivpost& q : poster) q.Id = 0;
+            return false;
+        }
+        p.Id = sqlite3_last_insert_rowid(Db);
+        if (etter_hver) etter_hver(++n);
+    }
+    if (!Utfor("COMMIT", melding)) {
+        sqlite3_exec(Db, "ROLLBACK", nullptr, nullptr, nullptr);
+        for (TArkivpost& q : poster) q.Id = 0;
+        return false;
+    }
+    return true;
+}
+
+bool TArkiv::Oppdater(TArkivpost& post, std::string& melding)
+{
+    if (!Db) {
+        melding = "Arkivet er ikke \xC3\xA5pnet.";
+        return false;
+    }
+    if (!Utfor("BEGIN IMMEDIATE", melding)) return false;
+    post.Endret = ArkivTidNaa();
+    if (!SkrivPost(post, false, melding) || !Utfor("COMMIT", melding)) {
+        sqlite3_exec(Db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    return true;
+}
+
+bool TArkiv::OppdaterSvar(const std::vector<std::pair<std::int64_t, TArkivSvar>>& svar,
+                          std::string& melding)
+{
+    if (!Db) {
+        melding = "Arkivet er ikke \xC3\xA5pnet.";
+        return false;
+    }
+    if (!Utfor("BEGIN IMMEDIATE", melding)) return false;
+    {
+        TSetning s(Db,
+                   "UPDATE kjerner SET (beste, familie, ikke_skillbare, sikkerhet, mu_i, f_r_lik_x, "
+                   "bibliotek, analysert, sammendrag) = (?, ?, ?, ?, ?, ?, ?, ?, ?) WHERE id = ?");
+        for (const auto& [id, sv] : svar) {
+            sqlite3_reset(s.S);
+            BindSvar(s, 1, sv);
+            s.Heltall(10, id);
+            const int kode = sqlite3_step(s.S);
+            if (kode != SQLITE_DONE) {
+                Feil(kode, "skriving", melding);
+                sqlite3_exec(Db, "ROLLBACK", nullptr, nullptr, nullptr);
+                return false;
+            }
+        }
+    }
+    if (!Utfor("COMMIT", melding)) {
+        sqlite3_exec(Db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    return true;
+}
+
+bool TArkiv::Slett(std::int64_t id, std::string& melding)
+{
+    if (!Db) {
+        melding = "Fant ingen kjerne med id " + std::to_string(id) + " i arkivet.";
+        return false;
+    }
+    if (!Utfor("BEGIN IMMEDIATE", melding)) return false;
+    int endret = 0;
+    for (const char* sql : {"DELETE FROM kjerner WHERE id = ?", "DELETE FROM maalinger WHERE kjerne_id = ?"}) {
+        TSetning s(Db, sql);
+        s.Heltall(1, id);
+        const int kode = sqlite3_step(s.S);
+        if (kode != SQLITE_DONE) {
+            Feil(kode, "sletting", melding);
+            sqlite3_exec(Db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return false;
+        }
+        if (endret == 0) endret = sqlite3_changes(Db);
+    }
+    if (endret == 0) {
+        sqlite3_exec(Db, "ROLLBACK", nullptr, nullptr, nullptr);
+        melding = "Fant ingen kjerne med id " + std::to_string(id) + " i arkivet.";
+        return false;
+    }
+    if (!Utfor("COMMIT", melding)) {
+        sqlite3_exec(Db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    return true;
+}
+
+bool TArkiv::Hent(std::int64_t id, TArkivpost& post, std::string& melding)
+{
+    const std::string ingen = "Fant ingen kjerne med id " + std::to_string(id) + " i arkivet.";
+    if (!Db) {
+        melding = ingen;
+        return false;
+    }
+    const std::string sql = std::string("SELECT id, ") + PostKolonner +
+                            ", m.punkter FROM kjerner LEFT JOIN maalinger m ON m.kjerne_id = id "
+                            "WHERE id = ?";
+    TSetning s(Db, sql.c_str());
+    if (!s.Ok()) return Feil(s.Kode, "lesing", melding);
+    s.Heltall(1, id);
+    const int kode = sqlite3_step(s.S);
+    if (kode == SQLITE_DONE) {
+        melding = ingen;
+        return false;
+    }
+    if (kode != SQLITE_ROW) return Feil(kode, "lesing", melding);
+    post = TArkivpost{};
+    post.Id = s.HeltallKol(0);
+    LesPost(s, 1, post);
+    const int blobkol = AntPostKolonner + 1;
+    if (!BlobTilPunkter(sqlite3_column_blob(s.S, blobkol),
+                        static_cast<std::size_t>(sqlite3_column_bytes(s.S, blobkol)), post.Punkter)) {
+        melding = "Arkivet " + Sitert(Fil) + " er skadet (m\xC3\xA5lingen til kjerne " +
+                  std::to_string(id) + " kan ikke leses).";
+        return false;
+    }
+    return true;
+}
+
+bool TArkiv::Liste(std::vector<TArkivrad>& rader, std::string& melding)
+{
+    rader.clear();
+    if (!Db) return true;
+    TSetning s(Db,
+               "SELECT id, etikett, merknad, tid, kjerne, od, id_mm, h, n, ukjente_maal, kilde, beste, "
+               "familie, sikkerhet, mu_i FROM kjerner ORDER BY id");
+    if (!s.Ok()) return Feil(s.Kode, "lesing", melding);
+    int kode;
+    while ((kode = sqlite3_step(s.S)) == SQLITE_ROW) {
+        TArkivrad r;
+        r.Id = s.HeltallKol(0);
+        r.Etikett = s.TekstKol(1);
+        r.Merknad = s.TekstKol(2);
+        r.Tid = s.TekstKol(3);
+        TInndata inn;
+        inn.OD = s.TekstKol(5);
+        inn.ID = s.TekstKol(6);
+        inn.H = s.TekstKol(7);
+        inn.N = s.TekstKol(8);
+        inn.UkjenteMaal = s.HeltallKol(9) != 0;
+        r.Kjerne = KjerneKortTekst(s.TekstKol(4), inn);
+        r.Kilde = s.TekstKol(10);
+        r.Beste = s.TekstKol(11);
+        r.Familie = s.TekstKol(12);
+        r.Sikkerhet = s.TekstKol(13);
+        r.MuI = s.TallKol(14);
+        rader.push_back(std::move(r));
+    }
+    if (kode != SQLITE_DONE) {
+        rader.clear();
+        return Feil(kode, "lesing", melding);
+    }
+    return true;
+}
+
+bool TArkiv::Ider(std::vector<std::int64_t>& ider, std::string& melding)
+{
+    ider.clear();
+    if (!Db) return true;
+    TSetning s(Db, "SELECT id FROM kjerner ORDER BY id");
+    int kode;
+    while ((kode = sqlite3_step(s.S)) == SQLITE_ROW) ider.push_back(s.HeltallKol(0));
+    if (kode != SQLITE_DONE) return Feil(kode, "lesing", melding);
+    return true;
+}

@@ -1,0 +1,164 @@
+// The core archive: every stored core with its label, its inputs as typed,
+// its measurement (lossless) and the answer of its last analysis, in one
+// SQLite file. Every change is one transaction; opening checks the file and
+// refuses anything that is not a sound archive of a schema this program
+// knows, without changing it.
+#pragma once
+
+#include "inndata.h"
+#include "punkter.h"
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+// The schema this program writes. Version 1 had no family column; an
+// archive of version 1 is migrated on opening, after a copy of it is kept.
+inline constexpr int ArkivSkjemaVersjon = 2;
+// The file's application id ("KJFA"), which tells an archive from other
+// SQLite files.
+inline constexpr std::int32_t ArkivApplikasjonsId = 0x4B4A4641;
+// The default archive's file name, in the settings folder.
+inline constexpr const char* ArkivFilnavn = "kjernearkiv.sqlite";
+
+// The default archive of the user whose settings folder is `innstillingsmappe`.
+std::filesystem::path StandardArkivfil(const std::filesystem::path& innstillingsmappe);
+
+// The answer of an analysis as it is kept with the core.
+struct TArkivSvar {
+    std::string Beste;          // the best match's name; empty when nothing was fitted
+    std::string Familie;        // the best match's family (FamilieFor)
+    std::string IkkeSkillbare;  // the others it cannot be told apart from, "; "-separated
+    std::string Sikkerhet;      // "god", "middels", "svak", "ingen"; empty without an answer
+    double MuI = NAN;           // measured µi (or µ' at the lowest usable frequency)
+    double FRlikX = NAN;        // Hz
+    std::string Bibliotek;      // the library's identity (BibliotekIdentitet)
+    std::string Analysert;      // when, "YYYY-MM-DD HH:MM:SS" local time
+    std::string Sammendrag;     // the summary text, lines ended by CR LF
+};
+
+// One core of the archive.
+struct TArkivpost {
+    std::int64_t Id = 0;  // 0 until stored
+    std::string Etikett;  // the user's label
+    std::string Merknad;  // a free note
+    std::string Tid;      // when it was stored, "YYYY-MM-DD HH:MM:SS" local time
+    std::string Endret;   // when it was last changed; empty when never
+    std::string Kjerne;   // the standard core's name, or empty
+    TInndata Inndata;     // the inputs as typed (dimensions, N, method, settings)
+    // Where the measurement came from: the source text, the files, or the
+    // analyser with its firmware and the calibration file.
+    std::string Kilde;
+    std::vector<std::string> Filer;
+    std::string Analysator;
+    std::string Fastvare;
+    std::string Kalibrering;
+    TPunkter Punkter;  // as read or measured and corrected, bit for bit
+    TArkivSvar Svar;
+};
+
+// One line of the archive's list (without the measurement).
+struct TArkivrad {
+    std::int64_t Id = 0;
+    std::string Etikett;
+    std::string Merknad;
+    std::string Tid;
+    std::string Kjerne;  // KjerneKortTekst
+    std::string Kilde;
+    std::string Beste;
+    std::string Familie;
+    std::string Sikkerhet;
+    double MuI = NAN;
+};
+
+// The core as the list shows it: the standard core's name, else
+// "OD × ID × h mm", or "ukjente mål"; followed by ", N = n".
+std::string KjerneKortTekst(const std::string& kjerne, const TInndata& inndata);
+
+// Whether a list line matches a search text: every blank-separated word of
+// `sok` occurs in the label, note, core, source, best match, family or
+// grade, letters compared without regard to case (also æ, ø, å). An empty
+// search matches every line.
+bool PasserSok(const TArkivrad& rad, const std::string& sok);
+
+// The measurement as bytes: "KJP1", then per point the frequency, S11 and
+// S21 (real, imaginary) as IEEE doubles in little-endian order and one byte
+// of flags (1 HarS11, 2 HarS21). Every bit is kept, NaN payloads too.
+std::string PunkterTilBlob(const TPunkter& punkter);
+// False for bytes that are not such a measurement.
+bool BlobTilPunkter(const void* data, std::size_t lengde, TPunkter& punkter);
+
+// The local time now as "YYYY-MM-DD HH:MM:SS".
+std::string ArkivTidNaa();
+
+enum class TArkivModus {
+    Lese,    // the file must exist (a missing file is an empty archive to list)
+    Skrive,  // a missing file is created
+};
+
+class TArkiv {
+public:
+    TArkiv() = default;
+    ~TArkiv();
+    TArkiv(const TArkiv&) = delete;
+    TArkiv& operator=(const TArkiv&) = delete;
+
+    // Opens the archive at `sti`. Refused, with the file left as it was: a
+    // file that is not an SQLite file or is another program's database, an
+    // archive of a newer schema, a damaged or truncated file (SQLite's
+    // integrity check; opening to write checks the whole file, opening to
+    // read the table of cores). An archive of schema 1 is migrated; a copy
+    // of it is kept first (MigreringsKopi). With Lese a missing file opens
+    // nothing and gives true with Finnes() false.
+    bool Aapne(const std::filesystem::path& sti, TArkivModus modus, std::string& melding);
+    void Lukk();
+    bool Finnes() const { return Db != nullptr; }
+    const std::filesystem::path& Sti() const { return Fil; }
+
+    // How long a write waits for another program's write to finish before
+    // it says that the archive is in use (milliseconds).
+    void SettVentetid(int ms);
+
+    // Stores a new core; `post.Id` and `post.Tid` (when empty) are set.
+    bool LeggTil(TArkivpost& post, std::string& melding);
+    // Stores several cores in one transaction: all or none. `etter_hver`
+    // is called after each row is written, with the count so far.
+    bool LeggTilMange(std::vector<TArkivpost>& poster, std::string& melding,
+                      const std::function<void(std::size_t)>& etter_hver = {});
+    // Replaces everything of the core `post.Id` (Endret set to now).
+    bool Oppdater(TArkivpost& post, std::string& melding);
+    // Replaces the answers of several cores in one transaction.
+    bool OppdaterSvar(const std::vector<std::pair<std::int64_t, TArkivSvar>>& svar,
+                      std::string& melding);
+    bool Slett(std::int64_t id, std::string& melding);
+
+    // The core `id` with its measurement; false with "Fant ingen kjerne
+    // med id N i arkivet." when there is none.
+    bool Hent(std::int64_t id, TArkivpost& post, std::string& melding);
+    // Every core's list line, in id order.
+    bool Liste(std::vector<TArkivrad>& rader, std::string& melding);
+    // Every core's id, in order.
+    bool Ider(std::vector<std::int64_t>& ider, std::string& melding);
+
+private:
+    bool Utfor(const char* sql, std::string& melding);
+    bool Feil(int kode, const std::string& hva, std::string& melding);
+    bool SkrivPost(const TArkivpost& post, bool ny, std::string& melding);
+    bool Migrer(int fra, std::string& melding);
+
+    sqlite3* Db = nullptr;
+    std::filesystem::path Fil;
+    int VentMs = 3000;
+};
+
+// The name of the copy kept before an archive of schema `fra` is migrated:
+// "<file name>.skjema<fra>-kopi" beside it.
+std::filesystem::path MigreringsKopi(const std::filesystem::path& arkiv, int fra);
+
+// The schema of version 1 (for the migration's tests).
+extern const char* const ArkivSkjema1;

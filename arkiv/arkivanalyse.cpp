@@ -1,0 +1,501 @@
+#include "arkivanalyse.h"
+
+#include "familie.h"
+#include "filer.h"
+#include "filsett.h"
+#include "grafdata.h"
+#include "inndatavurdering.h"
+#include "katalogpdf.h"
+#include "kjernetekst.h"
+#include "presentasjon.h"
+#include "rapport.h"
+#include "tekstfil.h"
+#include "touchstone.h"
+
+#include <bit>
+#include <cstdio>
+#include <map>
+
+namespace {
+
+void Fnv(std::uint64_t& h, const void* data, std::size_t n)
+{
+    const auto* b = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < n; ++i) {
+        h ^= b[i];
+        h *= 0x100000001b3ULL;
+    }
+}
+
+void FnvDoubler(std::uint64_t& h, const std::vector<double>& v)
+{
+    for (double d : v) {
+        const std::uint64_t b = std::bit_cast<std::uint64_t>(d);
+        Fnv(h, &b, sizeof b);
+    }
+}
+
+// A typed number with a decimal comma, or the text as typed when it is
+// not a number.
+std::string MedKomma(const std::string& tekst)
+{
+    double v = 0.0;
+    return LesTall(tekst, v) ? FormaterKort(v, 6) : tekst;
+}
+
+std::vector<std::string> Felter(std::string_view linje, char skille)
+{
+    std::vector<std::string> f;
+    std::string felt;
+    bool sitat = false;
+    for (std::size_t i = 0; i < linje.size(); ++i) {
+        const char c = linje[i];
+        if (sitat) {
+            if (c == '"' && i + 1 < linje.size() && linje[i + 1] == '"') {
+                felt += '"';
+                ++i;
+            } else if (c == '"') {
+                sitat = false;
+            } else {
+                felt += c;
+            }
+        } else if (c == '"') {
+            sitat = true;
+        } else if (c == skille) {
+            f.emplace_back(UtenBlanke(felt));
+            felt.clear();
+        } else {
+            felt += c;
+        }
+    }
+    f.emplace_back(UtenBlanke(felt));
+    return f;
+}
+
+}  // namespace
+
+std::string BibliotekIdentitet(const TMaterialer& materialer)
+{
+    std::uint64_t h = 0xcbf29ce484222325ULL;
+    for (const auto& m : materialer) {
+        Fnv(h, m->Navn.data(), m->Navn.size());
+        Fnv(h, "\n", 1);
+        FnvDoubler(h, m->Frekvenser);
+        FnvDoubler(h, m->Mu1);
+        FnvDoubler(h, m->Mu2);
+    }
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+    return std::to_string(materialer.size()) + " materialer, " + hex;
+}
+
+TArkivSvar SvarFraKjoring(const TArkivpost& post, const TAnalyseKjoring& k,
+                          const TAnalyseOppsett& oppsett, const TMaterialer& materialer,
+                          const TKjerner& kjerner)
+{
+    TArkivSvar s;
+    if (k.Vurdering.HarSvar && !k.Resultater.empty()) {
+        s.Beste = k.Resultater.front().Material->Navn;
+        s.Familie = FamilieFor(s.Beste);
+        s.Sikkerhet = SikkerhetOrd(k.Vurdering.Sikkerhet);
+        const std::vector<std::string> settet = IkkeSkillbareNavn(k);
+        for (std::size_t i = 1; i < settet.size(); ++i) {
+            s.IkkeSkillbare += (i > 1 ? "; " : "") + settet[i];
+        }
+    }
+    s.MuI = k.Sammendrag.MaaltMuI;
+    s.FRlikX = k.Sammendrag.FRlikX;
+    s.Bibliotek = BibliotekIdentitet(materialer);
+    s.Analysert = ArkivTidNaa();
+    s.Sammendrag = SammendragMedKjerne(k, post.Punkter.size(), post.Kilde, oppsett, kjerner);
+    return s;
+}
+
+void AnalyserPost(TArkivpost& post, const TMaterialer& materialer, const TKjerner& kjerner)
+{
+    TAnalyseOppsett oppsett;
+    LesInndata(post.Inndata, oppsett);
+    TAnalyseKjoring kjoring;
+    KjorAnalyse(post.Punkter, oppsett, materialer, kjoring);
+    post.Svar = SvarFraKjoring(post, kjoring, oppsett, materialer, kjerner);
+}
+
+std::string SvarKort(const TArkivSvar& svar)
+{
+    if (svar.Beste.empty()) return "\xE2\x80\x93";
+    return svar.Beste + " (" + svar.Sikkerhet + ")";
+}
+
+bool SvarEndret(const TArkivSvar& gammelt, const TArkivSvar& nytt)
+{
+    return gammelt.Beste != nytt.Beste || gammelt.Sikkerhet != nytt.Sikkerhet;
+}
+
+bool LesImporttabell(std::string_view tekst, const std::filesystem::path& mappe,
+                     const TKjerner& kjerner, std::vector<TImportRad>& rader,
+                     std::vector<TArkivpost>& poster, std::vector<std::string>& feil)
+{
+    rader.clear();
+    poster.clear();
+    feil.clear();
+    const std::vector<std::string_view> linjer = TekstLinjer(tekst);
+    std::size_t hode = 0;
+    while (hode < linjer.size() && UtenBlanke(linjer[hode]).empty()) ++hode;
+    if (hode == linjer.size()) {
+        feil.push_back("tabellen er tom (den m\xC3\xA5 ha en overskriftslinje).");
+        return false;
+    }
+    const char skille = linjer[hode].find(';') != std::string_view::npos ? ';' : ',';
+    static const char* const Kjente[] = {"fil", "etikett", "kjerne", "od", "id", "h", "n", "maate"};
+    std::map<std::string, std::size_t> kolonne;
+    const std::vector<std::string> navn = Felter(linjer[hode], skille);
+    for (std::size_t i = 0; i < navn.size(); ++i) {
+        const std::string n = AsciiSmaa(navn[i]);
+        bool kjent = false;
+        for (const char* k : Kjente) kjent = kjent || n == k;
+        if (!kjent) {
+            feil.push_back("linje " + std::to_string(hode + 1) + ": ukjent kolonne \xC2\xAB" +
+                           navn[i] + "\xC2\xBB (kjente: fil, etikett, kjerne, od, id, h, n, maate).");
+        } else if (!kolonne.emplace(n, i).second) {
+            feil.push_back("linje " + std::to_string(hode + 1) + ": kolonnen \xC2\xAB" + n +
+                           "\xC2\xBB st\xC3\xA5r to ganger.");
+        }
+    }
+    if (!kolonne.count("fil")) {
+        feil.push_back("linje " + std::to_string(hode + 1) + ": kolonnen \xC2\xAB" "fil\xC2\xBB mangler.");
+    }
+    if (!feil.empty()) return false;
+
+    for (std::size_t l = hode + 1; l < linjer.size(); ++l) {
+        if (UtenBlanke(linjer[l]).empty()) continue;
+        const int linjenr = static_cast<int>(l + 1);
+        const std::vector<std::string> f = Felter(linjer[l], skille);
+        auto felt = [&](const char* navn) -> std::string {
+            const auto k = kolonne.find(navn);
+            return k != kolonne.end() && k->second < f.size() ? f[k->second] : std::string();
+        };
+        std::vector<std::string> grunner;
+        TImportRad rad;
+        rad.Linje = linjenr;
+        rad.Etikett = felt("etikett");
+        TInndata& inn = rad.Inndata;
+        inn.OD = felt("od");
+        inn.ID = felt("id");
+        inn.H = felt("h");
+        inn.N = felt("n");
+        const std::string kjerne = felt("kjerne");
+        bool ukjent_kjerne = false;
+        if (!kjerne.empty()) {
+            const int k = FinnKjerneNavn(kjerner, kjerne);
+            if (k < 0) {
+                ukjent_kjerne = true;
+                grunner.push_back("ukjent kjerne \xC2\xAB" + kjerne + "\xC2\xBB");
+            } else {
+                const TKjerne& kj = kjerner[static_cast<std::size_t>(k)];
+                rad.Kjerne = kj.Navn;
+                if (inn.OD.empty()) inn.OD = FormaterTall(kj.OD, 2);
+                if (inn.ID.empty()) inn.ID = FormaterTall(kj.ID, 2);
+                if (inn.H.empty()) inn.H = FormaterTall(kj.H, 2);
+            }
+        }
+        inn.UkjenteMaal = kjerne.empty() && inn.OD.empty() && inn.ID.empty() && inn.H.empty();
+        for (auto [verdi, navn] : {std::pair{&inn.OD, "od"}, std::pair{&inn.ID, "id"},
+                                   std::pair{&inn.H, "h"}, std::pair{&inn.N, "n"}}) {
+            double v = 0.0;
+            if (verdi->empty() && (inn.UkjenteMaal || (ukjent_kjerne && std::string(navn) != "n"))) {
+                continue;
+            }
+            if (verdi->empty()) {
+                grunner.push_back(std::string(navn) + " mangler");
+            } else if (!LesTall(*verdi, v)) {
+                grunner.push_back(std::string(navn) + ": \xC2\xAB" + *verdi + "\xC2\xBB er ikke et tall");
+            }
+        }
+        if (inn.UkjenteMaal) {
+            // Unknown dimensions keep the window's defaults in the boxes.
+            const TInndata standard;
+            inn.OD = standard.OD;
+            inn.ID = standard.ID;
+            inn.H = standard.H;
+            if (inn.N.empty()) inn.N = standard.N;
+        }
+        const std::string maate = AsciiSmaa(felt("maate"));
+        int maateindeks = -1;
+        if (maate == "s21") {
+            maateindeks = mmS21Serie;
+        } else if (maate == "s11") {
+            maateindeks = mmS11Refleksjon;
+        } else if (maate == "s11last") {
+            maateindeks = mmS11SerieLast;
+        } else if (!maate.empty()) {
+            grunner.push_back("maate \xC2\xAB" + felt("maate") + "\xC2\xBB er verken s21, s11 eller s11last");
+        }
+        const std::string filer = felt("fil");
+        if (filer.empty()) {
+            grunner.push_back("fil mangler");
+        } else {
+            std::size_t start = 0;
+            for (;;) {
+                const std::size_t pluss = filer.find('+', start);
+                const std::string navn(UtenBlanke(std::string_view(filer).substr(
+                    start, pluss == std::string::npos ? std::string::npos : pluss - start)));
+                if (!navn.empty()) {
+                    const std::filesystem::path sti = StiFraTekst(navn);
+                    rad.Filer.push_back(sti.is_absolute() ? sti : mappe / sti);
+                }
+                if (pluss == std::string::npos) break;
+                start = pluss + 1;
+            }
+        }
+        TArkivpost post;
+        if (!rad.Filer.empty()) {
+            const TLesteFiler lest = LesFiler(rad.Filer);
+            for (const auto& fe : lest.Feil) grunner.push_back(fe.Filnavn + ": " + fe.Melding);
+            if (lest.Feil.empty() && lest.Punkter.empty()) grunner.push_back("ingen m\xC3\xA5lepunkter");
+            post.Punkter = lest.Punkter;
+            post.Kilde = lest.Kildetekst;
+            post.Filer = lest.Filnavn;
+            if (maateindeks < 0) maateindeks = lest.ManglerS21 ? mmS11Refleksjon : mmS21Serie;
+            inn.Z0 = FormaterTall(lest.Z0, 0);
+        }
+        if (maateindeks < 0) maateindeks = mmS21Serie;
+        inn.Maate = maateindeks;
+        const TZVindu vindu = StandardZVindu(static_cast<TMaalemaate>(maateindeks));
+        inn.ZMin = vindu.Fra;
+        inn.ZMax = vindu.Til;
+        if (grunner.empty()) {
+            TAnalyseOppsett oppsett;
+            if (!LesInndata(inn, oppsett)) {
+                std::string hvorfor;
+                for (const TInndataFunn& funn : VurderInndata(inn)) {
+                    if (funn.Ugyldig) hvorfor += (hvorfor.empty() ? "" : "; ") + funn.Tekst;
+                }
+                grunner.push_back("ugyldige m\xC3\xA5l" + (hvorfor.empty() ? "" : " (" + hvorfor + ")"));
+            }
+        }
+        if (rad.Etikett.empty() && !post.Filer.empty()) {
+            rad.Etikett = StiTekst(StiFraTekst(post.Filer.front()).stem());
+        }
+        if (!grunner.empty()) {
+            std::string linje = "linje " + std::to_string(linjenr) + ": ";
+            for (std::size_t i = 0; i < grunner.size(); ++i) linje += (i ? "; " : "") + grunner[i];
+            feil.push_back(linje + ".");
+            continue;
+        }
+        post.Etikett = rad.Etikett;
+        post.Kjerne = rad.Kjerne;
+        post.Inndata = inn;
+        rader.push_back(std::move(rad));
+        poster.push_back(std::move(post));
+    }
+    if (feil.empty() && poster.empty()) feil.push_back("tabellen har ingen rader.");
+    if (!feil.empty()) {
+        rader.clear();
+        poster.clear();
+        return false;
+    }
+    return true;
+}
+
+std::string ArkivCsv(const std::vector<TArkivpost>& poster)
+{
+    const std::vector<std::string> hode = {
+        "id", "etikett", "merknad", "tid", "kjerne", "od (mm)", "id (mm)", "h (mm)", "n",
+        "m\xC3\xA5lem\xC3\xA5te", "kilde", "beste", "familie", "ikke skillbare", "sikkerhet",
+        "\xC2\xB5i", "R = X (MHz)", "bibliotek", "analysert"};
+    std::vector<std::vector<std::string>> rader;
+    for (const TArkivpost& p : poster) {
+        const TInndata& i = p.Inndata;
+        const bool ukjente = i.UkjenteMaal;
+        const int maate = i.Maate < 0 || i.Maate > 2 ? 0 : i.Maate;
+        rader.push_back({std::to_string(p.Id), p.Etikett, p.Merknad, p.Tid, p.Kjerne,
+                         ukjente ? "" : MedKomma(i.OD), ukjente ? "" : MedKomma(i.ID),
+                         ukjente ? "" : MedKomma(i.H), MedKomma(i.N),
+                         MaalemaateTekster[static_cast<std::size_t>(maate)], p.Kilde, p.Svar.Beste,
+                         p.Svar.Familie, p.Svar.IkkeSkillbare, p.Svar.Sikkerhet,
+                         std::isnan(p.Svar.MuI) ? "" : FormaterTall(p.Svar.MuI, 0),
+                         std::isnan(p.Svar.FRlikX) ? "" : FormaterKort(p.Svar.FRlikX / 1e6, 4),
+                         p.Svar.Bibliotek, p.Svar.Analysert});
+    }
+    return ResultaterCsv(hode, rader);
+}
+
+std::string EksportFilnavn(const TArkivpost& post)
+{
+    std::string navn;
+    for (std::size_t i = 0; i < post.Etikett.size(); ++i) {
+        const auto c = static_cast<unsigned char>(post.Etikett[i]);
+        const bool trygg = c >= 0x80 || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') ||
+                           (c >= 'A' && c <= 'Z') || c == '-' || c == '_' || c == '.' || c == ',';
+        const char ny = trygg ? static_cast<char>(c) : '_';
+        if (ny == '_' && !navn.empty() && navn.back() == '_') continue;
+        navn += ny;
+    }
+    // At most 60 bytes, not cut inside a UTF-8 character.
+    if (navn.size() > 60) {
+        std::size_t n = 60;
+        while (n > 0 && (static_cast<unsigned char>(navn[n]) & 0xC0) == 0x80) --n;
+        navn.resize(n);
+    }
+    while (!navn.empty() && (navn.back() == '_' || navn.back() == '.')) navn.pop_back();
+    return std::to_string(post.Id) + (navn.empty() ? "" : "-" + navn) + ".s2p";
+}
+
+std::vector<std::string> EksportKommentarer(const TArkivpost& post)
+{
+    std::vector<std::string> k;
+    k.push_back("Kjerne " + std::to_string(post.Id) + ": " + post.Etikett);
+    if (!post.Merknad.empty()) k.push_back("Merknad: " + post.Merknad);
+    k.push_back("Kjerne: " + KjerneKortTekst(post.Kjerne, post.Inndata));
+    if (!post.Kilde.empty()) k.push_back("Kilde: " + post.Kilde);
+    k.push_back("Lagret: " + post.Tid);
+    if (!post.Svar.Beste.empty()) k.push_back("Beste treff: " + SvarKort(post.Svar));
+    // A comment is one line.
+    for (std::string& linje : k) {
+        for (char& c : linje) {
+            if (c == '\r' || c == '\n') c = ' ';
+        }
+    }
+    return k;
+}
+
+std::string StandardKjerneNavn(const TKjerner& kjerner, const TInndata& inndata)
+{
+    if (inndata.UkjenteMaal) return {};
+    const int valg = KjerneValgForTekster(kjerner, inndata.OD, inndata.ID, inndata.H);
+    return valg > 0 ? kjerner[static_cast<std::size_t>(valg - 1)].Navn : std::string();
+}
+
+std::string ForeslaattEtikett(const std::vector<std::string>& filer, const std::string& kjerne,
+                              const std::string& tid)
+{
+    if (!filer.empty()) {
+        const std::string navn = StiTekst(StiFraTekst(filer.front()).stem());
+        if (!navn.empty()) return navn;
+    }
+    return (kjerne.empty() ? std::string("Kjerne") : kjerne) + " " + tid.substr(0, 16);
+}
+
+bool AnalyserAllePaaNytt(TArkiv& arkiv, const TMaterialer& materialer, const TKjerner& kjerner,
+                         std::vector<std::string>& endringer, std::size_t& antall,
+                         std::string& melding,
+                         const std::function<bool(std::size_t, std::size_t)>& fremdrift,
+                         bool* avbrutt)
+{
+    endringer.clear();
+    antall = 0;
+    if (avbrutt) *avbrutt = false;
+    std::vector<std::int64_t> ider;
+    if (!arkiv.Ider(ider, melding)) return false;
+    std::vector<std::pair<std::int64_t, TArkivSvar>> svar;
+    svar.reserve(ider.size());
+    for (std::size_t i = 0; i < ider.size(); ++i) {
+        if (fremdrift && !fremdrift(i, ider.size())) {
+            if (avbrutt) *avbrutt = true;
+            return true;
+        }
+        TArkivpost post;
+        if (!arkiv.Hent(ider[i], post, melding)) return false;
+        const TArkivSvar gammelt = post.Svar;
+        AnalyserPost(post, materialer, kjerner);
+        if (SvarEndret(gammelt, post.Svar)) {
+            endringer.push_back(std::to_string(post.Id) + " \xC2\xAB" + post.Etikett + "\xC2\xBB: " +
+                                SvarKort(gammelt) + " \xE2\x86\x92 " + SvarKort(post.Svar));
+        }
+        svar.emplace_back(post.Id, std::move(post.Svar));
+    }
+    if (fremdrift) fremdrift(ider.size(), ider.size());
+    if (!svar.empty() && !arkiv.OppdaterSvar(svar, melding)) return false;
+    antall = svar.size();
+    return true;
+}
+
+namespace {
+
+TKatalogKurve Kurve(const TSerie& serie) { return {serie.X, serie.Y}; }
+
+TKatalogpost Katalogpost(const TArkivpost& p, const TMaterialer& materialer)
+{
+    TKatalogpost k;
+    k.Tittel = std::to_string(p.Id) + "  " + p.Etikett;
+    k.Linjer.push_back("Kjerne: " + KjerneKortTekst(p.Kjerne, p.Inndata));
+    k.Linjer.push_back("Svar: " + SvarKort(p.Svar) +
+                       (p.Svar.Familie.empty() || p.Svar.Familie == p.Svar.Beste
+                            ? std::string()
+                            : ", familie " + p.Svar.Familie));
+    if (!p.Svar.IkkeSkillbare.empty()) k.Linjer.push_back("Kan ikke skilles fra: " + p.Svar.IkkeSkillbare);
+    std::string mu;
+    if (!std::isnan(p.Svar.MuI)) mu = "\xC2\xB5i \xE2\x89\x88 " + FormaterTall(p.Svar.MuI, 0);
+    if (!std::isnan(p.Svar.FRlikX)) {
+        mu += (mu.empty() ? "" : ", ") + std::string("R = X ved ") + FormaterFrekvens(p.Svar.FRlikX);
+    }
+    if (!mu.empty()) k.Linjer.push_back(mu);
+    k.Linjer.push_back("Kilde: " + p.Kilde);
+    k.Linjer.push_back("Lagret " + p.Tid + ", analysert " + p.Svar.Analysert);
+    if (!p.Merknad.empty()) k.Linjer.push_back("Merknad: " + p.Merknad);
+    TAnalyseOppsett oppsett;
+    LesInndata(p.Inndata, oppsett);
+    TAnalyseKjoring kjoring;
+    KjorAnalyse(p.Punkter, oppsett, materialer, kjoring);
+    TGrafData grafer;
+    FyllGrafer(kjoring.ZPunkter, kjoring.Resultater, kjoring.Resultater.empty() ? 0 : 1, oppsett, grafer);
+    k.Mu1Maalt = Kurve(grafer[snMu1Maalt]);
+    k.Mu2Maalt = Kurve(grafer[snMu2Maalt]);
+    k.Mu1Katalog = Kurve(grafer[snMu1Katalog]);
+    k.Mu2Katalog = Kurve(grafer[snMu2Katalog]);
+    return k;
+}
+
+}  // namespace
+
+bool EksporterArkiv(TArkiv& arkiv, TEksportform form, const std::filesystem::path& ut,
+                    const std::string& sok, const TMaterialer& materialer, std::size_t& antall,
+                    std::string& melding)
+{
+    namespace fs = std::filesystem;
+    antall = 0;
+    std::vector<TArkivrad> rader;
+    if (!arkiv.Liste(rader, melding)) return false;
+    std::vector<TArkivpost> poster;  // without their measurements
+    std::vector<TKatalogpost> katalog;
+    std::error_code ec;
+    if (form == TEksportform::Mappe) {
+        fs::create_directories(ut, ec);
+        if (!fs::is_directory(ut, ec)) {
+            melding = "Kunne ikke lage mappen " + StiTekst(ut) + ".";
+            return false;
+        }
+    }
+    for (const TArkivrad& r : rader) {
+        if (!PasserSok(r, sok)) continue;
+        TArkivpost p;
+        if (!arkiv.Hent(r.Id, p, melding)) return false;
+        if (form == TEksportform::Mappe) {
+            std::string feiltekst;
+            if (!SkrivTouchstone(ut / StiFraTekst(EksportFilnavn(p)), p.Punkter, EksportKommentarer(p),
+                                 50.0, feiltekst)) {
+                melding = feiltekst;
+                return false;
+            }
+        } else if (form == TEksportform::Pdf) {
+            katalog.push_back(Katalogpost(p, materialer));
+        }
+        p.Punkter.clear();
+        p.Punkter.shrink_to_fit();
+        poster.push_back(std::move(p));
+    }
+    std::string feiltekst;
+    const std::string tittel = StiTekst(arkiv.Sti()) + ", " + std::to_string(poster.size()) +
+                               " kjerner, eksportert " + ArkivTidNaa().substr(0, 16);
+    const bool ok =
+        form == TEksportform::Pdf
+            ? SkrivHeleFilen(ut, KatalogPdf(tittel, katalog), feiltekst)
+            : SkrivHeleFilen(form == TEksportform::Mappe ? ut / "kjerner.csv" : ut, ArkivCsv(poster),
+                             feiltekst);
+    if (!ok) {
+        melding = "Kunne ikke lagre filen: " + feiltekst;
+        return false;
+    }
+    antall = poster.size();
+    return true;
+}

@@ -1,0 +1,105 @@
+// Analysing a stored core, the table a drawer of cores is imported from,
+// and what the archive is exported as.
+#pragma once
+
+#include "arkiv.h"
+#include "kjerner.h"
+#include "kjoring.h"
+#include "material.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The library's identity: its number of materials and a 64-bit FNV-1a hash
+// of every material's name and curves, "83 materialer, 1a2b…".
+std::string BibliotekIdentitet(const TMaterialer& materialer);
+
+// The answer of an analysis as the archive keeps it. `kjoring` ran on
+// `post.Punkter` with the settings of `post.Inndata`.
+TArkivSvar SvarFraKjoring(const TArkivpost& post, const TAnalyseKjoring& kjoring,
+                          const TAnalyseOppsett& oppsett, const TMaterialer& materialer,
+                          const TKjerner& kjerner);
+
+// Analyses the stored core with its inputs as stored and today's library,
+// and puts the answer into `post.Svar`.
+void AnalyserPost(TArkivpost& post, const TMaterialer& materialer, const TKjerner& kjerner);
+
+// The best match and grade as one text, "Fair-Rite 43 (god)"; "–" when
+// there is no answer.
+std::string SvarKort(const TArkivSvar& svar);
+
+// Whether a new answer differs from the stored one in its best match or
+// grade.
+bool SvarEndret(const TArkivSvar& gammelt, const TArkivSvar& nytt);
+
+// One row of an import table.
+struct TImportRad {
+    int Linje = 0;  // in the table, from 1 (the header is line 1)
+    std::vector<std::filesystem::path> Filer;
+    std::string Etikett;
+    std::string Kjerne;  // the standard core's name as the list spells it, or empty
+    TInndata Inndata;
+};
+
+// Reads an import table: a header line naming the columns (fil, etikett,
+// kjerne, od, id, h, n, maate; fil is required, the rest may be left out),
+// then one row per core, fields separated by ";" (or by "," when the header
+// has no ";"), numbers with a decimal comma or point. `fil` is one file or
+// several separated by "+", relative to `mappe`; `kjerne` a standard core
+// (its dimensions fill od, id and h that are left empty); `maate` s21,
+// s11, s11last or empty (S11 reflection for a file without S21, else S21).
+// Every row is checked, the files read (into `punkter`, one per row) and
+// the inputs judged; every bad row gives one line "linje N: reason" in
+// `feil`. True when there is no bad row.
+bool LesImporttabell(std::string_view tekst, const std::filesystem::path& mappe,
+                     const TKjerner& kjerner, std::vector<TImportRad>& rader,
+                     std::vector<TArkivpost>& poster, std::vector<std::string>& feil);
+
+// The archive as CSV: a header line and one line per core, fields
+// separated by ";", numbers with a decimal comma, lines ended by CR LF.
+std::string ArkivCsv(const std::vector<TArkivpost>& poster);
+
+// The file name of a core's measurement in an exported folder:
+// "<id>-<label>.s2p", the label's characters that a file name cannot hold
+// replaced by "_".
+std::string EksportFilnavn(const TArkivpost& post);
+
+// The comment lines of an exported measurement: the label, the note, the
+// core, the source and the answer.
+std::vector<std::string> EksportKommentarer(const TArkivpost& post);
+
+// The standard core whose dimensions the inputs hold (KjerneValgForTekster),
+// or empty (also with unknown dimensions).
+std::string StandardKjerneNavn(const TKjerner& kjerner, const TInndata& inndata);
+
+// The label proposed for a new core: the first file's name without its
+// extension, else the standard core and the time, else "Kjerne" and the
+// time ("YYYY-MM-DD HH:MM").
+std::string ForeslaattEtikett(const std::vector<std::string>& filer, const std::string& kjerne,
+                              const std::string& tid);
+
+// Analyses every core of the archive again with `materialer` and the
+// inputs as stored, and stores the new answers in one transaction.
+// `fremdrift` (when given) is called before each core with the number done
+// and the total; when it returns false the run stops and nothing is
+// stored (`avbrutt` true). `endringer` gets one line per core whose best
+// match or grade changed: "ID «label»: old → new".
+bool AnalyserAllePaaNytt(TArkiv& arkiv, const TMaterialer& materialer, const TKjerner& kjerner,
+                         std::vector<std::string>& endringer, std::size_t& antall,
+                         std::string& melding,
+                         const std::function<bool(std::size_t, std::size_t)>& fremdrift = {},
+                         bool* avbrutt = nullptr);
+
+enum class TEksportform { Csv, Pdf, Mappe };
+
+// Writes the cores that match `sok` (PasserSok; empty: all): Csv the table
+// as ArkivCsv to `ut`; Pdf the catalogue (KatalogPdf) to `ut`, analysed
+// with `materialer` for its charts; Mappe a folder `ut` (made when missing)
+// with each measurement as Touchstone (EksportFilnavn) and "kjerner.csv".
+// Every file is written whole or not at all. `antall` is the number of
+// cores written.
+bool EksporterArkiv(TArkiv& arkiv, TEksportform form, const std::filesystem::path& ut,
+                    const std::string& sok, const TMaterialer& materialer, std::size_t& antall,
+                    std::string& melding);

@@ -1,0 +1,478 @@
+#include "arkiv.h"
+#include "arkivanalyse.h"
+#include "filer.h"
+#include "midlertidig_mappe.h"
+#include "touchstone.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <bit>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <thread>
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <csignal>
+#include <cstdio>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Bytes(const fs::path& fil)
+{
+    std::ifstream inn(fil, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(inn), {});
+}
+
+bool SammeBiter(double a, double b)
+{
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+// Points that hold every kind of double a reader or a device can give:
+// a NaN with a payload, signed zeros, a subnormal, infinities, the extremes.
+TPunkter VrangePunkter()
+{
+    TPunkter p;
+    const double nan_med_last = std::bit_cast<double>(0x7FF8000000012345ULL);
+    const double verdier[] = {0.1,   -0.0,  0.0, std::numeric_limits<double>::denorm_min(),
+                              std::numeric_limits<double>::infinity(), -1e308, nan_med_last,
+                              1.0 / 3.0, -2.5e-300, 123456.789012345678};
+    for (int i = 0; i < 10; ++i) {
+        TPunkt pk;
+        pk.Frekvens = 1e5 * (i + 1) + 1.0 / 7.0;
+        pk.S11 = {verdier[i], verdier[(i + 3) % 10]};
+        pk.S21 = {verdier[(i + 5) % 10], verdier[(i + 7) % 10]};
+        pk.HarS11 = i % 3 != 0;
+        pk.HarS21 = i % 2 == 0;
+        p.push_back(pk);
+    }
+    return p;
+}
+
+TArkivpost EnPost(const std::string& etikett)
+{
+    TArkivpost p;
+    p.Etikett = etikett;
+    p.Merknad = "grå, litt flisete; \"gammel\"\nandre linje";
+    p.Kjerne = "FT-50";
+    p.Inndata.OD = "12,7";
+    p.Inndata.ID = "7.15";
+    p.Inndata.H = "4,9";
+    p.Inndata.N = "8";
+    p.Inndata.Maate = 1;
+    p.Inndata.Z0 = "75";
+    p.Inndata.ZMin = "2";
+    p.Inndata.ZMax = "2000";
+    p.Inndata.CpMaks = "12";
+    p.Inndata.FMaksMHz = "30";
+    p.Inndata.Robust = false;
+    p.Inndata.LsNH = "29,4";
+    p.Inndata.Fargekode = 2;
+    p.Kilde = "LiteVNA 2026-12-16 04:55";
+    p.Filer = {"a.s1p", "b æ.s1p"};
+    p.Analysator = "LiteVNA";
+    p.Fastvare = "2.2";
+    p.Kalibrering = "fikstur.kal";
+    p.Punkter = VrangePunkter();
+    p.Svar.Beste = "Fair-Rite 43 (eldre tabell)";
+    p.Svar.Familie = "Fair-Rite 43";
+    p.Svar.IkkeSkillbare = "TDK K10; Fair-Rite 44";
+    p.Svar.Sikkerhet = "middels";
+    p.Svar.MuI = 812.25;
+    p.Svar.FRlikX = NAN;
+    p.Svar.Bibliotek = "83 materialer, 0123456789abcdef";
+    p.Svar.Analysert = "2026-12-16 04:56:01";
+    p.Svar.Sammendrag = "Data: …\r\nBeste treff: …\r\n";
+    return p;
+}
+
+void ForventLikePunkter(const TPunkter& a, const TPunkter& b)
+{
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(SammeBiter(a[i].Frekvens, b[i].Frekvens));
+        EXPECT_TRUE(SammeBiter(a[i].S11.real(), b[i].S11.real()));
+        EXPECT_TRUE(SammeBiter(a[i].S11.imag(), b[i].S11.imag()));
+        EXPECT_TRUE(SammeBiter(a[i].S21.real(), b[i].S21.real()));
+        EXPECT_TRUE(SammeBiter(a[i].S21.imag(), b[i].S21.imag()));
+        EXPECT_EQ(a[i].HarS11, b[i].HarS11);
+        EXPECT_EQ(a[i].HarS21, b[i].HarS21);
+    }
+}
+
+// A raw SQLite connection for what the tests do behind the archive's back;
+// it waits for locks as the archive does.
+struct TRaaDb {
+    explicit TRaaDb(const fs::path& fil)
+    {
+        sqlite3_open(StiTekst(fil).c_str(), &Db);
+        sqlite3_busy_timeout(Db, 5000);
+    }
+    ~TRaaDb() { sqlite3_close(Db); }
+    int Utfor(const std::string& sql) { return sqlite3_exec(Db, sql.c_str(), nullptr, nullptr, nullptr); }
+    std::int64_t Heltall(const std::string& sql)
+    {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(Db, sql.c_str(), -1, &s, nullptr);
+        std::int64_t v = -1;
+        if (sqlite3_step(s) == SQLITE_ROW) v = sqlite3_column_int64(s, 0);
+        sqlite3_finalize(s);
+        return v;
+    }
+    sqlite3* Db = nullptr;
+};
+
+fs::path ArkivMed(const TMidlertidigMappe& mappe, int antall)
+{
+    const fs::path fil = mappe.Sti / "arkiv.sqlite";
+    TArkiv a;
+    std::string melding;
+    EXPECT_TRUE(a.Aapne(fil, TArkivModus::Skrive, melding)) << melding;
+    for (int i = 0; i < antall; ++i) {
+        TArkivpost p = EnPost("Kjerne " + std::to_string(i + 1));
+        EXPECT_TRUE(a.LeggTil(p, melding)) << melding;
+    }
+    return fil;
+}
+
+}  // namespace
+
+TEST(Arkiv, LagrerOgHenterEnKjerneBitForBit)
+{
+    TMidlertidigMappe mappe;
+    const fs::path fil = mappe.Sti / "ny mappe" / "kjernearkiv æ.sqlite";
+    TArkivpost p = EnPost("Skuff 2, grå, 14 mm");
+    std::string melding;
+    {
+        TArkiv a;
+        ASSERT_TRUE(a.Aapne(fil, TArkivModus::Skrive, melding)) << melding;
+        ASSERT_TRUE(a.LeggTil(p, melding)) << melding;
+        EXPECT_GT(p.Id, 0);
+        EXPECT_EQ(p.Tid.size(), 19u);
+    }
+    TArkiv a;
+    ASSERT_TRUE(a.Aapne(fil, TArkivModus::Lese, melding)) << melding;
+    TArkivpost q;
+    ASSERT_TRUE(a.Hent(p.Id, q, melding)) << melding;
+    ForventLikePunkter(p.Punkter, q.Punkter);
+    EXPECT_EQ(q.Etikett, p.Etikett);
+    EXPECT_EQ(q.Merknad, p.Merknad);
+    EXPECT_EQ(q.Tid, p.Tid);
+    EXPECT_EQ(q.Kjerne, p.Kjerne);
+    const TInndata &i = q.Inndata, &j = p.Inndata;
+    EXPECT_EQ(std::tie(i.OD, i.ID, i.H, i.N, i.UkjenteMaal, i.Maate, i.Z0, i.ZMin, i.ZMax, i.CpMaks,
+                       i.FMaksMHz, i.Robust, i.LsNH, i.Fargekode),
+              std::tie(j.OD, j.ID, j.H, j.N, j.UkjenteMaal, j.Maate, j.Z0, j.ZMin, j.ZMax, j.CpMaks,
+                       j.FMaksMHz, j.Robust, j.LsNH, j.Fargekode));
+    EXPECT_EQ(q.Kilde, p.Kilde);
+    EXPECT_EQ(q.Filer, p.Filer);
+    EXPECT_EQ(std::tie(q.Analysator, q.Fastvare, q.Kalibrering),
+              std::tie(p.Analysator, p.Fastvare, p.Kalibrering));
+    EXPECT_EQ(std::tie(q.Svar.Beste, q.Svar.Familie, q.Svar.IkkeSkillbare, q.Svar.Sikkerhet,
+                       q.Svar.Bibliotek, q.Svar.Analysert, q.Svar.Sammendrag),
+              std::tie(p.Svar.Beste, p.Svar.Familie, p.Svar.IkkeSkillbare, p.Svar.Sikkerhet,
+                       p.Svar.Bibliotek, p.Svar.Analysert, p.Svar.Sammendrag));
+    EXPECT_EQ(q.Svar.MuI, 812.25);
+    EXPECT_TRUE(std::isnan(q.Svar.FRlikX));
+}
+
+TEST(Arkiv, MaalingsblobKjennerIgjenBareSineEgneBytes)
+{
+    TPunkter p;
+    EXPECT_TRUE(BlobTilPunkter("KJP1", 4, p));
+    EXPECT_TRUE(p.empty());
+    std::string blob = PunkterTilBlob(VrangePunkter());
+    EXPECT_EQ(blob.size(), 4u + 10u * 41u);
+    EXPECT_TRUE(BlobTilPunkter(blob.data(), blob.size(), p));
+    ForventLikePunkter(p, VrangePunkter());
+    EXPECT_FALSE(BlobTilPunkter(blob.data(), blob.size() - 1, p));
+    EXPECT_TRUE(p.empty());
+    blob[0] = 'X';
+    EXPECT_FALSE(BlobTilPunkter(blob.data(), blob.size(), p));
+    blob = PunkterTilBlob(VrangePunkter());
+    blob[4 + 40] = 7;  // an unknown flag
+    EXPECT_FALSE(BlobTilPunkter(blob.data(), blob.size(), p));
+}
+
+TEST(Arkiv, ListeSokEndreOgSlett)
+{
+    TMidlertidigMappe mappe;
+    const fs::path fil = ArkivMed(mappe, 3);
+    TArkiv a;
+    std::string melding;
+    ASSERT_TRUE(a.Aapne(fil, TArkivModus::Skrive, melding)) << melding;
+    TArkivpost p;
+    ASSERT_TRUE(a.Hent(2, p, melding)) << melding;
+    p.Etikett = "Pose fra Ørland, SVART";
+    p.Punkter.resize(3);
+    ASSERT_TRUE(a.Oppdater(p, melding)) << melding;
+    EXPECT_FALSE(p.Endret.empty());
+    ASSERT_TRUE(a.Slett(1, melding)) << melding;
+    EXPECT_FALSE(a.Slett(1, melding));
+    EXPECT_EQ(melding, "Fant ingen kjerne med id 1 i arkivet.");
+    EXPECT_FALSE(a.Hent(1, p, melding));
+
+    std::vector<TArkivrad> rader;
+    ASSERT_TRUE(a.Liste(rader, melding)) << melding;
+    ASSERT_EQ(rader.size(), 2u);
+    EXPECT_EQ(rader[0].Id, 2);
+    EXPECT_EQ(rader[0].Etikett, "Pose fra Ørland, SVART");
+    EXPECT_EQ(rader[0].Kjerne, "FT-50, N = 8");
+    EXPECT_EQ(rader[0].Familie, "Fair-Rite 43");
+    EXPECT_EQ(rader[1].Id, 3);
+    // Words anywhere, case and Norwegian letters folded.
+    EXPECT_TRUE(PasserSok(rader[0], "øRLAND svart"));
+    EXPECT_TRUE(PasserSok(rader[0], "ørland eldre"));
+    EXPECT_FALSE(PasserSok(rader[1], "ørland"));
+    EXPECT_TRUE(PasserSok(rader[1], "  "));
+    EXPECT_TRUE(PasserSok(rader[1], "middels ft-50"));
+    TArkivpost q;
+    ASSERT_TRUE(a.Hent(2, q, melding));
+    EXPECT_EQ(q.Punkter.size(), 3u);
+    EXPECT_EQ(q.Endret, p.Endret);
+}
+
+TEST(Arkiv, EnManglendeFilErEtTomtArkivAaLeseOgLagesBareForAaSkrive)
+{
+    TMidlertidigMappe mappe;
+    const fs::path fil = mappe.Sti / "ingen.sqlite";
+    TArkiv a;
+    std::string melding;
+    ASSERT_TRUE(a.Aapne(fil, TArkivModus::Lese, melding)) << melding;
+    EXPECT_FALSE(a.Finnes());
+    std::vector<TArkivrad> rader;
+    EXPECT_TRUE(a.Liste(rader, melding));
+    EXPECT_TRUE(rader.empty());
+    EXPECT_FALSE(fs::exists(fil));
+    ASSERT_TRUE(a.Aapne(fil, TArkivModus::Skrive, melding)) << melding;
+    a.Lukk();
+    TRaaDb db(fil);
+    EXPECT_EQ(db.Heltall("PRAGMA user_version"), ArkivSkjemaVersjon);
+    EXPECT_EQ(db.Heltall("PRAGMA application_id"), ArkivApplikasjonsId);
+}
+
+// Every file the archive refuses stays as it was, byte for byte.
+TEST(Arkiv, AvviserFilerSomIkkeErEtSundtArkivUtenAaEndreDem)
+{
+    TMidlertidigMappe mappe;
+    struct TTilfelle {
+        const char* Navn;
+        std::function<fs::path()> Lag;
+        const char* Melding;
+    };
+    const std::vector<TTilfelle> tilfeller = {
+        {"tekstfil", [&] { return mappe.Skriv("notat.sqlite", "fil;etikett\nen;to\n"); },
+         "er ikke et kjernearkiv (ikke en SQLite-fil)"},
+        {"tom fil", [&] { return mappe.Skriv("tom.sqlite", ""); },
+         "er ikke et kjernearkiv (filen er tom eller for kort)"},
+        {"annen database",
+         [&] {
+             const fs::path f = mappe.Sti / "annen.sqlite";
+             TRaaDb db(f);
+             db.Utfor("CREATE TABLE t(x); INSERT INTO t VALUES(1);");
+             return f;
+         },
+         "er ikke et kjernearkiv (en annen SQLite-database)"},
+        {"nyere skjema",
+         [&] {
+             const fs::path f = mappe.Sti / "nyere";
+             fs::create_directories(f);
+             const fs::path fil = ArkivMed(mappe, 2);
+             const fs::path ny = f / "arkiv.sqlite";
+             fs::rename(fil, ny);
+             TRaaDb db(ny);
+             db.Utfor("PRAGMA user_version = " + std::to_string(ArkivSkjemaVersjon + 1));
+             return ny;
+         },
+         "er laget av en nyere versjon av Kjernfin (arkivskjema 3, dette programmet kjenner til 2)"},
+        {"avkuttet",
+         [&] {
+             const fs::path f = mappe.Sti / "kuttet";
+             fs::create_directories(f);
+             const fs::path fil = ArkivMed(mappe, 8);
+             const fs::path ny = f / "arkiv.sqlite";
+             fs::rename(fil, ny);
+             fs::resize_file(ny, fs::file_size(ny) / 2);
+             return ny;
+         },
+         "er skadet"},
+        {"skadet side",
+         [&] {
+             const fs::path f = mappe.Sti / "skadet";
+             fs::create_directories(f);
+             const fs::path fil = ArkivMed(mappe, 8);
+             const fs::path ny = f / "arkiv.sqlite";
+             fs::rename(fil, ny);
+             // Garbage over the second page, the root of the table of cores.
+             std::fstream io(ny, std::ios::in | std::ios::out | std::ios::binary);
+             io.seekp(4096 + 100);
+             const std::string soppel(3000, '\x5A');
+             io.write(soppel.data(), static_cast<std::streamsize>(soppel.size()));
+             return ny;
+         },
+         "er skadet"},
+    };
+    for (const TTilfelle& t : tilfeller) {
+        SCOPED_TRACE(t.Navn);
+        const fs::path fil = t.Lag();
+        const std::string for_ = Bytes(fil);
+        for (TArkivModus modus : {TArkivModus::Skrive, TArkivModus::Lese}) {
+            TArkiv a;
+            std::string melding;
+            EXPECT_FALSE(a.Aapne(fil, modus, melding));
+            EXPECT_NE(melding.find(t.Melding), std::string::npos) << melding;
+            EXPECT_FALSE(a.Finnes());
+            EXPECT_EQ(Bytes(fil), for_);
+        }
+        EXPECT_FALSE(fs::exists(MigreringsKopi(fil, 1)));
+    }
+}
+
+TEST(Arkiv, EnAndreSkriverVenterLittOgFaarSaaBeskjedOmAtArkivetErIBruk)
+{
+    TMidlertidigMappe mappe;
+    const fs::path fil = ArkivMed(mappe, 1);
+    TRaaDb annen(fil);
+    ASSERT_EQ(annen.Utfor("BEGIN IMMEDIATE; UPDATE kjerner SET merknad = 'x'"), SQLITE_OK);
+
+    TArkiv a;
+    a.SettVentetid(150);
+    std::string melding;
+    ASSERT_TRUE(a.Aapne(fil, TArkivModus::Lese, melding)) << melding;
+    TArkivpost p = EnPost("Ny");
+    EXPECT_FALSE(a.LeggTil(p, melding));
+    EXPECT_NE(melding.find("er i bruk av et annet program som skriver i det. Prøv igjen om litt."),
+              std::string::npos)
+        << melding;
+    EXPECT_EQ(p.Id, 0);
+    EXPECT_FALSE(a.Slett(1, melding));
+    EXPECT_NE(melding.find("er i bruk"), std::string::npos) << melding;
+
+    // A write that ends within the wait lets the second one through.
+    a.SettVentetid(5000);
+    std::thread ferdig([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        annen.Utfor("COMMIT");
+    });
+    EXPECT_TRUE(a.LeggTil(p, melding)) << melding;
+    ferdig.join();
+    std::vector<TArkivrad> rader;
+    ASSERT_TRUE(a.Liste(rader, melding));
+    EXPECT_EQ(rader.size(), 2u);
+    EXPECT_EQ(rader[0].Merknad, "x");
+}
+
+TEST(Arkiv, MigrererFraSkjema1OgBeholderEnKopi)
+{
+    TMidlertidigMappe mappe;
+    const fs::path fil = mappe.Sti / "gammelt.sqlite";
+    {
+        TRaaDb db(fil);
+        ASSERT_EQ(db.Utfor("PRAGMA application_id = " + std::to_string(ArkivApplikasjonsId) + ";" +
+                           ArkivSkjema1 + "PRAGMA user_version = 1;"),
+                  SQLITE_OK);
+        const std::string rad =
+            "INSERT INTO kjerner VALUES(%d, 'Kjerne %d', '', '2025-01-02 03:04:05', '', '', '12,7', "
+            "'7,15', '4,9', '5', 0, 0, '50', '10', '20000', '20', 'auto', 1, '', 0, 'a.s2p', "
+            "'a.s2p', '', '', '', '%s', '', 'god', 850.5, 2.5e6, 'x', '2025-01-02 03:04:05', 'S');"
+            "INSERT INTO maalinger VALUES(%d, 0, X'4B4A5031');";
+        const char* beste[] = {"Fair-Rite 43 (eldre tabell)", "TDK K10", ""};
+        for (int i = 1; i <= 3; ++i) {
+            char sql[1024];
+            std::snprintf(sql, sizeof sql, rad.c_str(), i, i, beste[i - 1], i);
+            ASSERT_EQ(db.Utfor(sql), SQLITE_OK) << sql;
+        }
+    }
+    const std::string for_ = Bytes(fil);
+    TArkiv a;
+    std::string melding;
+    ASSERT_TRUE(a.Aapne(fil, TArkivModus::Lese, melding)) << melding;
+    std::vector<TArkivrad> rader;
+    ASSERT_TRUE(a.Liste(rader, melding)) << melding;
+    ASSERT_EQ(rader.size(), 3u);
+    EXPECT_EQ(rader[0].Familie, "Fair-Rite 43");
+    EXPECT_EQ(rader[1].Familie, "TDK K10");
+    EXPECT_EQ(rader[2].Familie, "");
+    EXPECT_EQ(rader[0].MuI, 850.5);
+    a.Lukk();
+    {
+        TRaaDb db(fil);
+        EXPECT_EQ(db.Heltall("PRAGMA user_version"), 2);
+    }
+    // The copy is the archive as it was: schema 1, the same rows.
+    const fs::path kopi = MigreringsKopi(fil, 1);
+    ASSERT_TRUE(fs::exists(kopi));
+    TRaaDb db(kopi);
+    EXPECT_EQ(db.Heltall("PRAGMA user_version"), 1);
+    EXPECT_EQ(db.Heltall("SELECT count(*) FROM kjerner"), 3);
+    EXPECT_EQ(db.Heltall("SELECT count(*) FROM pragma_table_info('kjerner') WHERE name = 'familie'"), 0);
+    EXPECT_FALSE(for_.empty());
+}
+
+#if defined(__unix__) || defined(__APPLE__)
+// A writer killed in the middle of its transaction leaves the archive as
+// it was before: none of its rows, the earlier ones intact; one that runs
+// to its end stores all of them.
+TEST(Arkiv, EnSkriverSomDrepesMidtIImportenEtterlaterArkivetSomFoer)
+{
+    TMidlertidigMappe mappe;
+    const fs::path fil = ArkivMed(mappe, 2);
+    const std::string kilde = std::string(KJERNFIN_FELTFILER) + "/known-core-t37-43.s1p";
+    std::string tabell = "fil;etikett;od;id;h;n\n";
+    for (int i = 0; i < 6; ++i) tabell += kilde + ";Rad " + std::to_string(i) + ";9,5;4,75;3,2;2\n";
+    const fs::path tabellfil = mappe.Skriv("tabell.csv", tabell);
+
+    for (int drep_etter : {1, 4, 0}) {
+        SCOPED_TRACE(drep_etter);
+        int ror[2];
+        ASSERT_EQ(pipe(ror), 0);
+        const pid_t barn = fork();
+        ASSERT_GE(barn, 0);
+        if (barn == 0) {
+            dup2(ror[1], 1);
+            close(ror[0]);
+            close(ror[1]);
+            const std::string stopp = std::to_string(drep_etter);
+            execl(KJERNFIN_ARKIVSKRIVER, "arkivskriver", fil.c_str(), tabellfil.c_str(), stopp.c_str(),
+                  nullptr);
+            _exit(127);
+        }
+        close(ror[1]);
+        FILE* ut = fdopen(ror[0], "r");
+        char linje[64];
+        int sett = 0;
+        while ((drep_etter == 0 || sett < drep_etter) && std::fgets(linje, sizeof linje, ut)) {
+            if (std::strncmp(linje, "rad ", 4) == 0) sett = std::atoi(linje + 4);
+        }
+        EXPECT_EQ(sett, drep_etter == 0 ? 6 : drep_etter);
+        if (drep_etter > 0) kill(barn, SIGKILL);
+        int status = 0;
+        waitpid(barn, &status, 0);
+        std::fclose(ut);
+        EXPECT_EQ(WIFSIGNALED(status), drep_etter > 0);
+
+        TArkiv a;
+        std::string melding;
+        ASSERT_TRUE(a.Aapne(fil, TArkivModus::Skrive, melding)) << melding;
+        std::vector<TArkivrad> rader;
+        ASSERT_TRUE(a.Liste(rader, melding)) << melding;
+        ASSERT_EQ(rader.size(), drep_etter > 0 ? 2u : 8u);
+        EXPECT_EQ(rader[1].Etikett, "Kjerne 2");
+        if (drep_etter == 0) {
+            EXPECT_EQ(rader[7].Etikett, "Rad 5");
+        }
+        TArkivpost p;
+        ASSERT_TRUE(a.Hent(2, p, melding)) << melding;
+        ForventLikePunkter(p.Punkter, VrangePunkter());
+    }
+}
+#endif

@@ -1,0 +1,230 @@
+// kjernfin-cli arkiv: the archive's commands on real files in a scratch folder.
+#include "kommandotest.h"
+
+#include "arkiv.h"
+#include "filer.h"
+#include "tekstfil.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string Feltfil = std::string(KJERNFIN_FELTFILER) + "/known-core-t37-43.s1p";
+const std::string Materialer = std::string(KJERNFIN_KILDEMAPPE) + "/materialer";
+
+class ArkivKommando : public ::testing::Test {
+protected:
+    TMidlertidigMappe Mappe;
+    std::string Arkiv = StiTekst(Mappe.Sti / "arkiv.sqlite");
+
+    Utfall Kjor(std::vector<std::string> a)
+    {
+        a.insert(a.begin(), {"--arkiv", Arkiv});
+        return KjorKommando("arkiv", a);
+    }
+    // Files of the known core with the library of the source tree.
+    Utfall LeggTil(const std::string& etikett, std::vector<std::string> ekstra = {})
+    {
+        std::vector<std::string> a = {"legg-til", "--materialer", Materialer, "--kjerne", "FT-37",
+                                      "--h", "3,2", "--etikett", etikett};
+        if (etikett == "Standard") a = {"legg-til", "--materialer", Materialer, "--kjerne", "FT-37"};
+        a.insert(a.end(), ekstra.begin(), ekstra.end());
+        a.push_back(Feltfil);
+        return Kjor(a);
+    }
+    nlohmann::json Liste(const std::vector<std::string>& ekstra = {})
+    {
+        std::vector<std::string> a = {"liste", "--json"};
+        a.insert(a.end(), ekstra.begin(), ekstra.end());
+        const Utfall u = Kjor(a);
+        EXPECT_EQ(u.status, 0) << u.feil;
+        return nlohmann::json::parse(u.ut);
+    }
+};
+
+std::string Bytes(const fs::path& fil)
+{
+    std::ifstream inn(fil, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(inn), {});
+}
+
+}  // namespace
+
+TEST_F(ArkivKommando, LeggTilListeVisEndreOgSlett)
+{
+    Utfall u = LeggTil("Skuff 2, grå", {"--merknad", "fra rallyet"});
+    ASSERT_EQ(u.status, 0) << u.feil;
+    EXPECT_NE(u.ut.find("Lagret som kjerne 1 «Skuff 2, grå» i "), std::string::npos) << u.ut;
+    EXPECT_NE(u.ut.find("Beste treff: "), std::string::npos);
+    ASSERT_EQ(LeggTil("Pose B").status, 0);
+
+    nlohmann::json liste = Liste();
+    ASSERT_EQ(liste.size(), 2u);
+    EXPECT_EQ(liste[0]["id"], 1);
+    EXPECT_EQ(liste[0]["etikett"], "Skuff 2, grå");
+    // h of its own: no longer the standard core's dimensions.
+    EXPECT_EQ(liste[0]["kjerne"], "9,50 × 4,75 × 3,2 mm, N = 2");
+    EXPECT_EQ(liste[0]["familie"], "Fair-Rite 43");
+    EXPECT_TRUE(liste[0]["muI"].is_number());
+    for (const char* felt : {"id", "etikett", "tid", "kjerne", "beste", "familie", "sikkerhet", "muI"}) {
+        EXPECT_TRUE(liste[1].contains(felt)) << felt;
+    }
+    EXPECT_EQ(Liste({"--sok", "SKUFF"}).size(), 1u);
+    EXPECT_EQ(Liste({"--sok", "rally"}).size(), 1u);  // the note is searched too
+    EXPECT_EQ(Liste({"--sok", "skuff pose"}).size(), 0u);
+
+    u = Kjor({"liste"});
+    ASSERT_EQ(u.status, 0);
+    EXPECT_EQ(u.ut.rfind("ID | Etikett | Tid | Kjerne | Beste treff | Sikkerhet | µi\n1 | Skuff 2, grå | ", 0), 0u)
+        << u.ut;
+
+    u = Kjor({"vis", "1", "--json"});
+    ASSERT_EQ(u.status, 0) << u.feil;
+    const nlohmann::json vis = nlohmann::json::parse(u.ut);
+    EXPECT_EQ(vis["merknad"], "fra rallyet");
+    EXPECT_EQ(vis["inndata"]["od"], "9,50");
+    EXPECT_EQ(vis["inndata"]["h"], "3,2");
+    EXPECT_EQ(vis["filer"][0], "known-core-t37-43.s1p");
+    EXPECT_GT(vis["punkter"].size(), 10u);
+    u = Kjor({"vis", "1"});
+    EXPECT_NE(u.ut.find("Kjerne: 9,50 × 4,75 × 3,2 mm, N = 2\n"), std::string::npos) << u.ut;
+
+    // Another N: analysed again, the answer kept with it.
+    u = Kjor({"endre", "1", "--n", "4", "--etikett", "Skuff 2", "--materialer", Materialer});
+    ASSERT_EQ(u.status, 0) << u.feil;
+    u = Kjor({"vis", "1", "--json"});
+    const nlohmann::json endret = nlohmann::json::parse(u.ut);
+    EXPECT_EQ(endret["etikett"], "Skuff 2");
+    EXPECT_EQ(endret["inndata"]["n"], "4");
+    EXPECT_FALSE(endret["endret"].get<std::string>().empty());
+    EXPECT_NE(endret["sammendrag"].get<std::string>().find("N = 4"), std::string::npos);
+
+    // A standard core's dimensions keep its name.
+    ASSERT_EQ(LeggTil("Standard").status, 0);
+    EXPECT_EQ(Liste({"--sok", "ft-37"}).size(), 1u);
+    EXPECT_EQ(Liste({"--sok", "ft-37"})[0]["etikett"], "known-core-t37-43");
+    EXPECT_EQ(Kjor({"slett", "3"}).status, 0);
+
+    EXPECT_EQ(Kjor({"slett", "1"}).status, 0);
+    u = Kjor({"slett", "1"});
+    EXPECT_EQ(u.status, 1);
+    EXPECT_EQ(u.feil, "Fant ingen kjerne med id 1 i arkivet.\n");
+    EXPECT_EQ(Kjor({"vis", "1"}).status, 1);
+    EXPECT_EQ(Liste().size(), 1u);
+}
+
+TEST_F(ArkivKommando, Bruksfeil)
+{
+    for (const std::vector<std::string>& a :
+         std::vector<std::vector<std::string>>{{"ukjent"}, {"vis"}, {"vis", "x"}, {"slett", "0"},
+                                               {"legg-til"}, {"legg-til", "--n", "to", Feltfil},
+                                               {"legg-til", "--kjerne", "FT-999", Feltfil},
+                                               {"eksporter"}, {"liste", "--nei"}}) {
+        SCOPED_TRACE(a.front());
+        EXPECT_EQ(Kjor(a).status, 2);
+    }
+    EXPECT_EQ(KjorKommando("arkiv", {}).status, 2);
+    // Nothing of that made an archive.
+    EXPECT_FALSE(fs::exists(Arkiv));
+}
+
+TEST_F(ArkivKommando, ImportererAlleEllerIngen)
+{
+    fs::copy_file(Feltfil, Mappe.Sti / "t37.s1p");
+    Mappe.Skriv("god.csv",
+                "fil;etikett;kjerne;od;id;h;n;maate\n"
+                "t37.s1p;Første;FT-37;;;3,2;2;\n"
+                "t37.s1p;Andre;;9,5;4,75;3,2;2;s11\n");
+    Mappe.Skriv("daarlig.csv",
+                "fil;etikett;kjerne;od;id;h;n;maate\n"
+                "t37.s1p;Grei;FT-37;;;3,2;2;\n"
+                "borte.s1p;Borte;FT-37;;;;2;\n"
+                "t37.s1p;Feil;;9,5;4,75;3,2;x;s42\n");
+    Utfall u = Kjor({"importer", "--materialer", Materialer, StiTekst(Mappe.Sti / "daarlig.csv")});
+    EXPECT_EQ(u.status, 1);
+    EXPECT_NE(u.feil.find("Ingenting er lagret"), std::string::npos) << u.feil;
+    EXPECT_NE(u.feil.find("  linje 3: borte.s1p: "), std::string::npos) << u.feil;
+    EXPECT_NE(u.feil.find("  linje 4: n: «x» er ikke et tall; maate «s42» er verken s21, s11 eller s11last.\n"),
+              std::string::npos)
+        << u.feil;
+    EXPECT_EQ(u.feil.find("linje 2"), std::string::npos);
+    EXPECT_FALSE(fs::exists(Arkiv));
+
+    ASSERT_EQ(LeggTil("Fra før").status, 0);
+    const std::string for_ = Bytes(Arkiv);
+    u = Kjor({"importer", "--materialer", Materialer, StiTekst(Mappe.Sti / "daarlig.csv")});
+    EXPECT_EQ(u.status, 1);
+    EXPECT_EQ(Bytes(Arkiv), for_);
+
+    u = Kjor({"importer", "--materialer", Materialer, StiTekst(Mappe.Sti / "god.csv")});
+    ASSERT_EQ(u.status, 0) << u.feil;
+    EXPECT_NE(u.ut.find("2 kjerner lagret i "), std::string::npos) << u.ut;
+    const nlohmann::json liste = Liste();
+    ASSERT_EQ(liste.size(), 3u);
+    EXPECT_EQ(liste[1]["etikett"], "Første");
+    EXPECT_EQ(liste[2]["etikett"], "Andre");
+    EXPECT_EQ(liste[2]["kjerne"], "9,5 × 4,75 × 3,2 mm, N = 2");
+}
+
+TEST_F(ArkivKommando, AnalyserAlleMeldterSvarSomEndretSeg)
+{
+    ASSERT_EQ(LeggTil("A").status, 0);
+    ASSERT_EQ(LeggTil("B").status, 0);
+    Utfall u = Kjor({"analyser-alle", "--materialer", Materialer});
+    ASSERT_EQ(u.status, 0) << u.feil;
+    EXPECT_NE(u.ut.find("Analyserte 2 kjerner på nytt"), std::string::npos) << u.ut;
+    EXPECT_NE(u.ut.find("Ingen svar endret seg."), std::string::npos) << u.ut;
+
+    // A library without the 43 family: the best match changes.
+    const fs::path bib = Mappe.Sti / "bib";
+    fs::create_directories(bib);
+    for (const auto& f : fs::directory_iterator(Materialer)) {
+        const std::string navn = StiTekst(f.path().filename());
+        if (navn.find("43") == std::string::npos) fs::copy_file(f.path(), bib / f.path().filename());
+    }
+    u = Kjor({"analyser-alle", "--materialer", StiTekst(bib)});
+    ASSERT_EQ(u.status, 0) << u.feil;
+    EXPECT_NE(u.ut.find("2 endret:\n  1 «A»: Fair-Rite 43"), std::string::npos) << u.ut;
+    const nlohmann::json liste = Liste();
+    EXPECT_NE(liste[0]["familie"], "Fair-Rite 43");
+}
+
+TEST_F(ArkivKommando, EksportererCsvPdfOgMappe)
+{
+    ASSERT_EQ(LeggTil("Skuff; 2").status, 0);
+    ASSERT_EQ(LeggTil("Pose").status, 0);
+    const std::string csv = StiTekst(Mappe.Sti / "ut.csv");
+    Utfall u = Kjor({"eksporter", "-o", csv});
+    ASSERT_EQ(u.status, 0) << u.feil;
+    EXPECT_EQ(u.ut, "2 kjerner eksportert til " + csv + ".\n");
+    const std::string tekst = Bytes(csv);
+    EXPECT_EQ(TekstLinjer(tekst).size(), 3u);
+    EXPECT_NE(tekst.find("\"Skuff; 2\""), std::string::npos);
+
+    u = Kjor({"eksporter", "-o", StiTekst(Mappe.Sti / "ut.pdf"), "--materialer", Materialer});
+    ASSERT_EQ(u.status, 0) << u.feil;
+    EXPECT_EQ(Bytes(Mappe.Sti / "ut.pdf").rfind("%PDF-1.4", 0), 0u);
+
+    u = Kjor({"eksporter", "-o", StiTekst(Mappe.Sti / "mappe")});
+    ASSERT_EQ(u.status, 0) << u.feil;
+    EXPECT_TRUE(fs::exists(Mappe.Sti / "mappe" / "kjerner.csv"));
+    EXPECT_TRUE(fs::exists(Mappe.Sti / "mappe" / "1-Skuff_2.s2p"));
+    EXPECT_TRUE(fs::exists(Mappe.Sti / "mappe" / "2-Pose.s2p"));
+}
+
+TEST_F(ArkivKommando, EtArkivSomAvvisesBlirIkkeRoert)
+{
+    const fs::path fil = Mappe.Skriv("arkiv.sqlite", "dette er ingen database\n");
+    for (const std::vector<std::string>& a :
+         std::vector<std::vector<std::string>>{{"liste"}, {"slett", "1"}, {"analyser-alle", "--materialer", Materialer}}) {
+        const Utfall u = Kjor(a);
+        EXPECT_EQ(u.status, 1);
+        EXPECT_NE(u.feil.find("er ikke et kjernearkiv (ikke en SQLite-fil)"), std::string::npos) << u.feil;
+    }
+    EXPECT_NE(LeggTil("x").feil.find("er ikke et kjernearkiv"), std::string::npos);
+    EXPECT_EQ(Bytes(fil), "dette er ingen database\n");
+}
