@@ -123,6 +123,17 @@ TPunkt RefleksjonPunkt(double f, TKompleks z, TKompleks s21)
     return p;
 }
 
+// The winding in series between the ports (S11 with port 2 as the load).
+TPunkt SeriePunkt(double f, TKompleks z)
+{
+    TPunkt p;
+    p.Frekvens = f;
+    p.S21 = 100.0 / (100.0 + z);
+    p.S11 = z / (z + 100.0);
+    p.HarS11 = p.HarS21 = true;
+    return p;
+}
+
 TEST(SerUtSomShunt, Tabell)
 {
     struct Tilfelle {
@@ -141,26 +152,10 @@ TEST(SerUtSomShunt, Tabell)
     const std::vector<Tilfelle> tilfeller = {
         {"shunt", maaling([](double f, TKompleks z) { return ShuntPunkt(f, z); }), true},
         // A series-through measurement of the same winding: S21 near 1.
-        {"serie", maaling([](double f, TKompleks z) {
-             TPunkt p;
-             p.Frekvens = f;
-             p.S21 = 100.0 / (100.0 + z);
-             p.S11 = z / (z + 100.0);
-             p.HarS11 = p.HarS21 = true;
-             return p;
-         }),
-         false},
+        {"serie", maaling([](double f, TKompleks z) { return SeriePunkt(f, z); }), false},
         // A series-through measurement of a large impedance: S21 far below 1,
         // but S11 near +1.
-        {"serie stor Z", maaling([](double f, TKompleks z) {
-             const TKompleks stor = z * 1e5;
-             TPunkt p;
-             p.Frekvens = f;
-             p.S21 = 100.0 / (100.0 + stor);
-             p.S11 = stor / (stor + 100.0);
-             p.HarS11 = p.HarS21 = true;
-             return p;
-         }),
+        {"serie stor Z", maaling([](double f, TKompleks z) { return SeriePunkt(f, z * 1e5); }),
          false},
         // The winding on port 1 with port 2 idle: S11 near −1, S21 only leakage.
         {"refleksjon med port 2 ledig",
