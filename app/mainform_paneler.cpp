@@ -89,7 +89,7 @@ void TMainForm::ByggInndataPanel(QWidget* panel)
     Posisjon(FargeListe, 290, 58, 115);
     connect(FargeListe, &QComboBox::activated, this, [this] { InndataEndret(FargeListe); });
     // The planner's advice on turns for the method and the scan's band.
-    PlanEtikett = GraTekst(LagEtikett(k, QString(), 10, 144));
+    PlanEtikett = GraTekst(new QLabel(k));
     PlanEtikett->setWordWrap(true);
     PlanEtikett->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     PlanEtikett->setTextInteractionFlags(Qt::TextSelectableByMouse);
