@@ -56,6 +56,13 @@ void BeregnImpedans(const TPunkter& punkter, const TAnalyseOppsett& o, std::stri
             if (Modulus(p.S21) < 1e-12) continue;
             z = Kvotient(2.0 * o.Z0 * (en - p.S21), p.S21);
             break;
+        case mmS21Shunt:
+            if (!p.HarS21) {
+                melding = "Dataene har ikke S21. Bruk en S2P-fil eller velg en S11-m\xC3\xA5lem\xC3\xA5te.";
+                continue;
+            }
+            z = ShuntImpedans(p.S21, o.Z0);
+            break;
         case mmS11Refleksjon:
         case mmS11SerieLast:
             if (!p.HarS11) {
@@ -99,6 +106,24 @@ void BeregnImpedans(const TPunkter& punkter, const TAnalyseOppsett& o, std::stri
     }
 }
 
+TMaalemaate MaateFraIndeks(int indeks)
+{
+    if (indeks <= 0) return mmS21Serie;
+    if (indeks >= static_cast<int>(MaalemaateTekster.size()) - 1) {
+        return static_cast<TMaalemaate>(MaalemaateTekster.size() - 1);
+    }
+    return static_cast<TMaalemaate>(indeks);
+}
+
+bool BrukerS21(TMaalemaate maate) { return maate == mmS21Serie || maate == mmS21Shunt; }
+
+TKompleks ShuntImpedans(TKompleks s21, double z0)
+{
+    const TKompleks en{1.0, 0.0};
+    if (Modulus(en - s21) < 1e-12) return {NaN, NaN};
+    return Kvotient(z0 * s21, 2.0 * (en - s21));
+}
+
 double NegativRToleranse(double absZ)
 {
     return (0.05 * absZ > NegativRGulv) ? 0.05 * absZ : NegativRGulv;
@@ -107,4 +132,27 @@ double NegativRToleranse(double absZ)
 bool LsOppgitt(const TAnalyseOppsett& oppsett)
 {
     return std::isfinite(oppsett.LsNH) && oppsett.LsNH >= 0.0;
+}
+
+bool SerUtSomShunt(const TPunkter& punkter)
+{
+    std::size_t med_begge = 0, lav_s21 = 0, som_shunt = 0;
+    for (const TPunkt& p : punkter) {
+        if (!p.HarS11 || !p.HarS21) continue;
+        ++med_begge;
+        const double s21 = Modulus(p.S21);
+        if (!(s21 < 0.5)) continue;
+        ++lav_s21;
+        const double s11pluss1 = Modulus(p.S11 + TKompleks{1.0, 0.0});
+        if (s11pluss1 < 0.5 && s21 >= 0.3 * s11pluss1) ++som_shunt;
+    }
+    return lav_s21 >= 5 && 4 * lav_s21 >= med_begge && 5 * som_shunt >= 4 * lav_s21;
+}
+
+std::string ShuntMerknad(const TPunkter& punkter, TMaalemaate maate)
+{
+    if (maate != mmS21Serie || !SerUtSomShunt(punkter)) return {};
+    return std::string("Målingen ser ut som en S21 shunt-måling (|S21| langt under 1, S11 nær "
+                       "\xE2\x88\x92" "1): velg målemåten \xC2\xAB") +
+           MaalemaateTekster[mmS21Shunt] + "\xC2\xBB hvis toroiden satt fra gjennomgangen til jord.";
 }

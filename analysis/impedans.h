@@ -14,13 +14,31 @@ enum TMaalemaate : std::int32_t {
     mmS21Serie = 0,
     mmS11Refleksjon = 1,
     mmS11SerieLast = 2,
+    // The winding from the through line between the ports to ground, read
+    // from S21: the method for low impedances (a few turns, low frequencies).
+    mmS21Shunt = 3,
 };
 
-inline constexpr std::array<const char*, 3> MaalemaateTekster = {
+inline constexpr std::array<const char*, 4> MaalemaateTekster = {
     "S21 serie gjennom (Q7ZRV, anbefalt)",
     "S11 refleksjon (toroiden direkte p\xC3\xA5 port 1)",
     "S11 serie, port 2 som 50 \xCE\xA9-last",
+    "S21 shunt (toroiden fra gjennomgangen til jord)",
 };
+
+// The method of a list index (the method box, the settings file): an index
+// outside the list takes the nearest entry.
+TMaalemaate MaateFraIndeks(int indeks);
+
+// True for the methods that read S21 (series-through and shunt): they need
+// the THRU calibration and a two-port measurement.
+bool BrukerS21(TMaalemaate maate);
+
+// The impedance of a winding from the through line to ground between two
+// ports of reference impedance z0: S21 = 2Z/(2Z + Z0), so
+// Z = Z0·S21/(2·(1 − S21)). NaN + jNaN when |1 − S21| < 1e-12 (nothing in
+// the clamps: Z is unbounded); S21 = 0 is a short, Z = 0.
+TKompleks ShuntImpedans(TKompleks s21, double z0);
 
 struct TKjerneMaal {
     double OD = 0.0;  // mm
@@ -60,6 +78,21 @@ inline constexpr double NegativRGulv = 0.05;
 // How far below zero R may lie at |Z| = `absZ` before the point counts as
 // negative R: 5 % of |Z|, at least NegativRGulv.
 double NegativRToleranse(double absZ);
+
+// True when a two-port measurement looks like the shunt connection: a
+// quarter or more of its points with S11 and S21 (at least five) have |S21|
+// far below 1 (under 0.5), and at least four in five of those have S11 near
+// −1 (|S11 + 1| under 0.5) with an S21 that follows S11 + 1 as a winding
+// across the line gives it (|S21| at least 0.3·|S11 + 1|; a one-port
+// measurement with port 2 idle has S21 near 0, a series element of large
+// impedance S11 near +1). Above its self-resonance a shunt winding lets the
+// through line pass (S21 near 1); those points are not judged.
+bool SerUtSomShunt(const TPunkter& punkter);
+
+// The diagnostics line for a measurement analysed as series-through that
+// looks like the shunt connection (SerUtSomShunt), or empty. The method is
+// never changed by itself.
+std::string ShuntMerknad(const TPunkter& punkter, TMaalemaate maate);
 
 // True when the lead inductance is given (a number of 0 nH or more).
 bool LsOppgitt(const TAnalyseOppsett& oppsett);

@@ -30,11 +30,7 @@ double NaermesteJevne(double x)
 bool LesInndata(const TInndata& inn, TAnalyseOppsett& o)
 {
     o = TAnalyseOppsett{};
-    // The method list has three entries; an index outside it takes the
-    // nearest one.
-    o.Maate = inn.Maate <= 0 ? mmS21Serie
-              : inn.Maate >= mmS11SerieLast ? mmS11SerieLast
-                                            : static_cast<TMaalemaate>(inn.Maate);
+    o.Maate = MaateFraIndeks(inn.Maate);
     o.Z0 = TallEller(inn.Z0, 50.0);
     if (!(o.Z0 > 0.0)) o.Z0 = 50.0;
     o.ZMin = TallEller(inn.ZMin, 0.0);
@@ -80,5 +76,6 @@ std::string L0Tekst(const TInndata& inn)
 TZVindu StandardZVindu(TMaalemaate maate)
 {
     if (maate == mmS21Serie) return {"10", "20000"};
+    if (maate == mmS21Shunt) return {"0,05", "20"};
     return {"2", "2000"};
 }

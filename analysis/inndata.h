@@ -38,7 +38,8 @@ bool LesInndata(const TInndata& inn, TAnalyseOppsett& oppsett);
 std::string L0Tekst(const TInndata& inn);
 
 // The default |Z| window of a method as the edit boxes show it:
-// "10"/"20000" for S21 series-through, "2"/"2000" for the two S11 methods.
+// "10"/"20000" for S21 series-through, "2"/"2000" for the two S11 methods,
+// "0,05"/"20" for S21 shunt.
 struct TZVindu {
     const char* Fra;
     const char* Til;

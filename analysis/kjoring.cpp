@@ -3,6 +3,7 @@
 #include "fargekode.h"
 #include "inndatavurdering.h"
 #include "kontroll.h"
+#include "planlegging.h"
 #include "punkter.h"
 
 #include <cmath>
@@ -29,6 +30,26 @@ std::string TilledningsMerknad(const TZPunkter& punkter, const TAnalyseOppsett& 
         return {};
     }
     return {};
+}
+
+void LeggTilMaaleRaad(const TAnalyseOppsett& oppsett, TAnalyseKjoring& k)
+{
+    const TResultat* beste =
+        (!k.Resultater.empty() && std::isfinite(k.Resultater[0].Kostnad)) ? &k.Resultater[0] : nullptr;
+    const std::string raad =
+        MaaleRaad(k.ZPunkter, k.Sammendrag.FOvre, oppsett, beste ? beste->Material : nullptr,
+                  beste ? beste->MuSkala : NAN, beste ? beste->CpPF : NAN);
+    if (raad.empty()) return;
+    // The computed advice replaces the screening's fixed advice on turns.
+    std::string& m = k.Sammendrag.Merknader;
+    for (const char* fast : {"\xC2\xB5i er lav (under 150). Vikle gjerne ",
+                             "H\xC3\xB8y \xC2\xB5 med mange vindinger gir tidlig "}) {
+        const std::size_t start = m.find(fast);
+        if (start == std::string::npos) continue;
+        const std::size_t slutt = m.find("\r\n", start);
+        m.erase(start, slutt == std::string::npos ? std::string::npos : slutt + 2 - start);
+    }
+    m += raad + "\r\n";
 }
 
 void KjorAnalyse(const TPunkter& punkter, const TAnalyseOppsett& oppsett,
@@ -62,7 +83,11 @@ void KjorAnalyse(const TPunkter& punkter, const TAnalyseOppsett& oppsett,
     for (const std::string& linje : k.Vurdering.Merknader) {
         k.Sammendrag.Merknader += linje + "\r\n";
     }
+    LeggTilMaaleRaad(oppsett, k);
     if (!k.Melding.empty()) {
         k.Sammendrag.Merknader = k.Melding + "\r\n" + k.Sammendrag.Merknader;
+    }
+    if (const std::string shunt = ShuntMerknad(punkter, oppsett.Maate); !shunt.empty()) {
+        k.Sammendrag.Merknader = shunt + "\r\n" + k.Sammendrag.Merknader;
     }
 }

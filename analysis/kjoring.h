@@ -29,6 +29,11 @@ struct TAnalyseKjoring {
 // inductance the line says how to measure it.
 std::string TilledningsMerknad(const TZPunkter& punkter, const TAnalyseOppsett& oppsett);
 
+// The advice after a measurement (MaaleRaad, for the best material with its
+// fitted scale and Cp) appended to the diagnostics; when there is one, it
+// replaces the screening's fixed advice on turns ("µi er lav …", "Høy µ …").
+void LeggTilMaaleRaad(const TAnalyseOppsett& oppsett, TAnalyseKjoring& kjoring);
+
 // Converts, screens, fits and ranks. With dimensions that are not
 // BrukbareMaal (and unknown dimensions not chosen) the points are converted
 // and screened as with unknown dimensions, so that the measured curves can
@@ -38,6 +43,7 @@ std::string TilledningsMerknad(const TZPunkter& punkter, const TAnalyseOppsett& 
 // the screening's diagnostics. With the robust fit the set of materials
 // that cannot be told apart is counted. With a colour code the iron-powder
 // mixes of other colours are left out of the fit. The fit is judged
-// (Vurder) and the judgement's diagnostics follow the lead line.
+// (Vurder) and the judgement's diagnostics follow the lead line, then the
+// advice on method and turns (LeggTilMaaleRaad).
 void KjorAnalyse(const TPunkter& punkter, const TAnalyseOppsett& oppsett,
                  const TMaterialer& materialer, TAnalyseKjoring& kjoring);

@@ -259,7 +259,7 @@ std::vector<std::string> SammendragLinjer(const TAnalyseKjoring& k, std::size_t 
     if (s.AntGyldige > 0) {
         data += " (" + FormaterFrekvens(s.FGyldigFra) + " – " + FormaterFrekvens(s.FGyldigTil) + ")";
     }
-    const int maate = (o.Maate >= 0 && o.Maate < 3) ? o.Maate : 0;
+    const int maate = MaateFraIndeks(o.Maate);
     data += std::string(". Målemåte: ") + MaalemaateTekster[maate] + ".";
     linjer.push_back(data);
 

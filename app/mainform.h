@@ -129,6 +129,9 @@ public:
     QLabel* ScanEtikett = nullptr;
     QPushButton* ThruKnapp = nullptr;
     QPushButton* IsoKnapp = nullptr;
+    QLabel* S21KalEtikett = nullptr;
+    QLabel* PlanEtikett = nullptr;  // the planner's line under N
+    std::string PlanNokkel_;         // core, method and band of the line shown  // "← for S21 serie" or "← for S21 shunt"
     QPushButton* AapenKnapp = nullptr;
     QPushButton* KortKnapp = nullptr;
     QPushButton* LastKnapp = nullptr;
@@ -238,6 +241,11 @@ public:
     bool MaalSveip(TDoubleArr& frekvenser, TKomplArr& s11, TKomplArr& s21);
     void MaalToroid();
     void KalibreringKlikk(QObject* sender);
+    // The THRU and isolation buttons and their label for the chosen method.
+    void OppdaterKalibreringKnapper();
+    // The planner's advice under N for the core, the method and the scan's
+    // band (empty with unknown or invalid dimensions or an invalid scan).
+    void OppdaterPlan();
     void LagreKalibreringKlikk();
     void HentKalibreringKlikk();
 

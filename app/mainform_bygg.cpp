@@ -338,7 +338,7 @@ void TMainForm::Plasser()
         w->setGeometry(x, y, b, h);
     }
     InndataPanel->setFixedWidth(static_cast<int>(std::lround(420 * SkalaX)));
-    KjerneBoks->setFixedHeight(static_cast<int>(std::lround(206 * SkalaY)) + 6);
+    KjerneBoks->setFixedHeight(static_cast<int>(std::lround(238 * SkalaY)) + 6);
     MaalingBoks->setFixedHeight(static_cast<int>(std::lround(208 * SkalaY)) + 6);
     VnaSide->setMinimumHeight(KalMappeEtikett->geometry().bottom() + 8);
 }

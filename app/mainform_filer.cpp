@@ -56,7 +56,7 @@ void TMainForm::LastFiler(const QStringList& stier, bool erstatt)
         Z0Edit->setText(Q(FormaterTall(lest.Z0, 0)));
         MaalingAapneDialog.Mappe = QDir::toNativeSeparators(Tekst(lest.Mapper.back())) + QDir::separator();
     }
-    const bool byttet = lest.ManglerS21 && MaateListe->currentIndex() == mmS21Serie;
+    const bool byttet = lest.ManglerS21 && BrukerS21(MaateFraIndeks(MaateListe->currentIndex()));
     if (byttet) {
         MaateListe->setCurrentIndex(mmS11Refleksjon);
         MaalemaateEndret(MaateListe);

@@ -147,10 +147,10 @@ void TMainForm::MarkerInndata()
 void TMainForm::MaalemaateEndret(QObject* sender)
 {
     if (Laster) return;
-    const int i = std::max(0, MaateListe->currentIndex());
-    const TZVindu vindu = StandardZVindu(static_cast<TMaalemaate>(i));
+    const TZVindu vindu = StandardZVindu(MaateFraIndeks(MaateListe->currentIndex()));
     ZMinEdit->setText(QString::fromUtf8(vindu.Fra));
     ZMaxEdit->setText(QString::fromUtf8(vindu.Til));
     OppdaterTabell();
+    OppdaterKalibreringKnapper();
     InndataEndret(sender);
 }

@@ -74,6 +74,7 @@ void TMainForm::LesInnstillinger()
     Kildesider->setCurrentIndex(inn.Kilde);
     Grafsider->setCurrentIndex(inn.Graf);
     OppdaterTabell();
+    OppdaterKalibreringKnapper();
 }
 
 void TMainForm::LagreInnstillinger()

@@ -6,6 +6,8 @@
 #include "scanfrafrekvenser.h"
 #include "tekst.h"
 
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 
 #include <QDir>
@@ -15,7 +17,7 @@
 namespace {
 
 struct TStandardKnapp {
-    const char* Instruks;
+    TKalStandard Standard;
     bool S21;  // the standard's raw sweep is S21 (else S11)
     TKomplArr TKalibrering::*Sveip;
     bool TKalibrering::*Har;
@@ -23,14 +25,11 @@ struct TStandardKnapp {
 
 // THRU, isolation, open, short and load, in the order of the buttons.
 const TStandardKnapp Standarder[] = {
-    {"THRU: kortslutt klemmene med en kort, tykk forbindelse.", true, &TKalibrering::Thru,
-     &TKalibrering::HarThru},
-    {"Isolasjon: klemmene åpne, ingen toroid, klemmene i samme stilling som ved måling.", true,
-     &TKalibrering::Iso, &TKalibrering::HarIso},
-    {"Åpen: ingenting i klemmene.", false, &TKalibrering::Aapen, &TKalibrering::HarAapen},
-    {"Kort: kortslutt klemmene.", false, &TKalibrering::Kort, &TKalibrering::HarKort},
-    {"Last: 50 Ω-motstand (helst 2 × 100 Ω SMD i parallell) i klemmene.", false,
-     &TKalibrering::Last, &TKalibrering::HarLast},
+    {ksThru, true, &TKalibrering::Thru, &TKalibrering::HarThru},
+    {ksIsolasjon, true, &TKalibrering::Iso, &TKalibrering::HarIso},
+    {ksAapen, false, &TKalibrering::Aapen, &TKalibrering::HarAapen},
+    {ksKort, false, &TKalibrering::Kort, &TKalibrering::HarKort},
+    {ksLast, false, &TKalibrering::Last, &TKalibrering::HarLast},
 };
 
 }  // namespace
@@ -43,7 +42,8 @@ void TMainForm::KalibreringKlikk(QObject* sender)
     while (i < 4 && knapper[i] != sender) ++i;
     const TStandardKnapp& s = Standarder[i];
 
-    if (!Dialog().Bekreft(this, QString::fromUtf8(s.Instruks) +
+    const bool shunt = MaateFraIndeks(MaateListe->currentIndex()) == mmS21Shunt;
+    if (!Dialog().Bekreft(this, QString::fromUtf8(StandardTekst(s.Standard, shunt).Instruks) +
                                     QStringLiteral("\r\n\r\nStart kalibreringsmålingen?"))) {
         return;
     }
@@ -59,6 +59,15 @@ void TMainForm::KalibreringKlikk(QObject* sender)
     (*Kalibrering).*s.Sveip = s.S21 ? s21 : s11;
     (*Kalibrering).*s.Har = true;
     OppdaterVnaPanel();
+}
+
+void TMainForm::OppdaterKalibreringKnapper()
+{
+    // The S21 standards are connected as the chosen method needs them.
+    const bool shunt = MaateFraIndeks(MaateListe->currentIndex()) == mmS21Shunt;
+    ThruKnapp->setText(QString::fromUtf8(StandardTekst(ksThru, shunt).Knapp));
+    IsoKnapp->setText(QString::fromUtf8(StandardTekst(ksIsolasjon, shunt).Knapp));
+    S21KalEtikett->setText(shunt ? QStringLiteral("← for S21 shunt") : QStringLiteral("← for S21 serie"));
 }
 
 void TMainForm::LagreKalibreringKlikk()

@@ -3,6 +3,8 @@
 // plan, and measuring the toroid.
 #include "mainform.h"
 
+#include "planlegging.h"
+
 #include "maalsveip.h"
 #include "opptatt.h"
 #include "seriellport_system.h"
@@ -91,6 +93,30 @@ void TMainForm::ScanEndret()
     LesScanPlan(frekvenser, segmenter);
     ScanEtikett->setText(Q(ScanBeskrivelseFor(frekvenser, segmenter, Vna.get())));
     KalibreringEtikett->setText(Q(KalibreringTilstandTekst(*Kalibrering, frekvenser)));
+    OppdaterPlan();
+}
+
+void TMainForm::OppdaterPlan()
+{
+    TDoubleArr frekvenser;
+    TSegmenter segmenter;
+    TAnalyseOppsett o;
+    const bool brukbare = LesInndata(o) && !o.UkjenteMaal;
+    if (!brukbare || !LesScanPlan(frekvenser, segmenter) || frekvenser.empty()) {
+        PlanNokkel_.clear();
+        PlanEtikett->clear();
+        return;
+    }
+    TKjerneMaal maal = o.KjerneMaal;
+    maal.N = 1;
+    const std::string nokkel = FormaterTall(maal.OD, 3) + ";" + FormaterTall(maal.ID, 3) + ";" +
+                               FormaterTall(maal.H, 3) + ";" + std::to_string(o.Maate) + ";" +
+                               FormaterTall(frekvenser.front(), 0) + ";" +
+                               FormaterTall(frekvenser.back(), 0);
+    if (nokkel == PlanNokkel_) return;
+    PlanNokkel_ = nokkel;
+    PlanEtikett->setText(
+        Q(PlanTekst(Planlegg(maal, o.Maate, frekvenser.front(), frekvenser.back(), Materialer))));
 }
 
 bool TMainForm::MaalSveip(TDoubleArr& frekvenser, TKomplArr& s11, TKomplArr& s21)
@@ -156,8 +182,10 @@ void TMainForm::MaalToroid()
     TDoubleArr plan;
     TSegmenter segmenter;
     LesScanPlan(plan, segmenter);
-    const bool s21 = MaateListe->currentIndex() <= 0;
-    if (const std::string mangler = KalibreringMangler(*Kalibrering, plan, s21); !mangler.empty()) {
+    const TMaalemaate maate = MaateFraIndeks(MaateListe->currentIndex());
+    if (const std::string mangler =
+            KalibreringMangler(*Kalibrering, plan, BrukerS21(maate), maate == mmS21Shunt);
+        !mangler.empty()) {
         Dialog().Melding(this, TBoksType::Advarsel, Q(mangler));
         return;
     }

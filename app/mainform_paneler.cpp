@@ -88,10 +88,16 @@ void TMainForm::ByggInndataPanel(QWidget* panel)
         "fargekodet og prøves alltid."));
     Posisjon(FargeListe, 290, 58, 115);
     connect(FargeListe, &QComboBox::activated, this, [this] { InndataEndret(FargeListe); });
+    // The planner's advice on turns for the method and the scan's band.
+    PlanEtikett = GraTekst(new QLabel(k));
+    PlanEtikett->setWordWrap(true);
+    PlanEtikett->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    PlanEtikett->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Posisjon(PlanEtikett, 10, 144, 395, 32);
     UkjenteMaalBoks = new QCheckBox(QStringLiteral("Ukjente mål – sammenlign bare kurveformen"), k);
-    Posisjon(UkjenteMaalBoks, 10, 146);
+    Posisjon(UkjenteMaalBoks, 10, 178);
     connect(UkjenteMaalBoks, &QCheckBox::toggled, this, [this] { InndataEndret(UkjenteMaalBoks); });
-    L0Etikett = LagEtikett(k, QString(), 10, 168);
+    L0Etikett = LagEtikett(k, QString(), 10, 200);
     L0Etikett->setTextInteractionFlags(Qt::TextSelectableByMouse);
     L0Etikett->setMinimumWidth(395);
     lag->addWidget(KjerneBoks);
@@ -191,9 +197,9 @@ void TMainForm::ByggVnaSide(QWidget* side)
     fet.setBold(true);
     overskrift->setFont(fet);
     auto kal = [this](QPushButton** b) { return [this, b] { KalibreringKlikk(*b); }; };
-    ThruKnapp = LagKnapp(side, QStringLiteral("THRU – klemmene kortsluttet"), kal(&ThruKnapp), 240, 188, 8);
-    IsoKnapp = LagKnapp(side, QStringLiteral("Isolasjon – klemmene åpne"), kal(&IsoKnapp), 240, 218, 8);
-    LagEtikett(side, QStringLiteral("← for S21 serie"), 256, 194);
+    ThruKnapp = LagKnapp(side, QString::fromUtf8(StandardTekst(ksThru, false).Knapp), kal(&ThruKnapp), 240, 188, 8);
+    IsoKnapp = LagKnapp(side, QString::fromUtf8(StandardTekst(ksIsolasjon, false).Knapp), kal(&IsoKnapp), 240, 218, 8);
+    S21KalEtikett = LagEtikett(side, QStringLiteral("← for S21 serie"), 256, 194);
     AapenKnapp = LagKnapp(side, QStringLiteral("Åpen"), kal(&AapenKnapp), 78, 254, 8);
     KortKnapp = LagKnapp(side, QStringLiteral("Kort"), kal(&KortKnapp), 78, 254, 89);
     LastKnapp = LagKnapp(side, QStringLiteral("Last 50 Ω"), kal(&LastKnapp), 78, 254, 170);

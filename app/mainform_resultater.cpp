@@ -48,6 +48,7 @@ void TMainForm::Analyser()
         LesInndata(Oppsett);
         KjorAnalyse(Punkter, Oppsett, Materialer, kjoring);
     }
+    OppdaterPlan();
     ZPunkter = kjoring.ZPunkter;
     Resultater = kjoring.Resultater;
     VisResultater(kjoring);

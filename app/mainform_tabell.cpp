@@ -47,7 +47,7 @@ bool TMainForm::LimerBlokk() const
 void TMainForm::OppdaterTabell()
 {
     QStringList titler;
-    for (const std::string& t : TabellOverskrifter(MaateListe->currentIndex() <= 0)) titler << Q(t);
+    for (const std::string& t : TabellOverskrifter(BrukerS21(MaateFraIndeks(MaateListe->currentIndex())))) titler << Q(t);
     Tabell->setHorizontalHeaderLabels(titler);
 }
 
@@ -73,7 +73,7 @@ void TMainForm::BrukTabellen()
             rader[static_cast<size_t>(r)][static_cast<size_t>(c)] = celle ? U(celle->text()) : std::string();
         }
     }
-    const TTabellResultat r = LesTabell(rader, MaateListe->currentIndex() <= 0);
+    const TTabellResultat r = LesTabell(rader, BrukerS21(MaateFraIndeks(MaateListe->currentIndex())));
     switch (r.Utfall) {
     case TTabellUtfall::UgyldigRad:
         Dialog().Melding(this, TBoksType::Feil, Q(r.Melding));

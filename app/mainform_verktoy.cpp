@@ -46,7 +46,7 @@ void TMainForm::MaalLsFraToViklinger()
                              Q(lest.Feil[0].Filnavn) + QStringLiteral(":\r\n") + Q(lest.Feil[0].Melding));
             return;
         }
-        if (lest.ManglerS21 && oppsett.Maate == mmS21Serie) oppsett.Maate = mmS11Refleksjon;
+        if (lest.ManglerS21 && BrukerS21(oppsett.Maate)) oppsett.Maate = mmS11Refleksjon;
         oppsett.Z0 = lest.Z0;
         maalinger[i] = lest.Punkter;
     }

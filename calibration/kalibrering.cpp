@@ -117,17 +117,49 @@ TPunkter KorrigertMaaling(const TKalibrering& k, const TDoubleArr& frekvenser,
     return punkter;
 }
 
-std::string KalibreringMangler(const TKalibrering& k, const TDoubleArr& frekvenser, bool s21_serie)
+std::string KalibreringMangler(const TKalibrering& k, const TDoubleArr& frekvenser, bool s21,
+                               bool shunt)
 {
     if (!k.PasserTil(frekvenser)) {
         return "Kalibreringen mangler eller passer ikke til scan-innstillingene. Kalibrer "
                "f\xC3\xB8rst.";
     }
-    if (s21_serie && !k.HarThru) return "S21 serie krever THRU-kalibrering (klemmene kortsluttet).";
-    if (!s21_serie && !k.S11Kalibrert()) {
+    if (s21 && shunt && !k.HarThru) {
+        return "S21 shunt krever THRU-kalibrering (gjennomgangen koblet, klemmene \xC3\xA5pne).";
+    }
+    if (s21 && !k.HarThru) return "S21 serie krever THRU-kalibrering (klemmene kortsluttet).";
+    if (!s21 && !k.S11Kalibrert()) {
         return "S11-m\xC3\xA5lem\xC3\xA5tene krever kalibrering med \xC3\xA5pen, kort og last.";
     }
     return {};
+}
+
+TStandardTekst StandardTekst(TKalStandard standard, bool shunt)
+{
+    switch (standard) {
+    case ksThru:
+        if (shunt) {
+            return {"THRU \xE2\x80\x93 klemmene \xC3\xA5pne",
+                    "THRU for S21 shunt: port 1 og port 2 koblet sammen gjennom fiksturen, "
+                    "klemmene \xC3\xA5pne (ingenting fra gjennomgangen til jord)."};
+        }
+        return {"THRU \xE2\x80\x93 klemmene kortsluttet",
+                "THRU: kortslutt klemmene med en kort, tykk forbindelse."};
+    case ksIsolasjon:
+        if (shunt) {
+            return {"Isolasjon \xE2\x80\x93 klemmene kortsluttet",
+                    "Isolasjon for S21 shunt: kortslutt klemmene (gjennomgangen til jord) med en "
+                    "kort, tykk forbindelse der toroiden skal sitte."};
+        }
+        return {"Isolasjon \xE2\x80\x93 klemmene \xC3\xA5pne",
+                "Isolasjon: klemmene \xC3\xA5pne, ingen toroid, klemmene i samme stilling som ved "
+                "m\xC3\xA5ling."};
+    case ksAapen: return {"\xC3\x85pen", "\xC3\x85pen: ingenting i klemmene."};
+    case ksKort: return {"Kort", "Kort: kortslutt klemmene."};
+    case ksLast: break;
+    }
+    return {"Last 50 \xCE\xA9",
+            "Last: 50 \xCE\xA9-motstand (helst 2 \xC3\x97 100 \xCE\xA9 SMD i parallell) i klemmene."};
 }
 
 std::vector<std::string> MaalingKommentarer(const std::string& kilde, const std::string& od,

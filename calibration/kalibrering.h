@@ -78,10 +78,25 @@ TPunkter KorrigertMaaling(const TKalibrering& kalibrering, const TDoubleArr& fre
                           const TKomplArr& s11, const TKomplArr& s21);
 
 // Why a toroid cannot be measured with this calibration on this scan list:
-// the calibration does not fit the list, S21 series-through without THRU, or
-// an S11 method without open, short and load. Empty when it can.
+// the calibration does not fit the list, an S21 method (series-through, or
+// shunt with `shunt`) without THRU, or an S11 method without open, short and
+// load. Empty when it can.
 std::string KalibreringMangler(const TKalibrering& kalibrering, const TDoubleArr& frekvenser,
-                               bool s21_serie);
+                               bool s21, bool shunt = false);
+
+// The five standards in the order of the window's buttons.
+enum TKalStandard { ksThru, ksIsolasjon, ksAapen, ksKort, ksLast };
+
+// What a standard's button says and how to connect the fixture for it. The
+// S21 standards depend on the connection: in series the THRU shorts the
+// clamps and the isolation leaves them open; in shunt (the toroid from the
+// through line to ground) the THRU leaves the clamps open on the through
+// line and the isolation shorts them to ground.
+struct TStandardTekst {
+    const char* Knapp;     // the button's caption
+    const char* Instruks;  // the instruction shown before measuring
+};
+TStandardTekst StandardTekst(TKalStandard standard, bool shunt);
 
 // The four comment lines a saved measurement starts with: its source, the
 // core as typed, the method's text and the calibration at the time of saving.

@@ -96,6 +96,8 @@ bool LesMaalemaate(const std::string& tekst, TMaalemaate& maate)
         maate = mmS11Refleksjon;
     } else if (tekst == "s11last") {
         maate = mmS11SerieLast;
+    } else if (tekst == "s21shunt") {
+        maate = mmS21Shunt;
     } else {
         return false;
     }

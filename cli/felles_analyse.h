@@ -41,7 +41,7 @@ TInndata InndataFraValg(const TAnalyseValg& valg, TMaalemaate maate, const std::
 void FyllOppsett(const TAnalyseValg& valg, TMaalemaate maate, const std::string& z0,
                  TAnalyseOppsett& oppsett);
 
-// "s21", "s11" or "s11last" as a method; false for any other text.
+// "s21", "s11", "s11last" or "s21shunt" as a method; false for any other text.
 bool LesMaalemaate(const std::string& tekst, TMaalemaate& maate);
 
 // Whether the text of a numeric analysis option parses as the command line

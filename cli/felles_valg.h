@@ -26,7 +26,7 @@ struct TKommandolinje {
 };
 
 // The method of "--maate" when it was given; false for a text that names no
-// method ("s21", "s11", "s11last").
+// method ("s21", "s11", "s11last", "s21shunt").
 bool LesValgfriMaate(const TKommandolinje& k, std::optional<TMaalemaate>& maate);
 
 // The method a measurement is analysed with: the one given, else S21 series

@@ -15,7 +15,7 @@ namespace {
 
 const char* const Bruk =
     "kjernfin-cli analyser [--kjerne NAVN] [--od MM] [--id MM] [--h MM] [--n N] [--ukjente-maal] "
-    "[--maate s21|s11|s11last] [--z0 OHM] [--zmin OHM] [--zmax OHM] [--cpmaks PF] "
+    "[--maate s21|s11|s11last|s21shunt] [--z0 OHM] [--zmin OHM] [--zmax OHM] [--cpmaks PF] "
     "[--fmaks-mhz MHZ|auto] [--klassisk] [--farge FARGE] [--ls-nh NH] [--materialer MAPPE] "
     "[--brukermaterialer MAPPE] [--json] FIL...";
 
@@ -88,7 +88,7 @@ bool LesArgumenter(const std::vector<std::string>& argumenter, TAnalyseValg& inn
         } else {
             TMaalemaate maate = mmS21Serie;
             if (!LesMaalemaate(verdi, maate)) {
-                feiltekst = "--maate m\xC3\xA5 v\xC3\xA6re s21, s11 eller s11last.";
+                feiltekst = "--maate m\xC3\xA5 v\xC3\xA6re s21, s11, s11last eller s21shunt.";
                 return false;
             }
             inn.Maate = maate;

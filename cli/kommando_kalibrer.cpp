@@ -1,5 +1,6 @@
 // kjernfin-cli kalibrer: measures one calibration standard with the analyser
 // on the port and adds it to a calibration file.
+#include "felles_analyse.h"
 #include "felles_litevna.h"
 #include "filer.h"
 #include "material.h"
@@ -17,11 +18,12 @@ namespace {
 
 const char* const Bruk =
     "kjernfin-cli kalibrer --port P --standard thru|isolasjon|aapen|kort|last --kal FIL "
-    "[--start-khz K] [--stopp-mhz M] [--pr-dekade P] [--snitt N]";
+    "[--maate s21|s21shunt] [--start-khz K] [--stopp-mhz M] [--pr-dekade P] [--snitt N]";
 
 int Kalibrer(const std::vector<std::string>& argumenter, std::ostream& ut, std::ostream& feil)
 {
-    std::map<std::string, std::string> valg{{"--port", ""}, {"--standard", ""}, {"--kal", ""}};
+    std::map<std::string, std::string> valg{
+        {"--port", ""}, {"--standard", ""}, {"--kal", ""}, {"--maate", "s21"}};
     LeggTilScanValg(valg);
     std::map<std::string, bool> flagg;
     if (!LesValgpar(argumenter, valg, flagg, "kalibrer", Bruk, feil)) return 2;
@@ -36,6 +38,16 @@ int Kalibrer(const std::vector<std::string>& argumenter, std::ostream& ut, std::
              << "\xC2\xBB (thru, isolasjon, aapen, kort eller last).\n";
         return 2;
     }
+
+    // THRU and isolation are connected as the S21 method needs them.
+    TMaalemaate maate = mmS21Serie;
+    if (!LesMaalemaate(valg["--maate"], maate)) {
+        feil << "kjernfin-cli kalibrer: ukjent m\xC3\xA5lem\xC3\xA5te \xC2\xAB" << valg["--maate"]
+             << "\xC2\xBB (s21, s11, s11last eller s21shunt).\n";
+        return 2;
+    }
+    const auto nummer = std::find(standarder.begin(), standarder.end(), standard) - standarder.begin();
+    ut << StandardTekst(static_cast<TKalStandard>(nummer), maate == mmS21Shunt).Instruks << "\n";
 
     // The standard joins the calibration already in the file, if any.
     const std::filesystem::path fil = StiFraTekst(valg["--kal"]);

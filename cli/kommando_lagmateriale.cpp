@@ -17,7 +17,7 @@ namespace {
 
 const char* const Bruk =
     "kjernfin-cli lagmateriale --navn NAVN --od MM --id MM --h MM --n N [--type TEKST] "
-    "[--merknad TEKST] [--maate s21|s11|s11last] [--z0 OHM] [--zmin OHM] [--zmax OHM] "
+    "[--merknad TEKST] [--maate s21|s11|s11last|s21shunt] [--z0 OHM] [--zmin OHM] [--zmax OHM] "
     "[--cpmaks PF] [--fmaks-mhz MHZ|auto] [--ls-nh NH] [--cp-pf PF | --som MATERIALE] [--klassisk] "
     "[--materialer MAPPE] [--brukermaterialer MAPPE] [--ut MAPPE] [--erstatt] FIL...";
 
@@ -61,7 +61,7 @@ int KjorLagmateriale(const std::vector<std::string>& argumenter, std::ostream& u
     }
     std::optional<TMaalemaate> valgtMaate;
     if (!LesValgfriMaate(k, valgtMaate)) {
-        return Bruksfeil(feil, "--maate m\xC3\xA5 v\xC3\xA6re s21, s11 eller s11last.");
+        return Bruksfeil(feil, "--maate m\xC3\xA5 v\xC3\xA6re s21, s11, s11last eller s21shunt.");
     }
 
     // Every file must be read: a material is not made from part of a measurement.

@@ -23,7 +23,7 @@
 namespace {
 
 const char* const Bruk =
-    "kjernfin-cli maal --port P --kal FIL -o UT.s2p [--maate s21|s11|s11last] [--snitt N] "
+    "kjernfin-cli maal --port P --kal FIL -o UT.s2p [--maate s21|s11|s11last|s21shunt] [--snitt N] "
     "[--start-khz K] [--stopp-mhz M] [--pr-dekade P] [--kjerne NAVN] [--od MM] [--id MM] [--h MM] [--n N] "
     "[--ukjente-maal] [--z0 OHM] [--zmin OHM] [--zmax OHM] [--cpmaks PF] [--fmaks-mhz MHZ|auto] "
     "[--klassisk] [--farge FARGE] [--ls-nh NH] [--materialer MAPPE] [--brukermaterialer MAPPE] [--json]";
@@ -85,7 +85,7 @@ int Maal(const std::vector<std::string>& argumenter, std::ostream& ut, std::ostr
     TMaalemaate maate = mmS21Serie;
     if (!LesMaalemaate(valg["--maate"], maate)) {
         feil << "kjernfin-cli maal: ukjent m\xC3\xA5lem\xC3\xA5te \xC2\xAB" << valg["--maate"]
-             << "\xC2\xBB (s21, s11 eller s11last).\n";
+             << "\xC2\xBB (s21, s11, s11last eller s21shunt).\n";
         return 2;
     }
     if (gitt.count("--kjerne")) {
@@ -118,7 +118,7 @@ int Maal(const std::vector<std::string>& argumenter, std::ostream& ut, std::ostr
     }
 
     // The calibration must fit the scan and hold the method's standards.
-    if (const std::string mangler = KalibreringMangler(kal, plan_frekvenser, maate == mmS21Serie);
+    if (const std::string mangler = KalibreringMangler(kal, plan_frekvenser, BrukerS21(maate), maate == mmS21Shunt);
         !mangler.empty()) {
         feil << mangler << "\n";
         return 1;

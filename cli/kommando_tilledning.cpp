@@ -13,7 +13,7 @@
 namespace {
 
 const char* const Bruk =
-    "kjernfin-cli tilledning [--maate s21|s11|s11last] [--z0 OHM] [--zmin OHM] [--zmax OHM] "
+    "kjernfin-cli tilledning [--maate s21|s11|s11last|s21shunt] [--z0 OHM] [--zmin OHM] [--zmax OHM] "
     "[--fmaks-mhz MHZ|auto] [--json] (--n1 N1 --n2 N2 FIL1 FIL2 | --kortsluttet FIL)";
 
 int Bruksfeil(std::ostream& feil, const std::string& tekst)
@@ -57,7 +57,7 @@ int KjorTilledning(const std::vector<std::string>& argumenter, std::ostream& ut,
     }
     std::optional<TMaalemaate> valgtMaate;
     if (!LesValgfriMaate(k, valgtMaate)) {
-        return Bruksfeil(feil, "--maate m\xC3\xA5 v\xC3\xA6re s21, s11 eller s11last.");
+        return Bruksfeil(feil, "--maate m\xC3\xA5 v\xC3\xA6re s21, s11, s11last eller s21shunt.");
     }
 
     // Each file is a measurement of its own.

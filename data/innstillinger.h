@@ -40,7 +40,7 @@ struct TInnstillinger {
 };
 
 // Reads the file's keys into `inn`, which holds the current values as the
-// defaults for missing keys: "Maate" clamped to 0 … 2 (0 when not an
+// defaults for missing keys: "Maate" clamped to 0 … 3 (0 when not an
 // integer), "Kilde" and "Graf" to 0 … 2, and for a file without "Versjon"
 // an S21 method with the lower |Z| bound "1" gets "10".
 void LesInnstillinger(const TIniFil& fil, TInnstillinger& inn);

@@ -48,6 +48,8 @@ TEST(Maalemaate, TeksterIRekkefolge)
     EXPECT_STREQ(MaalemaateTekster[mmS21Serie], "S21 serie gjennom (Q7ZRV, anbefalt)");
     EXPECT_STREQ(MaalemaateTekster[mmS11Refleksjon], "S11 refleksjon (toroiden direkte på port 1)");
     EXPECT_STREQ(MaalemaateTekster[mmS11SerieLast], "S11 serie, port 2 som 50 Ω-last");
+    EXPECT_EQ(mmS21Shunt, 3);
+    EXPECT_STREQ(MaalemaateTekster[mmS21Shunt], "S21 shunt (toroiden fra gjennomgangen til jord)");
 }
 
 TEST(GyldigeMaal, Tabell)

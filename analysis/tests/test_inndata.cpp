@@ -86,7 +86,8 @@ TEST(LesInndata, Tabell)
         {"Maate -1", [](TInndata& i) { i.Maate = -1; }, Maate(mmS21Serie), true},
         {"Maate 1", [](TInndata& i) { i.Maate = 1; }, Maate(mmS11Refleksjon), true},
         {"Maate 2", [](TInndata& i) { i.Maate = 2; }, Maate(mmS11SerieLast), true},
-        {"Maate 5", [](TInndata& i) { i.Maate = 5; }, Maate(mmS11SerieLast), true},
+        {"Maate 3", [](TInndata& i) { i.Maate = 3; }, Maate(mmS21Shunt), true},
+        {"Maate 5", [](TInndata& i) { i.Maate = 5; }, Maate(mmS21Shunt), true},
         // Dimensions: 0 when they do not parse; the shape only needs none.
         {"OD tekst", [](TInndata& i) { i.OD = "stor"; },
          [](const TAnalyseOppsett& o) { EXPECT_EQ(o.KjerneMaal.OD, 0.0); }, false},
@@ -164,4 +165,15 @@ TEST(StandardZVindu, EtterMaalemaate)
         EXPECT_STREQ(StandardZVindu(m).Fra, "2");
         EXPECT_STREQ(StandardZVindu(m).Til, "2000");
     }
+    EXPECT_STREQ(StandardZVindu(mmS21Shunt).Fra, "0,05");
+    EXPECT_STREQ(StandardZVindu(mmS21Shunt).Til, "20");
+    // The window's texts read as the numbers they show.
+    TInndata inn;
+    inn.Maate = mmS21Shunt;
+    inn.ZMin = StandardZVindu(mmS21Shunt).Fra;
+    inn.ZMax = StandardZVindu(mmS21Shunt).Til;
+    TAnalyseOppsett o;
+    LesInndata(inn, o);
+    EXPECT_DOUBLE_EQ(o.ZMin, 0.05);
+    EXPECT_DOUBLE_EQ(o.ZMax, 20.0);
 }

@@ -39,7 +39,8 @@ private slots:
             int Kilde;
         };
         const T tilfeller[] = {
-            {"[Maaling]\r\nMaate=7\r\n", 2, QStringLiteral("10"), 0},
+            {"[Maaling]\r\nMaate=7\r\n", 3, QStringLiteral("10"), 0},
+            {"[Maaling]\r\nMaate=3\r\n", 3, QStringLiteral("10"), 0},
             {"[Maaling]\r\nMaate=-1\r\n", 0, QStringLiteral("10"), 0},
             {"[Maaling]\r\nMaate=to\r\n", 0, QStringLiteral("10"), 0},
             // Without a version an S21 file's lower bound 1 becomes 10 ...

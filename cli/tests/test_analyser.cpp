@@ -56,7 +56,7 @@ protected:
         TAnalyseOppsett o;
         o.KjerneMaal = {61, 35.55, 12.7, 2};
         const double l0 = L0ForTilpasning(o);
-        TPunkter s2p;
+        TPunkter s2p, shunt;
         std::string s1p = "# Hz S RI R 50\n";
         for (int i = 0; i < 201; ++i) {
             TPunkt p;
@@ -67,12 +67,17 @@ protected:
             p.S11 = Kvotient(z, TKompleks{100, 0} + z);
             p.HarS11 = p.HarS21 = true;
             s2p.push_back(p);
+            // The same winding from the through line to ground.
+            p.S21 = Kvotient(2.0 * z, 2.0 * z + TKompleks{50, 0});
+            p.S11 = p.S21 - TKompleks{1, 0};
+            shunt.push_back(p);
             const TKompleks g = Kvotient(z - TKompleks{50, 0}, z + TKompleks{50, 0});
             s1p += KortesteTekst(p.Frekvens) + " " + KortesteTekst(g.real()) + " " +
                    KortesteTekst(g.imag()) + "\n";
         }
         std::string melding;
         ASSERT_TRUE(SkrivTouchstone(Mappe / "maaling.s2p", s2p, {"test"}, 50.0, melding));
+        ASSERT_TRUE(SkrivTouchstone(Mappe / "shunt.s2p", shunt, {"test"}, 50.0, melding));
         std::ofstream(Mappe / "refleksjon.s1p") << s1p;
     }
 
@@ -193,6 +198,35 @@ TEST_F(AnalyserKommando, S1PUtenMaateGirS11OgMelding)
     EXPECT_EQ(k["melding"], "Dataene har ikke S21. Bruk en S2P-fil eller velg en S11-m\xC3\xA5lem\xC3\xA5te.");
     EXPECT_TRUE(k["resultater"].empty());
     EXPECT_TRUE(k["sammendrag"]["FGyldigFra"].is_null());
+}
+
+TEST_F(AnalyserKommando, ShuntMedMaatenGittOgAldriAvSegSelv)
+{
+    ASSERT_EQ(Kjor({"--json", "--maate", "s21shunt", "--materialer", Bib(), Sti("shunt.s2p")}), 0)
+        << Feil.str();
+    const auto j = nlohmann::json::parse(Ut.str());
+    EXPECT_EQ(j["maalemaate"], "S21 shunt (toroiden fra gjennomgangen til jord)");
+    EXPECT_EQ(j["resultater"][0]["Navn"], "Alfa 61");
+    EXPECT_NEAR(j["resultater"][0]["MuSkala"].get<double>(), 1.1, 0.02);
+    EXPECT_EQ(j["sammendrag"]["Merknader"].get<std::string>().find("ser ut som en S21 shunt"),
+              std::string::npos);
+    // The shunt window 0,05–20 Ω: the points from 100 kHz up to about 4 MHz.
+    EXPECT_GT(j["sammendrag"]["AntIAnalyse"].get<int>(), 50);
+    EXPECT_LT(j["sammendrag"]["FGyldigTil"].get<double>(), 10e6);
+
+    // Without the method the two-port file is analysed as series-through,
+    // and the diagnostics say what it looks like.
+    Kjor({"--json", "--materialer", Bib(), Sti("shunt.s2p")});
+    const auto k = nlohmann::json::parse(Ut.str());
+    EXPECT_EQ(k["maalemaate"], MaalemaateTekster[mmS21Serie]);
+    EXPECT_EQ(k["sammendrag"]["Merknader"].get<std::string>().rfind(
+                  "M\xC3\xA5lingen ser ut som en S21 shunt-m\xC3\xA5ling", 0),
+              0u)
+        << k["sammendrag"]["Merknader"];
+    EXPECT_EQ(Feil.str().find("shunt"), std::string::npos);
+
+    EXPECT_EQ(Kjor({"--maate", "shunt", "--materialer", Bib(), Sti("shunt.s2p")}), 2);
+    EXPECT_NE(Feil.str().find("s21, s11, s11last eller s21shunt"), std::string::npos);
 }
 
 TEST_F(AnalyserKommando, UkjenteMaalOgUgyldigeMaal)

@@ -126,6 +126,7 @@ TEST(Kalibrer, StandarderSamlesIFilenOgNyePlanerStarterPaaNytt)
     ASSERT_EQ(u.status, 0) << u.feil;
     EXPECT_EQ(u.feil, "");
     EXPECT_EQ(u.ut,
+              "THRU: kortslutt klemmene med en kort, tykk forbindelse.\n"
               "LiteVNA på " + emu.Sti() + " (variant 2, maskinvare 2, fastvare 2.2)\n"
               "Måler 100,0 kHz – 955,0 kHz (1 av 2) …\n"
               "Måler 1,000 MHz – 10,000 MHz (2 av 2) …\n"

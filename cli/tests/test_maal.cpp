@@ -77,6 +77,8 @@ TEST_F(Maal, NekterUtenPassendeKalibrering)
         {false, true, {}, s21},
         {true, false, {"--maate", "s11"}, s11},
         {true, false, {"--maate", "s11last"}, s11},
+        {false, true, {"--maate", "s21shunt"},
+         "S21 shunt krever THRU-kalibrering (gjennomgangen koblet, klemmene åpne).\n"},
     };
     for (const auto& t : tilfeller) {
         const std::string kal = LagKal(t.thru, t.s11);

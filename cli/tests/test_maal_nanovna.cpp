@@ -114,7 +114,8 @@ TEST_P(MaalNanoVna, ToroidensSParametreOgMateriale)
     auto u = kalibrer(thru, "thru");
     ASSERT_EQ(u.status, 0) << u.feil;
     const std::string sveip = modell == "h4" ? "3" : "5";
-    EXPECT_EQ(u.ut.rfind(art + " på " + emu.Sti() + " (fastvare 1.2.52, " +
+    EXPECT_EQ(u.ut.rfind("THRU: kortslutt klemmene med en kort, tykk forbindelse.\n" + art +
+                             " på " + emu.Sti() + " (fastvare 1.2.52, " +
                              (modell == "h4" ? "401" : "101") + " punkter per sveip)\n" +
                              std::to_string(plan.size()) + " punkter i 3 lineære scan (ett per "
                              "dekade). " + sveip + " sveip på " + art + ".\n",

@@ -190,11 +190,13 @@ TEST(Innstillinger, HeltallGrenserOgUgyldigeVerdier)
 {
     struct Tilfelle {
         const char* Verdi;
-        int Maate;  // also the page of "Kilde" and "Graf"
+        int Side;   // the page of "Kilde" and "Graf"
+        int Maate;  // the method: four entries, the last (3) S21 shunt
     };
     const Tilfelle tilfeller[] = {
-        {"7", 2}, {"-1", 0}, {"1", 1}, {" 2 ", 2}, {"+1", 1}, {"1,5", 0}, {"1.0", 0},
-        {"abc", 0}, {"", 0}, {"2x", 0}, {"99999999999999999999", 0},
+        {"7", 2, 3}, {"-1", 0, 0}, {"1", 1, 1}, {" 2 ", 2, 2}, {"3", 2, 3}, {"+1", 1, 1},
+        {"1,5", 0, 0}, {"1.0", 0, 0}, {"abc", 0, 0}, {"", 0, 0}, {"2x", 0, 0},
+        {"99999999999999999999", 0, 0},
     };
     for (const Tilfelle& t : tilfeller) {
         TInnstillinger inn;
@@ -203,15 +205,15 @@ TEST(Innstillinger, HeltallGrenserOgUgyldigeVerdier)
         LesInnstillinger(Ini("[Maaling]\nMaate=" + v + "\n[Vindu]\nKilde=" + v + "\nGraf=" + v + "\n"),
                          inn);
         EXPECT_EQ(inn.Maate, t.Maate) << t.Verdi;
-        EXPECT_EQ(inn.Kilde, t.Maate) << t.Verdi;
-        EXPECT_EQ(inn.Graf, t.Maate) << t.Verdi;
+        EXPECT_EQ(inn.Kilde, t.Side) << t.Verdi;
+        EXPECT_EQ(inn.Graf, t.Side) << t.Verdi;
     }
     EXPECT_EQ(Les("[Vindu]\nKilde=5\nGraf=-2\n").Kilde, 2);
     EXPECT_EQ(Les("[Vindu]\nKilde=5\nGraf=-2\n").Graf, 0);
 
     // Only the section "Maaling" with method 7: the last method, nothing else changed.
     TInnstillinger forventet;
-    forventet.Maate = 2;
+    forventet.Maate = 3;
     EXPECT_EQ(Som(Les("[Maaling]\nMaate=7\n")), Som(forventet));
 
     EXPECT_TRUE(Les("[Kjerne]\nUkjenteMaal=1\n").UkjenteMaal);

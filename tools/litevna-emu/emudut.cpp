@@ -11,9 +11,12 @@
 
 TDutS TDut::Ved(double f) const
 {
-    if (Standard) return DutStandard(*Standard);
+    if (Standard) return Shunt ? ShuntDutStandard(*Standard) : DutStandard(*Standard);
     TKompleks z;
-    return ToroidImpedans(Toroid, f, z) ? DutFraImpedans(z) : DutStandard(TStandard::Aapen);
+    if (!ToroidImpedans(Toroid, f, z)) {
+        return Shunt ? ShuntDutStandard(TStandard::Aapen) : DutStandard(TStandard::Aapen);
+    }
+    return Shunt ? ShuntDutFraImpedans(z) : DutFraImpedans(z);
 }
 
 bool EmuLesHeltall(const std::string& tekst, long long& verdi)
@@ -47,6 +50,12 @@ bool DutKommando(const std::string& linje, TDut& dut, std::string& svar, bool& o
     if (StandardFraNavn(navn, standard)) {
         dut.Standard = standard;
         dut.Navn = navn;
+        svar = "ok " + navn;
+        ok = true;
+        return true;
+    }
+    if (navn == "shunt" || navn == "serie") {
+        dut.Shunt = navn == "shunt";
         svar = "ok " + navn;
         ok = true;
         return true;

@@ -14,6 +14,9 @@ struct TDut {
     std::optional<TStandard> Standard;
     TToroidModell Toroid;
     std::string Navn;
+    // The fixture: the device in series between the ports (S21) and as a
+    // one-port on port 1 (S11), or from the through line to ground.
+    bool Shunt = false;
 
     // The S-parameters in the clamps at `frekvens`: the standard, or the
     // toroid (open where its material gives no µ).
@@ -26,7 +29,8 @@ bool EmuLesHeltall(const std::string& tekst, long long& verdi);
 bool EmuLesDesimal(const std::string& tekst, double& verdi);
 
 // A control command that sets the device: "aapen", "kort", "last", "thru",
-// "isolasjon" or "toroid FIL OD ID H N CP_PF". False when the line is none
+// "isolasjon" or "toroid FIL OD ID H N CP_PF", or the fixture: "shunt" (the
+// clamps from the through line to ground) or "serie". False when the line is none
 // of them; otherwise `svar` is "ok …" or "feil: …" and `ok` says which.
 bool DutKommando(const std::string& linje, TDut& dut, std::string& svar, bool& ok);
 

@@ -39,6 +39,25 @@ TDutS DutFraImpedans(TKompleks z)
     return s;
 }
 
+TDutS ShuntDutFraImpedans(TKompleks z)
+{
+    if (!std::isfinite(z.real()) || !std::isfinite(z.imag())) return {{0.0, 0.0}, {1.0, 0.0}};
+    const TKompleks nevner = 2.0 * z + TKompleks(EmuZ0, 0.0);
+    return {Kvotient(TKompleks(-EmuZ0, 0.0), nevner), Kvotient(2.0 * z, nevner)};
+}
+
+TDutS ShuntDutStandard(TStandard standard)
+{
+    switch (standard) {
+    case TStandard::Aapen:
+    case TStandard::Thru: return {{0.0, 0.0}, {1.0, 0.0}};
+    case TStandard::Kort:
+    case TStandard::Isolasjon: return {{-1.0, 0.0}, {0.0, 0.0}};
+    case TStandard::Last: return ShuntDutFraImpedans({EmuZ0, 0.0});
+    }
+    return {};
+}
+
 TDutS DutStandard(TStandard standard)
 {
     switch (standard) {

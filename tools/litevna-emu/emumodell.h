@@ -35,9 +35,19 @@ bool ToroidImpedans(const TToroidModell& toroid, double frekvens, TKompleks& z);
 // S-parameters of an impedance Z in the clamps.
 TDutS DutFraImpedans(TKompleks z);
 
+// S-parameters of an impedance Z from the through line to ground (the shunt
+// fixture, port 2 terminated in Z0): S21 = 2Z/(2Z + Z0), S11 = −Z0/(2Z + Z0).
+// Z = NaN (nothing in the clamps) gives the bare through line.
+TDutS ShuntDutFraImpedans(TKompleks z);
+
 // The fixed standards between the clamps.
 enum class TStandard { Aapen, Kort, Last, Thru, Isolasjon };
 TDutS DutStandard(TStandard standard);
+// The standards in the shunt fixture: what is between the clamps (open: the
+// bare through line; short: the line shorted to ground). "thru" and
+// "isolasjon" name the standards of this connection: the clamps open and the
+// clamps shorted.
+TDutS ShuntDutStandard(TStandard standard);
 bool StandardFraNavn(const std::string& navn, TStandard& standard);
 
 // Raw (uncorrected) values as the emulated receiver sees them: directivity,

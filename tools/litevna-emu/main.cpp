@@ -46,7 +46,7 @@ const char* BrukTekst =
     "Bruk: litevna-emu [VALG]\n"
     "Emulerer en LiteVNA på en pseudoterminal. Første linje på standard ut er\n"
     "terminalens sti. Kommandoer på standard inn: aapen, kort, last, thru,\n"
-    "isolasjon, toroid FIL OD ID H N CP_PF, status, avslutt.\n"
+    "isolasjon, toroid FIL OD ID H N CP_PF, shunt, serie, status, avslutt.\n"
     "\n"
     "  --lenke STI          symbolsk lenke til terminalen (fjernes ved avslutning)\n"
     "  --rate N             punkter per sekund (standard 20000)\n"
@@ -55,6 +55,7 @@ const char* BrukTekst =
     "  --fastvare A.B       fastvareregistrene 0xF3, 0xF4 (standard 2.2; 255.x = bootlaster)\n"
     "  --dut NAVN           aapen, kort, last, thru eller isolasjon ved start (standard last)\n"
     "  --toroid 'FIL OD ID H N CP_PF'  en toroid mellom klemmene ved start\n"
+    "  --shunt              klemmene fra gjennomgangen til jord (kommandoene shunt og serie)\n"
     "  --logg FIL           skriver hver mottatt kommando som heksadesimale byte\n"
     "  --uten-sjekksum      byte 31 i postene står som 0 (fastvare uten sjekksum)\n"
     "Feil:\n"
@@ -81,6 +82,7 @@ struct TValg {
     int FastvareUnder = 2;
     std::string Dut = "last";
     std::string Toroid;
+    bool Shunt = false;
     std::string Logg;
     bool UtenSjekksum = false;
     bool Stum = false;
@@ -176,6 +178,7 @@ bool TEmulator::Start(std::string& feil)
     EgetSveip();
 
     std::string svar;
+    Dut.Shunt = Valg.Shunt;
     if (!Valg.Toroid.empty()) {
         if (!Kommando("toroid " + Valg.Toroid, svar)) {
             feil = svar;
@@ -566,6 +569,8 @@ bool LesValg(int argc, char** argv, TValg& valg, std::string& feil)
             if (!verdi(valg.Dut)) return false;
         } else if (a == "--toroid") {
             if (!verdi(valg.Toroid)) return false;
+        } else if (a == "--shunt") {
+            valg.Shunt = true;
         } else if (a == "--logg") {
             if (!verdi(valg.Logg)) return false;
         } else if (a == "--uten-sjekksum") {

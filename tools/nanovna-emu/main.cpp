@@ -42,7 +42,7 @@ const char* BrukTekst =
     "Bruk: nanovna-emu [VALG]\n"
     "Emulerer en NanoVNA-H eller NanoVNA-H4 (tekstskallet) på en pseudoterminal. Første\n"
     "linje på standard ut er terminalens sti. Kommandoer på standard inn: aapen, kort,\n"
-    "last, thru, isolasjon, toroid FIL OD ID H N CP_PF, status, avslutt.\n"
+    "last, thru, isolasjon, toroid FIL OD ID H N CP_PF, shunt, serie, status, avslutt.\n"
     "\n"
     "  --modell h|h4        NanoVNA-H (101 punkter) eller NanoVNA-H4 (401) (standard h4)\n"
     "  --fastvare d|hg|e|hg-gammel  NanoVNA-D 1.2.52, produsentens 1.2.43 (D-koden), den\n"
@@ -56,6 +56,7 @@ const char* BrukTekst =
     "  --uten-kalibrering   enhetens egen kalibrering er av ved start\n"
     "  --dut NAVN           aapen, kort, last, thru eller isolasjon ved start (standard last)\n"
     "  --toroid 'FIL OD ID H N CP_PF'  en toroid mellom klemmene ved start\n"
+    "  --shunt              klemmene fra gjennomgangen til jord (kommandoene shunt og serie)\n"
     "  --lenke STI          symbolsk lenke til terminalen (fjernes ved avslutning)\n"
     "  --logg FIL           skriver hver mottatt kommandolinje\n"
     "Feil (K = nummeret på scan-kommandoen, fra 1):\n"
@@ -82,6 +83,7 @@ struct TValg {
     bool UtenKalibrering = false;
     std::string Dut = "last";
     std::string Toroid;
+    bool Shunt = false;
     std::string Lenke;
     std::string Logg;
     int Forvreng = 0;
@@ -192,6 +194,7 @@ bool TEmulator::Start(std::string& feil)
     Baandbredde = Valg.Baandbredde;
     KalibreringPaa = !Valg.UtenKalibrering;
     std::string svar;
+    Dut.Shunt = Valg.Shunt;
     if (!Kommando(Valg.Toroid.empty() ? Valg.Dut : "toroid " + Valg.Toroid, svar)) {
         feil = svar;
         return false;
@@ -677,6 +680,8 @@ bool LesValg(int argc, char** argv, TValg& valg, std::string& feil)
             if (!verdi(valg.Dut)) return false;
         } else if (a == "--toroid") {
             if (!verdi(valg.Toroid)) return false;
+        } else if (a == "--shunt") {
+            valg.Shunt = true;
         } else if (a == "--lenke") {
             if (!verdi(valg.Lenke)) return false;
         } else if (a == "--logg") {

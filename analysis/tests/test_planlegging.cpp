@@ -1,0 +1,185 @@
+// The advice on turns and method: the share of a band inside a method's
+// window, the planner over the library's classes, and the advice after a
+// measurement.
+#include "kjoring.h"
+#include "planlegging.h"
+#include "touchstone.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr double Pi = std::numbers::pi;
+
+// A material with flat µ' and no loss from 10 kHz to 1 GHz.
+std::unique_ptr<TMaterial> Flat(double mu, const std::string& type = "NiZn")
+{
+    auto m = std::make_unique<TMaterial>();
+    m->Navn = "flat " + std::to_string(mu);
+    m->Type = type;
+    for (double f = 1e4; f <= 1.0001e9; f *= 10) {
+        m->Frekvenser.push_back(f);
+        m->Mu1.push_back(mu);
+        m->Mu2.push_back(0.0);
+    }
+    return m;
+}
+
+TEST(AndelIVinduet, FlatMaterialGirGrensenAvVinduet)
+{
+    // |Z| = ωL0µ: inside [zMin, zMax] exactly between the two frequencies
+    // where it reaches them; no capacitance, no resonance.
+    const auto m = Flat(100);
+    const TKjerneMaal maal{12.7, 7.9, 6.35, 3};
+    const double l = BeregnL0(maal) * 100;
+    const double fNed = 2.0 / (2 * Pi * l), fOpp = 2000.0 / (2 * Pi * l);
+    // A band of two decades whose lower half lies below 2 Ω.
+    const double fFra = fNed / 10, fTil = fNed * 10;
+    ASSERT_LT(fTil, fOpp);
+    EXPECT_NEAR(AndelIVinduet(*m, maal, 2, 2000, fFra, fTil, 1.0, 0.0), 30.0 / 60.0, 1.0 / 60.0);
+    // The scale moves the boundary as µ does.
+    EXPECT_NEAR(AndelIVinduet(*m, maal, 2, 2000, fFra, fTil, 12.0, 0.0), 1.0, 1e-12);
+    // A capacitance that resonates in the middle of the band: only the
+    // points below 0.8 × the resonance count.
+    const double fRes = std::sqrt(fFra * fTil) * 2;
+    const double cp = 1.0 / (std::pow(2 * Pi * fRes, 2) * l) * 1e12;
+    const double a = AndelIVinduet(*m, maal, 0, 1e12, fFra, fTil, 1.0, cp);
+    EXPECT_NEAR(a, std::log(0.8 * fRes / fFra) / std::log(fTil / fFra), 2.0 / 60.0);
+    // A curve that covers fewer than five points of the band.
+    EXPECT_TRUE(std::isnan(AndelIVinduet(*m, maal, 2, 2000, 2e9, 5e9)));
+    EXPECT_TRUE(std::isnan(AndelIVinduet(*m, TKjerneMaal{1, 2, 3, 1}, 2, 2000, 1e5, 1e6)));
+}
+
+TEST(Planlegg, KlasserOgTekst)
+{
+    TMaterialer bib;
+    bib.push_back(Flat(800, "NiZn"));
+    bib.push_back(Flat(5000, "MnZn"));
+    bib.push_back(Flat(10, "jernpulver"));
+    bib.push_back(Flat(30, "MgZn"));  // no class
+    const TKjerneMaal ft50{12.7, 7.15, 4.83, 0};
+    const TPlan plan = Planlegg(ft50, mmS11Refleksjon, 1e5, 1e8, bib);
+    ASSERT_EQ(plan.Klasser.size(), 3u);
+    EXPECT_EQ(plan.ZMin, 2.0);
+    EXPECT_EQ(plan.ZMax, 2000.0);
+    EXPECT_EQ(plan.NMaks, 56);  // π·7,15 / 0,4
+    EXPECT_EQ(plan.Klasser[0].Klasse, mkNiZn);
+    EXPECT_EQ(plan.Klasser[2].Klasse, mkJernpulver);
+    for (const TPlanKlasse& k : plan.Klasser) {
+        EXPECT_EQ(k.AntMaterialer, 1);
+        EXPECT_LE(k.NFra, k.NBest);
+        EXPECT_LE(k.NBest, k.NTil);
+    }
+    // Lower µ asks for more turns.
+    EXPECT_LT(plan.Klasser[1].NBest, plan.Klasser[0].NBest);
+    EXPECT_LT(plan.Klasser[0].NBest, plan.Klasser[2].NBest);
+    const std::string t = PlanTekst(plan);
+    EXPECT_EQ(t.rfind("Forslag for S11 refleksjon 0,1–100 MHz: N = ", 0), 0u) << t;
+    EXPECT_NE(t.find(" for NiZn, "), std::string::npos) << t;
+    EXPECT_NE(t.find(" for jernpulver"), std::string::npos) << t;
+    EXPECT_EQ(t.find("MgZn"), std::string::npos) << t;
+
+    // The text of a plan as the window shows it.
+    TPlan hand;
+    hand.Maate = mmS21Shunt;
+    hand.FFra = 50e3;
+    hand.FTil = 30e6;
+    hand.Klasser = {{mkNiZn, 3, 2, 1, 3, 0.9}, {mkMnZn, 2, 0, 0, 0, 0.0}, {mkJernpulver, 4, 8, 8, 8, 0.7}};
+    EXPECT_EQ(PlanTekst(hand),
+              "Forslag for S21 shunt 50 kHz–30 MHz: N = 1–3 for NiZn, ingen N passer for MnZn, 8 for "
+              "jernpulver");
+}
+
+const fs::path Bibliotek = fs::path(KJERNFIN_KILDEMAPPE) / "materialer";
+
+// The planner with the shipped library, a small core and a large one, each
+// method, 100 kHz – 100 MHz.
+TEST(Planlegg, TabellMedBiblioteket)
+{
+    TMaterialer bib;
+    std::string feil;
+    LesMaterialer(Bibliotek, bib, feil);
+    ASSERT_FALSE(bib.empty());
+    struct Kjerne {
+        const char* Navn;
+        TKjerneMaal Maal;
+    };
+    const Kjerne kjerner[] = {{"FT-37", {9.5, 4.75, 3.3, 0}}, {"FT-240", {61, 35.55, 12.7, 0}}};
+    const TMaalemaate maater[] = {mmS21Shunt, mmS11Refleksjon, mmS11SerieLast, mmS21Serie};
+    // N of each class, per core and method.
+    int n[2][4][3] = {};
+    for (int k = 0; k < 2; ++k) {
+        for (int m = 0; m < 4; ++m) {
+            const TPlan plan = Planlegg(kjerner[k].Maal, maater[m], 1e5, 1e8, bib);
+            ASSERT_EQ(plan.Klasser.size(), 3u);
+            std::cout << kjerner[k].Navn << ": " << PlanTekst(plan) << "\n";
+            for (int c = 0; c < 3; ++c) {
+                const TPlanKlasse& kl = plan.Klasser[static_cast<std::size_t>(c)];
+                EXPECT_GT(kl.AntMaterialer, 0);
+                ASSERT_GT(kl.NBest, 0) << kjerner[k].Navn << " " << m << " " << c;
+                EXPECT_GT(kl.Andel, 0.3) << kjerner[k].Navn << " " << m << " " << c;
+                n[k][m][c] = kl.NBest;
+            }
+        }
+    }
+    for (int c = 0; c < 3; ++c) {
+        for (int k = 0; k < 2; ++k) {
+            // A lower window asks for fewer turns: shunt ≤ S11 ≤ S21 series.
+            EXPECT_LE(n[k][0][c], n[k][1][c]) << k << " " << c;
+            EXPECT_LE(n[k][1][c], n[k][3][c]) << k << " " << c;
+        }
+        // The large core asks for no more turns than the small one.
+        for (int m = 0; m < 4; ++m) EXPECT_LE(n[1][m][c], n[0][m][c]) << m << " " << c;
+    }
+    // Iron powder (µ 1–100) asks for more turns than NiZn (in shunt on the
+    // large core both may need only one).
+    for (int k = 0; k < 2; ++k) {
+        for (int m = 0; m < 4; ++m) {
+            EXPECT_GE(n[k][m][2], n[k][m][0]) << k << " " << m;
+            if (m > 0) {
+                EXPECT_GT(n[k][m][2], n[k][m][0]) << k << " " << m;
+            }
+        }
+    }
+}
+
+// The advice after a measurement, on the project's FT37-43 file (2 turns,
+// S11 reflection from 50 kHz): below 346 kHz |Z| lies under the 2 Ω of the
+// window, a quarter of the band in ln f.
+TEST(MaaleRaad, FT37_43)
+{
+    TMaterialer bib;
+    std::string feil;
+    LesMaterialer(Bibliotek, bib, feil);
+    TPunkter punkter;
+    double z0 = 0.0;
+    std::string melding;
+    ASSERT_TRUE(LesTouchstone(fs::path(KJERNFIN_FELTFILER) / "known-core-t37-43.s1p", punkter, z0,
+                              melding))
+        << melding;
+    TAnalyseOppsett o;
+    o.Maate = mmS11Refleksjon;
+    o.ZMin = 2.0;
+    o.ZMax = 2000.0;
+    o.KjerneMaal = {9.55, 4.75, 3.2, 2};
+    o.CpMaks = 20.0;
+    o.Robust = true;
+    TAnalyseKjoring k;
+    KjorAnalyse(punkter, o, bib, k);
+    const std::string raad = MaaleRaad(k.ZPunkter, k.Sammendrag.FOvre, o, k.Resultater[0].Material,
+                                       k.Resultater[0].MuSkala, k.Resultater[0].CpPF);
+    std::cout << raad << "\n" << k.Sammendrag.Merknader << "\n";
+    EXPECT_EQ(raad.rfind("Under 346,0 kHz var |Z| under 2 Ω: S21 shunt eller N = ", 0), 0u) << raad;
+    EXPECT_NE(k.Sammendrag.Merknader.find(raad + "\r\n"), std::string::npos);
+}
+
+}  // namespace
