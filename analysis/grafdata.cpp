@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <limits>
 
 const std::array<const char*, AntSerier> SerieTitler = {
     "|Z| målt",   "|X| målt",    "R målt",      "|Z| modell", "|X| modell",   "R modell",
@@ -20,10 +22,39 @@ void Legg(TSerie& serie, double frekvens, double verdi)
     serie.Y.push_back(verdi);
 }
 
+// Points left out of a curve break it: the next value of each series that
+// already has one follows a gap (a NaN value at the first left-out
+// frequency), so that the chart does not join the two sides with a line.
+struct THull {
+    bool Aapent = false;
+    double Frekvens = 0.0;
+    void Merk(double f)
+    {
+        if (!Aapent) Frekvens = f;
+        Aapent = true;
+    }
+    void Lukk(TGrafData& g, std::initializer_list<TSerieNr> serier)
+    {
+        if (!Aapent) return;
+        Aapent = false;
+        for (const TSerieNr nr : serier) {
+            TSerie& s = g[static_cast<std::size_t>(nr)];
+            if (s.Y.empty() || std::isnan(s.Y.back())) continue;
+            s.X.push_back(Frekvens / MHz);
+            s.Y.push_back(std::numeric_limits<double>::quiet_NaN());
+        }
+    }
+};
+
 void MaalteKurver(const TZPunkter& zpunkter, TGrafData& g)
 {
+    THull hull;
     for (const TZPunkt& p : zpunkter) {
-        if (!p.Gyldig) continue;
+        if (!p.Gyldig) {
+            hull.Merk(p.Frekvens);
+            continue;
+        }
+        hull.Lukk(g, {snZMaalt, snRMaalt, snXMaalt, snMu1Maalt, snMu2Maalt, snRXMaalt});
         const double r = p.Z.real();
         const double x = p.Z.imag();
         Legg(g[snZMaalt], p.Frekvens, std::hypot(r, x));
@@ -41,10 +72,14 @@ void ModellKurver(const TZPunkter& zpunkter, const TResultat& res, const TAnalys
                   TGrafData& g)
 {
     const double l0 = L0ForTilpasning(oppsett);
+    THull hull;
     for (const TZPunkt& p : zpunkter) {
-        if (!p.IAnalyse) continue;
         TKompleks zm;
-        if (!ModellImpedans(*res.Material, p.Frekvens, l0, res.MuSkala, res.CpPF, zm)) continue;
+        if (!p.IAnalyse || !ModellImpedans(*res.Material, p.Frekvens, l0, res.MuSkala, res.CpPF, zm)) {
+            hull.Merk(p.Frekvens);
+            continue;
+        }
+        hull.Lukk(g, {snZModell, snRModell, snXModell});
         Legg(g[snZModell], p.Frekvens, std::hypot(zm.real(), zm.imag()));
         if (zm.real() > 0.0) Legg(g[snRModell], p.Frekvens, zm.real());
         if (zm.imag() != 0.0) Legg(g[snXModell], p.Frekvens, std::abs(zm.imag()));

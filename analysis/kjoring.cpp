@@ -4,8 +4,10 @@
 #include "inndatavurdering.h"
 #include "kontroll.h"
 #include "punkter.h"
+#include "tilledning.h"
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 std::string TilledningsMerknad(const TZPunkter& punkter, const TAnalyseOppsett& oppsett)
@@ -34,6 +36,15 @@ std::string TilledningsMerknad(const TZPunkter& punkter, const TAnalyseOppsett& 
 void KjorAnalyse(const TPunkter& punkter, const TAnalyseOppsett& oppsett,
                  const TMaterialer& materialer, TAnalyseKjoring& k)
 {
+    // A lead inductance that turns the winding into a capacitor is not
+    // used; the summary says why.
+    if (std::string grunn = LsForStor(punkter, oppsett); !grunn.empty()) {
+        TAnalyseOppsett uten = oppsett;
+        uten.LsNH = std::numeric_limits<double>::quiet_NaN();
+        KjorAnalyse(punkter, uten, materialer, k);
+        k.Sammendrag.Merknader = grunn + ".\r\n" + k.Sammendrag.Merknader;
+        return;
+    }
     k = TAnalyseKjoring{};
     k.GyldigeMaal = oppsett.UkjenteMaal || BrukbareMaal(oppsett.KjerneMaal);
     if (punkter.empty()) return;

@@ -26,7 +26,10 @@ void TMainForm::OppdaterVnaPanel()
     KobleKnapp->setText(tilkoblet ? QStringLiteral("Koble fra") : QStringLiteral("Koble til"));
     OppdaterKnapp->setEnabled(!tilkoblet);
     PortListe->setEnabled(!tilkoblet);
-    KalibreringEtikett->setText(Q(Kalibrering->StatusTekst()));
+    TDoubleArr frekvenser;
+    TSegmenter segmenter;
+    LesScanPlan(frekvenser, segmenter);
+    KalibreringEtikett->setText(Q(KalibreringTekstFor(*Kalibrering, frekvenser, Vna.get())));
 }
 
 int TMainForm::FyllPorter()
@@ -51,7 +54,7 @@ int TMainForm::FyllPorter()
 void TMainForm::OppdaterPorter()
 {
     const int antall = FyllPorter();
-    VisStatus(QString::number(antall) + QStringLiteral(" COM-porter funnet."));
+    VisStatus(Q(PorterFunnetTekst(static_cast<std::size_t>(antall))));
 }
 
 void TMainForm::KobleKlikk()
@@ -90,7 +93,7 @@ void TMainForm::ScanEndret()
     TSegmenter segmenter;
     LesScanPlan(frekvenser, segmenter);
     ScanEtikett->setText(Q(ScanBeskrivelseFor(frekvenser, segmenter, Vna.get())));
-    KalibreringEtikett->setText(Q(KalibreringTilstandTekst(*Kalibrering, frekvenser)));
+    KalibreringEtikett->setText(Q(KalibreringTekstFor(*Kalibrering, frekvenser, Vna.get())));
 }
 
 bool TMainForm::MaalSveip(TDoubleArr& frekvenser, TKomplArr& s11, TKomplArr& s21)
@@ -105,6 +108,7 @@ bool TMainForm::MaalSveip(TDoubleArr& frekvenser, TKomplArr& s11, TKomplArr& s21
     }
     const int snitt = SnittFraTekst(U(SnittEdit->text()));
 
+    const TSteg steg(*this);
     Maaler = true;
     AvbrytOnsket_ = false;
     OppdaterVnaPanel();
@@ -171,4 +175,5 @@ void TMainForm::MaalToroid()
     if (!MaalSveip(frekvenser, s11, s21raa)) return;
     const TPunkter punkter = KorrigertMaaling(*Kalibrering, frekvenser, s11, s21raa);
     SettMaaling(punkter, Q(AnalysatorKilde(Vna->Art(), TidFra(Naa()))));
+    UlagretMaaling = true;
 }

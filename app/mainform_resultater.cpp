@@ -10,25 +10,35 @@
 #include "tekst.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QStatusBar>
 #include <QPlainTextEdit>
 #include <QTableWidget>
 #include <QTimer>
 
-void TMainForm::SettMaaling(const TPunkter& punkter, const QString& kildetekst)
+void TMainForm::SettMaaling(const TPunkter& punkter, const QString& kildetekst, double z0Fil,
+                            bool sammeKjerne)
 {
     Punkter = punkter;
     Kildetekst = kildetekst;
+    FilZ0 = z0Fil;
+    UlagretMaaling = false;
+    // The colour code belongs to the core measured before: a new core
+    // starts as "ukjent".
+    const bool fargeNullstilt = !sammeKjerne && !Punkter.empty() && FargeListe->currentIndex() > 0;
+    if (fargeNullstilt) {
+        QSignalBlocker blokk(FargeListe);
+        FargeListe->setCurrentIndex(0);
+    }
     AnalyseTimerObj->stop();
+    // The lead inductance is judged against the new points too.
+    MarkerInndata();
     Analyser();
-    // The inputs are kept for a new measurement: the status line says which
-    // core it was analysed as, and what the inputs did.
-    if (!Punkter.empty()) {
-        QString status = Q(AnalysertSomTekst(Oppsett, Kjerner));
-        if (!InndataStatus_.isEmpty()) status += QStringLiteral("  ") + InndataStatus_;
-        VisStatus(status);
-    } else {
+    if (Punkter.empty()) {
         VisStatus(QStringLiteral("Ingen måling."));
+    } else if (fargeNullstilt) {
+        VisStatus(QStringLiteral("Fargekoden er satt tilbake til «ukjent» for den nye målingen.  ") +
+                  statusBar()->currentMessage());
     }
 }
 
@@ -39,6 +49,7 @@ QString TMainForm::KjerneTekstNaa() const
 
 void TMainForm::Analyser()
 {
+    const TSteg steg(*this);
     ++AntAnalyser;
     TAnalyseKjoring kjoring;
     {
@@ -50,6 +61,13 @@ void TMainForm::Analyser()
     ZPunkter = kjoring.ZPunkter;
     Resultater = kjoring.Resultater;
     VisResultater(kjoring);
+    // Every analysis says which core it was analysed as, and what the
+    // inputs did.
+    if (!Punkter.empty()) {
+        QString status = Q(AnalysertSomTekst(Oppsett, Kjerner));
+        if (!InndataStatus_.isEmpty()) status += QStringLiteral("  ") + InndataStatus_;
+        VisStatus(status);
+    }
 }
 
 void TMainForm::VisResultater(const TAnalyseKjoring& kjoring)
@@ -69,7 +87,7 @@ void TMainForm::VisResultater(const TAnalyseKjoring& kjoring)
         }
     }
     QString sammendrag =
-        Q(SammendragMedKjerne(kjoring, Punkter.size(), U(Kildetekst), Oppsett, Kjerner));
+        Q(SammendragMedKjerne(kjoring, Punkter.size(), U(Kildetekst), Oppsett, Kjerner, FilZ0));
     // Dimensions that cannot be used are named under the request for valid ones.
     if (!kjoring.GyldigeMaal) {
         std::vector<TInndataFunn> ugyldige;

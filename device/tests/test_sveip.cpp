@@ -334,8 +334,9 @@ INSTANTIATE_TEST_SUITE_P(
         TTidsavbrudd{{"--nullref", "5"},
                      "Tidsavbrudd: fikk 10 av 11 punkter med gyldig referanse."}));
 
-// A port that closes ends the read at once: the sweep of 1000 points would
-// wait 25 s for its time-out, the bound leaves 10 s for a busy machine.
+// A port that closes ends the read at once, and is told as the analyser
+// gone, not as a time-out: the sweep of 1000 points would wait 25 s for its
+// time-out, the bound leaves 10 s for a busy machine.
 TEST(MaalSegment, PortenLukkesUnderSveipet)
 {
     TKoblet k({"--lukk-etter", "40"});
@@ -344,7 +345,7 @@ TEST(MaalSegment, PortenLukkesUnderSveipet)
     std::string melding;
     const auto start = Millisekunder();
     EXPECT_FALSE(k.Vna.MaalSegment({1000000, 90000, 1000}, 1, s11, s21, melding));
-    EXPECT_EQ(melding, "Tidsavbrudd ved lesing fra LiteVNA.");
+    EXPECT_EQ(melding, "LiteVNA på " + k.Vna.PortNavn + " er borte (kabelen trukket ut eller analysatoren slått av). Koble den til igjen (USB) og koble til på nytt.");
     EXPECT_LT(Millisekunder() - start, 10000);
     EXPECT_TRUE(k.Emu.VentPaaSlutt(10000));
     k.Vna.KobleFra();
