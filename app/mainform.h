@@ -307,6 +307,8 @@ private:
 
     // The last status line about the inputs, cleared when they are mended.
     QString InndataStatus_;
+    // The status line the last analysis wrote.
+    QString AnalyseStatus_;
 
     // The window has been fitted to its screen once it was first shown.
     bool TilpassetSkjerm_ = false;

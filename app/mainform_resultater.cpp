@@ -33,6 +33,7 @@ void TMainForm::SettMaaling(const TPunkter& punkter, const QString& kildetekst, 
     AnalyseTimerObj->stop();
     // The lead inductance is judged against the new points too.
     MarkerInndata();
+    AnalyseStatus_.clear();  // a new measurement is always told
     Analyser();
     if (Punkter.empty()) {
         VisStatus(QStringLiteral("Ingen måling."));
@@ -62,11 +63,15 @@ void TMainForm::Analyser()
     Resultater = kjoring.Resultater;
     VisResultater(kjoring);
     // Every analysis says which core it was analysed as, and what the
-    // inputs did.
+    // inputs did; a run that changes neither leaves the status line to what
+    // came since (a failed sweep, a saved file).
     if (!Punkter.empty()) {
         QString status = Q(AnalysertSomTekst(Oppsett, Kjerner));
         if (!InndataStatus_.isEmpty()) status += QStringLiteral("  ") + InndataStatus_;
-        VisStatus(status);
+        if (status != AnalyseStatus_) {
+            AnalyseStatus_ = status;
+            VisStatus(status);
+        }
     }
 }
 

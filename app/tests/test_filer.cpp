@@ -275,7 +275,7 @@ private slots:
         QVERIFY(tekst.contains(QStringLiteral("! Kilde: t.s2p\r\n")));
         QVERIFY2(tekst.contains(QStringLiteral("! Kjerne: OD 12,7 mm, ID 7,9 mm, h 12,7 mm, N = 2\r\n")), qPrintable(tekst.left(400)));
         QVERIFY(tekst.contains(QStringLiteral("! Målemåte: S21 serie gjennom (Q7ZRV, anbefalt)\r\n")));
-        QVERIFY(tekst.contains(QStringLiteral("! Ingen kalibrering. S11 er ikke målt og er satt til 0.\r\n")));
+        QVERIFY(tekst.contains(QStringLiteral("! Ingen kalibrering. S11 og S21 er målt.\r\n")));
         const TPunkter lest = Les(ut);
         QCOMPARE(lest.size(), v->Punkter.size());
         for (size_t i = 0; i < lest.size(); ++i) {
