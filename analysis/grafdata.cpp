@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <limits>
 
 const std::array<const char*, AntSerier> SerieTitler = {
     "|Z| målt",   "|X| målt",    "R målt",      "|Z| modell", "|X| modell",   "R modell",
@@ -20,20 +22,49 @@ void Legg(TSerie& serie, double frekvens, double verdi)
     serie.Y.push_back(verdi);
 }
 
+// Points left out of a curve break it: the next value of a series that
+// already has one follows a gap (a NaN value at the first left-out
+// frequency), so that the chart does not join the two sides with a line.
+struct THull {
+    std::array<double, AntSerier> Fra;  // NaN: no gap waiting
+    THull() { Fra.fill(std::numeric_limits<double>::quiet_NaN()); }
+    // A point left out of the series `serier`.
+    void Merk(const TGrafData& g, std::initializer_list<TSerieNr> serier, double f)
+    {
+        for (const TSerieNr nr : serier) {
+            if (!g[nr].Y.empty() && std::isnan(Fra[nr])) Fra[nr] = f;
+        }
+    }
+    void Legg(TGrafData& g, TSerieNr nr, double frekvens, double verdi)
+    {
+        if (!std::isfinite(verdi) || !std::isfinite(frekvens)) return;
+        if (!std::isnan(Fra[nr])) {
+            g[nr].X.push_back(Fra[nr] / MHz);
+            g[nr].Y.push_back(std::numeric_limits<double>::quiet_NaN());
+            Fra[nr] = std::numeric_limits<double>::quiet_NaN();
+        }
+        ::Legg(g[nr], frekvens, verdi);
+    }
+};
+
 void MaalteKurver(const TZPunkter& zpunkter, TGrafData& g)
 {
+    THull hull;
     for (const TZPunkt& p : zpunkter) {
-        if (!p.Gyldig) continue;
+        if (!p.Gyldig) {
+            hull.Merk(g, {snZMaalt, snRMaalt, snXMaalt, snMu1Maalt, snMu2Maalt, snRXMaalt}, p.Frekvens);
+            continue;
+        }
         const double r = p.Z.real();
         const double x = p.Z.imag();
-        Legg(g[snZMaalt], p.Frekvens, std::hypot(r, x));
-        if (r > 0.0) Legg(g[snRMaalt], p.Frekvens, r);
-        if (x != 0.0) Legg(g[snXMaalt], p.Frekvens, std::abs(x));
+        hull.Legg(g, snZMaalt, p.Frekvens, std::hypot(r, x));
+        if (r > 0.0) hull.Legg(g, snRMaalt, p.Frekvens, r);
+        if (x != 0.0) hull.Legg(g, snXMaalt, p.Frekvens, std::abs(x));
         if (!std::isnan(p.Mu1)) {
-            if (p.Mu1 > 0.0) Legg(g[snMu1Maalt], p.Frekvens, p.Mu1);
-            if (p.Mu2 > 0.0) Legg(g[snMu2Maalt], p.Frekvens, p.Mu2);
+            if (p.Mu1 > 0.0) hull.Legg(g, snMu1Maalt, p.Frekvens, p.Mu1);
+            if (p.Mu2 > 0.0) hull.Legg(g, snMu2Maalt, p.Frekvens, p.Mu2);
         }
-        if (x > 0.0 && r > 0.0) Legg(g[snRXMaalt], p.Frekvens, r / x);
+        if (x > 0.0 && r > 0.0) hull.Legg(g, snRXMaalt, p.Frekvens, r / x);
     }
 }
 
@@ -41,13 +72,16 @@ void ModellKurver(const TZPunkter& zpunkter, const TResultat& res, const TAnalys
                   TGrafData& g)
 {
     const double l0 = L0ForTilpasning(oppsett);
+    THull hull;
     for (const TZPunkt& p : zpunkter) {
-        if (!p.IAnalyse) continue;
         TKompleks zm;
-        if (!ModellImpedans(*res.Material, p.Frekvens, l0, res.MuSkala, res.CpPF, zm)) continue;
-        Legg(g[snZModell], p.Frekvens, std::hypot(zm.real(), zm.imag()));
-        if (zm.real() > 0.0) Legg(g[snRModell], p.Frekvens, zm.real());
-        if (zm.imag() != 0.0) Legg(g[snXModell], p.Frekvens, std::abs(zm.imag()));
+        if (!p.IAnalyse || !ModellImpedans(*res.Material, p.Frekvens, l0, res.MuSkala, res.CpPF, zm)) {
+            hull.Merk(g, {snZModell, snRModell, snXModell}, p.Frekvens);
+            continue;
+        }
+        hull.Legg(g, snZModell, p.Frekvens, std::hypot(zm.real(), zm.imag()));
+        if (zm.real() > 0.0) hull.Legg(g, snRModell, p.Frekvens, zm.real());
+        if (zm.imag() != 0.0) hull.Legg(g, snXModell, p.Frekvens, std::abs(zm.imag()));
     }
 }
 

@@ -32,7 +32,7 @@ extern const std::array<const char*, AntSerier> SerieTitler;
 struct TSerie {
     std::string Tittel;
     std::vector<double> X;  // MHz
-    std::vector<double> Y;
+    std::vector<double> Y;  // NaN: a gap, where points were left out
 };
 
 using TGrafData = std::array<TSerie, AntSerier>;
@@ -41,6 +41,8 @@ using TGrafData = std::array<TSerie, AntSerier>;
 // measured curves of the valid points, and, when the row's result was
 // fitted, the model curves over the analysis range and the catalogue curves
 // within a factor 3 of the measured span, with titles naming the material.
+// Points left out between shown ones (not valid, outside the analysis)
+// break the curve: one NaN value at the first of them.
 void FyllGrafer(const TZPunkter& zpunkter, const TResultater& resultater, int rad,
                 const TAnalyseOppsett& oppsett, TGrafData& grafer);
 

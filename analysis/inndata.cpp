@@ -45,7 +45,7 @@ bool LesInndata(const TInndata& inn, TAnalyseOppsett& o)
                          : 0;
     o.UkjenteMaal = inn.UkjenteMaal;
     o.CpMaks = TallEller(inn.CpMaks, 0.0);
-    if (o.CpMaks < 0.0) o.CpMaks = 0.0;
+    if (o.CpMaks < 0.0 || o.CpMaks > MaksCpPF) o.CpMaks = 0.0;
     double fmaks = 0.0;
     o.FMaks = (LesTall(inn.FMaksMHz, fmaks) && fmaks > 0.0) ? fmaks * 1e6 : 0.0;
     o.Robust = inn.Robust;

@@ -28,7 +28,8 @@ struct TInndata {
 // Clears `oppsett` and fills it from the texts with the fallbacks for what
 // does not parse (Z0 50, ZMin 0, ZMax 1e12, dimensions 0, N rounded half to
 // even within 1 <= N < 1000 else 0, CpMaks >= 0, FMaks 0 = automatic,
-// LsNH NaN = not given for an empty, unparsable or negative text; LsFraTekst).
+// CpMaks above MaksCpPF 0, LsNH NaN = not given for an empty, unparsable,
+// negative or too large text; LsFraTekst).
 // True when the dimensions may be used (BrukbareMaal: GyldigeMaal and within
 // the limits of a toroid) or are not needed.
 bool LesInndata(const TInndata& inn, TAnalyseOppsett& oppsett);

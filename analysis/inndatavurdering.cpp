@@ -111,6 +111,9 @@ std::vector<TInndataFunn> VurderInndata(const TInndata& inn)
                                             : "Største strøkapasitans: ugyldig tall – bruker 0 pF");
     } else if (cp < 0.0) {
         v.Ugyldig(TInndataFelt::CpMaks, "Største strøkapasitans: negativ – bruker 0 pF");
+    } else if (cp > MaksCpPF) {
+        v.Ugyldig(TInndataFelt::CpMaks, "Største strøkapasitans: over " + FormaterKort(MaksCpPF, 0) +
+                                            " pF – bruker 0 pF");
     }
     double fmaks = 0.0;
     if (!ErAuto(inn.FMaksMHz)) {
@@ -122,11 +125,23 @@ std::vector<TInndataFunn> VurderInndata(const TInndata& inn)
     }
     if (!Tom(inn.LsNH) && std::isnan(LsFraTekst(inn.LsNH))) {
         double ls = 0.0;
-        v.Ugyldig(TInndataFelt::LsNH, LesTall(inn.LsNH, ls)
-                                          ? "Tilledning Ls: negativ – brukes ikke"
-                                          : "Tilledning Ls: ugyldig tall – brukes ikke");
+        v.Ugyldig(TInndataFelt::LsNH, !LesTall(inn.LsNH, ls) ? "Tilledning Ls: ugyldig tall – brukes ikke"
+                                      : ls < 0.0 ? "Tilledning Ls: negativ – brukes ikke"
+                                                 : "Tilledning Ls: over " + FormaterKort(MaksLsNH, 0) +
+                                                       " nH – brukes ikke");
     }
     return v.Funn;
+}
+
+std::vector<TInndataFunn> VurderInndata(const TInndata& inn, const TPunkter& punkter)
+{
+    std::vector<TInndataFunn> funn = VurderInndata(inn);
+    TAnalyseOppsett oppsett;
+    LesInndata(inn, oppsett);
+    if (std::string grunn = LsForStor(punkter, oppsett); !grunn.empty()) {
+        funn.push_back({TInndataFelt::LsNH, true, std::move(grunn)});
+    }
+    return funn;
 }
 
 std::string InndataLinje(const std::vector<TInndataFunn>& funn)

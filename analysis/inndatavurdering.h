@@ -5,6 +5,7 @@
 
 #include "impedans.h"
 #include "inndata.h"
+#include "punkter.h"
 
 #include <string>
 #include <vector>
@@ -13,6 +14,9 @@
 // 0,5 mm, h at most OD.
 inline constexpr double MaksOD = 500.0;
 inline constexpr double MinID = 0.5;
+// The largest stray capacitance the fit may be given: a winding of a few
+// turns has a few pF, a badly laid one some tens; 1000 pF is none.
+inline constexpr double MaksCpPF = 1000.0;
 
 // GyldigeMaal and within the limits above: dimensions the analysis uses.
 bool BrukbareMaal(const TKjerneMaal& maal);
@@ -31,6 +35,10 @@ struct TInndataFunn {
 // only when they are used (not with unknown dimensions); a box that is
 // empty where its rule gives a default is told, not marked (Z0, |Z| bounds).
 std::vector<TInndataFunn> VurderInndata(const TInndata& inn);
+
+// As above, and a lead inductance that does not fit the measurement
+// (LsForStor) is marked too.
+std::vector<TInndataFunn> VurderInndata(const TInndata& inn, const TPunkter& punkter);
 
 // The findings as one line for the status line: the texts joined by "; "
 // and ended with "."; empty without findings.

@@ -4,6 +4,9 @@
 #include "presentasjon.h"
 #include "punkter.h"
 
+#include <algorithm>
+#include <cmath>
+
 std::string KjerneTekst(const TAnalyseOppsett& o, const TKjerner& kjerner)
 {
     if (o.UkjenteMaal) return "ukjente mål – bare kurveformen";
@@ -30,13 +33,24 @@ std::vector<std::string> MedKjerne(std::vector<std::string> linjer, const std::s
     return linjer;
 }
 
+std::string Z0Avvik(double z0, double z0Fil)
+{
+    if (!std::isfinite(z0) || !std::isfinite(z0Fil)) return {};
+    if (std::abs(z0 - z0Fil) <= 1e-9 * std::max(std::abs(z0), std::abs(z0Fil))) return {};
+    return "Z0 = " + FormaterKort(z0, 3) + " Ω, filen oppgir " + FormaterKort(z0Fil, 3) + " Ω";
+}
+
 std::string SammendragMedKjerne(const TAnalyseKjoring& kjoring, std::size_t antall_punkter,
                                 const std::string& kildetekst, const TAnalyseOppsett& oppsett,
-                                const TKjerner& kjerner)
+                                const TKjerner& kjerner, double z0Fil)
 {
-    const std::vector<std::string> linjer =
+    std::vector<std::string> linjer =
         MedKjerne(SammendragLinjer(kjoring, antall_punkter, kildetekst, oppsett),
                   KjerneTekst(oppsett, kjerner));
+    if (const std::string avvik = Z0Avvik(oppsett.Z0, z0Fil);
+        !avvik.empty() && !linjer.empty() && linjer[0].rfind("Data: ", 0) == 0) {
+        linjer[0] += " " + avvik + ".";
+    }
     std::string tekst;
     for (std::size_t i = 0; i < linjer.size(); ++i) tekst += (i ? "\r\n" : "") + linjer[i];
     return tekst;

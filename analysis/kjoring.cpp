@@ -5,8 +5,10 @@
 #include "kontroll.h"
 #include "planlegging.h"
 #include "punkter.h"
+#include "tilledning.h"
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 std::string TilledningsMerknad(const TZPunkter& punkter, const TAnalyseOppsett& oppsett)
@@ -55,6 +57,15 @@ void LeggTilMaaleRaad(const TAnalyseOppsett& oppsett, TAnalyseKjoring& k)
 void KjorAnalyse(const TPunkter& punkter, const TAnalyseOppsett& oppsett,
                  const TMaterialer& materialer, TAnalyseKjoring& k)
 {
+    // A lead inductance that turns the winding into a capacitor is not
+    // used; the summary says why.
+    if (std::string grunn = LsForStor(punkter, oppsett); !grunn.empty()) {
+        TAnalyseOppsett uten = oppsett;
+        uten.LsNH = std::numeric_limits<double>::quiet_NaN();
+        KjorAnalyse(punkter, uten, materialer, k);
+        k.Sammendrag.Merknader = grunn + ".\r\n" + k.Sammendrag.Merknader;
+        return;
+    }
     k = TAnalyseKjoring{};
     k.GyldigeMaal = oppsett.UkjenteMaal || BrukbareMaal(oppsett.KjerneMaal);
     if (punkter.empty()) return;

@@ -58,6 +58,14 @@ std::string ResultaterCsv(const std::vector<std::string>& overskrifter,
     return ut;
 }
 
+std::string ResultatfilCsv(const std::string& kildetekst, const std::string& kjernetekst,
+                           const std::vector<std::string>& overskrifter,
+                           const std::vector<std::vector<std::string>>& rader)
+{
+    return "\xEF\xBB\xBF" + CsvLinje({"M\xC3\xA5ling: " + kildetekst, "Kjerne: " + kjernetekst}) +
+           ResultaterCsv(overskrifter, rader);
+}
+
 std::string Bildetittel(const std::string& kildetekst, const std::string& kjernetekst,
                         const std::string& beste_treff)
 {

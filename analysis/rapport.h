@@ -23,6 +23,14 @@ std::vector<std::pair<std::string, std::string>> RapportInndata(const TAnalyseOp
 std::string ResultaterCsv(const std::vector<std::string>& overskrifter,
                           const std::vector<std::vector<std::string>>& rader);
 
+// The CSV file saved with a report: a UTF-8 byte-order mark (so that
+// spreadsheet programs read the µ and Ω right), a line naming the
+// measurement and the core ("Måling: t.s2p;Kjerne: FT-50A, …"), then
+// ResultaterCsv.
+std::string ResultatfilCsv(const std::string& kildetekst, const std::string& kjernetekst,
+                           const std::vector<std::string>& overskrifter,
+                           const std::vector<std::vector<std::string>>& rader);
+
 // The title line of a saved chart picture or report page: "file – core –
 // Beste treff: material" (the parts that are known).
 std::string Bildetittel(const std::string& kildetekst, const std::string& kjernetekst,

@@ -86,8 +86,29 @@ TLsMaaling Feilet(std::string melding)
 double LsFraTekst(std::string_view tekst)
 {
     double v = 0.0;
-    if (!LesTall(tekst, v) || !(v >= 0.0)) return NaN;
+    if (!LesTall(tekst, v) || !(v >= 0.0) || v > MaksLsNH) return NaN;
     return v;
+}
+
+std::string LsForStor(const TPunkter& punkter, const TAnalyseOppsett& oppsett)
+{
+    if (!LsOppgitt(oppsett) || punkter.empty()) return {};
+    TAnalyseOppsett uten = oppsett;
+    uten.LsNH = NaN;
+    std::string melding;
+    TZPunkter med, utenLs;
+    BeregnImpedans(punkter, oppsett, melding, med);
+    BeregnImpedans(punkter, uten, melding, utenLs);
+    std::size_t positive = 0, snudd = 0;
+    for (std::size_t i = 0; i < med.size(); ++i) {
+        if (!(utenLs[i].Z.imag() > 0.0)) continue;
+        ++positive;
+        if (med[i].Z.imag() < 0.0) ++snudd;
+    }
+    if (positive == 0 || 2 * snudd <= positive) return {};
+    const double andel = 100.0 * static_cast<double>(snudd) / static_cast<double>(positive);
+    return "Tilledning Ls: " + FormaterKort(oppsett.LsNH, 1) + " nH gjør X negativ i " +
+           FormaterTall(andel, 0) + " % av målingen – brukes ikke";
 }
 
 TLsMaaling LsFraToViklinger(const TPunkter& maaling1, int n1, const TPunkter& maaling2, int n2,

@@ -11,9 +11,20 @@
 #include <string>
 #include <string_view>
 
-// The text of the input "Tilledning Ls (nH)" judged: empty, unparsable or
-// negative is "not given" (NaN); otherwise the value in nH.
+// The largest lead inductance taken as typed: a fixture's leads are a few
+// centimetres of wire, some 10 to 100 nH; 1 µH is a metre of it.
+inline constexpr double MaksLsNH = 1000.0;
+
+// The text of the input "Tilledning Ls (nH)" judged: empty, unparsable,
+// negative or above MaksLsNH is "not given" (NaN); otherwise the value in nH.
 double LsFraTekst(std::string_view tekst);
+
+// Why the given lead inductance of `oppsett` cannot belong to `punkter`:
+// taking jωLs out makes X negative at more than half of the converted
+// points where it was positive before ("Tilledning Ls: 900 nH gjør X
+// negativ i 80 % av målingen – brukes ikke"). Empty when Ls is not given or
+// fits.
+std::string LsForStor(const TPunkter& punkter, const TAnalyseOppsett& oppsett);
 
 // The outcome of a measurement of Ls.
 struct TLsMaaling {

@@ -5,6 +5,7 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <vector>
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 
 QString QtFilter(const QString& filter)
@@ -63,6 +65,20 @@ bool TQtDialoger::Bekreft(QWidget* eier, const QString& tekst)
                                  QMessageBox::Ok) == QMessageBox::Ok;
 }
 
+int TQtDialoger::Velg(QWidget* eier, const QString& tekst, const QStringList& knapper)
+{
+    QMessageBox boks(QMessageBox::Question, QStringLiteral("Kjernfin"), tekst, QMessageBox::NoButton,
+                     eier);
+    std::vector<QPushButton*> liste;
+    for (const QString& k : knapper) liste.push_back(boks.addButton(k, QMessageBox::ActionRole));
+    if (!liste.empty()) boks.setDefaultButton(liste.front());
+    // Escape and the title bar's close button answer as the last button.
+    if (!liste.empty()) boks.setEscapeButton(liste.back());
+    boks.exec();
+    const auto valgt = std::find(liste.begin(), liste.end(), boks.clickedButton());
+    return valgt == liste.end() ? -1 : static_cast<int>(valgt - liste.begin());
+}
+
 QStringList TQtDialoger::Aapne(QWidget* eier, const TFildialog& valg)
 {
     QFileDialog d(eier);
@@ -73,14 +89,22 @@ QStringList TQtDialoger::Aapne(QWidget* eier, const TFildialog& valg)
     return d.selectedFiles();
 }
 
-QString TQtDialoger::Lagre(QWidget* eier, const TFildialog& valg)
+QString TQtDialoger::Lagre(QWidget* eier, const TFildialog& valg, int* filter)
 {
     QFileDialog d(eier);
     Forbered(d, valg);
     d.setAcceptMode(QFileDialog::AcceptSave);
     d.setFileMode(QFileDialog::AnyFile);
     d.setOption(QFileDialog::DontConfirmOverwrite, !valg.SpoerOmOverskriving);
+    // A name typed without an extension gets the chosen type's.
+    const QStringList filtre = QtFilter(valg.Filter).split(QStringLiteral(";;"));
+    QObject::connect(&d, &QFileDialog::filterSelected, &d, [&d](const QString& f) {
+        static const QRegularExpression endelse(QStringLiteral("\\*\\.([A-Za-z0-9]+)"));
+        const QRegularExpressionMatch m = endelse.match(f);
+        if (m.hasMatch()) d.setDefaultSuffix(m.captured(1));
+    });
     if (d.exec() != QDialog::Accepted) return {};
+    if (filter) *filter = std::max<int>(0, static_cast<int>(filtre.indexOf(d.selectedNameFilter())));
     const QStringList valgt = d.selectedFiles();
     return valgt.isEmpty() ? QString() : valgt.first();
 }

@@ -39,10 +39,14 @@ public:
     virtual void Melding(QWidget* eier, TBoksType type, const QString& tekst) = 0;
     // A confirmation with OK and Cancel; true for OK.
     virtual bool Bekreft(QWidget* eier, const QString& tekst) = 0;
+    // A question with the given buttons, the first the default; the index
+    // of the button chosen, -1 when the box was closed without a choice.
+    virtual int Velg(QWidget* eier, const QString& tekst, const QStringList& knapper) = 0;
     // The chosen files; empty when cancelled.
     virtual QStringList Aapne(QWidget* eier, const TFildialog& dialog) = 0;
-    // The chosen path; empty when cancelled.
-    virtual QString Lagre(QWidget* eier, const TFildialog& dialog) = 0;
+    // The chosen path; empty when cancelled. `filter`, when given, gets the
+    // index of the file type chosen (0 for the first of the filter).
+    virtual QString Lagre(QWidget* eier, const TFildialog& dialog, int* filter = nullptr) = 0;
     // A line of text asked for; empty when cancelled.
     virtual QString Tekst(QWidget* eier, const QString& tittel, const QString& ledetekst,
                           const QString& standard) = 0;
@@ -58,8 +62,9 @@ class TQtDialoger final : public TDialoger {
 public:
     void Melding(QWidget* eier, TBoksType type, const QString& tekst) override;
     bool Bekreft(QWidget* eier, const QString& tekst) override;
+    int Velg(QWidget* eier, const QString& tekst, const QStringList& knapper) override;
     QStringList Aapne(QWidget* eier, const TFildialog& dialog) override;
-    QString Lagre(QWidget* eier, const TFildialog& dialog) override;
+    QString Lagre(QWidget* eier, const TFildialog& dialog, int* filter = nullptr) override;
     QString Tekst(QWidget* eier, const QString& tittel, const QString& ledetekst,
                   const QString& standard) override;
     bool ToViklinger(QWidget* eier, TToViklinger& valg) override;

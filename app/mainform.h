@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -68,13 +69,22 @@ public:
     void VisStatus(const QString& tekst);
 
     // New measured points from a source: replaces the measurement and
-    // analyses at once.
-    void SettMaaling(const TPunkter& punkter, const QString& kildetekst);
+    // analyses at once. `z0Fil`: the reference impedance its files state
+    // (NaN: not from files). A new core (not `sammeKjerne`) resets the
+    // colour code to "ukjent".
+    void SettMaaling(const TPunkter& punkter, const QString& kildetekst,
+                     double z0Fil = std::numeric_limits<double>::quiet_NaN(),
+                     bool sammeKjerne = false);
 
     // --- state (read by the tests) ---
     TMaterialer Materialer;
     TPunkter Punkter;
     QString Kildetekst;
+    // The measurement came from the analyser and has not been saved.
+    bool UlagretMaaling = false;
+    // The reference impedance the files of the measurement state; NaN when
+    // the measurement is not from files.
+    double FilZ0 = std::numeric_limits<double>::quiet_NaN();
     TZPunkter ZPunkter;
     TResultater Resultater;
     TAnalyseOppsett Oppsett;
@@ -204,7 +214,12 @@ public:
     void LeggTilFil();
     void TomFiler();
     void LastFiler(const QStringList& stier, bool erstatt);
-    void LagreMaaling();
+    // Saves the measurement as S2P; false when cancelled or failed.
+    bool LagreMaaling();
+    // Before an unsaved analyser measurement is replaced: asks whether to
+    // save it first; false when the user keeps it (Avbryt, or a save that
+    // did not happen).
+    bool SlippUlagretMaaling();
 
     // --- manual entry ---
     void OppdaterTabell();
@@ -341,6 +356,8 @@ private:
 
     // The last status line about the inputs, cleared when they are mended.
     QString InndataStatus_;
+    // The status line the last analysis wrote.
+    QString AnalyseStatus_;
 
     // The window has been fitted to its screen once it was first shown.
     bool TilpassetSkjerm_ = false;
@@ -349,4 +366,20 @@ private:
 
     // LiteVNA run: set by "Avbryt", looked at between segments.
     bool AvbrytOnsket_ = false;
+
+    // A step that lets the window handle its messages on the way (start-up,
+    // a file load, an analysis, a sweep). A close request inside one waits
+    // for the outermost to end and is carried out then.
+    int Steg_ = 0;
+    bool LukkOnsket_ = false;
+    class TSteg {
+    public:
+        explicit TSteg(TMainForm& vindu);
+        ~TSteg();
+        TSteg(const TSteg&) = delete;
+        TSteg& operator=(const TSteg&) = delete;
+
+    private:
+        TMainForm& Vindu_;
+    };
 };

@@ -70,6 +70,7 @@ QString TMainForm::Tid(const char* monster) const
 
 void TMainForm::FormCreate()
 {
+    const TSteg steg(*this);
     // 1–2: while the window is built and its settings read, every input
     // handler returns at once.
     Laster = true;
@@ -109,6 +110,9 @@ void TMainForm::FormCreate()
     const std::filesystem::path mappe = FinnInnstillingsmappe(
         qEnvironmentVariable("APPDATA").toStdString(), Sti(Oppstart_.Konfigmappe), programmappe);
     Innstillingsmappe = Tekst(mappe);
+    // A folder that cannot be written is told once, with the library.
+    std::string mappefeil;
+    LagInnstillingsmappe(mappe, mappefeil);
     Kalibreringsmappe = Innstillingsmappe + QStringLiteral("Kalibreringer");
     QDir().mkpath(Kalibreringsmappe);
     KalMappeEtikett->setText(QStringLiteral("Kalibreringer: ") +
@@ -178,6 +182,7 @@ void TMainForm::FormCreate()
         status += QStringLiteral(", %1 egne fra ").arg(antEgne) +
                   QDir::toNativeSeparators(Tekst(AbsoluttSti(egne)));
     }
+    if (!mappefeil.empty()) status += QStringLiteral(".  ") + Q(mappefeil);
     VisStatus(status);
 
     // 21: measurement files named on the command line.
@@ -255,8 +260,29 @@ void TMainForm::TilpassSkjerm()
     move(hjorne);
 }
 
+TMainForm::TSteg::TSteg(TMainForm& vindu) : Vindu_(vindu) { ++Vindu_.Steg_; }
+
+TMainForm::TSteg::~TSteg()
+{
+    // The close asked for during the step, from the event loop: before the
+    // program's loop has started (a close during start-up) it waits for it,
+    // so that the program ends as the window closes.
+    if (--Vindu_.Steg_ == 0 && Vindu_.LukkOnsket_) {
+        QTimer::singleShot(0, &Vindu_, [v = &Vindu_] { v->close(); });
+    }
+}
+
 void TMainForm::closeEvent(QCloseEvent* hendelse)
 {
+    // Inside a step the close waits for its end; a sweep stops at the next
+    // segment.
+    if (Steg_ > 0) {
+        LukkOnsket_ = true;
+        AvbrytOnsket_ = true;
+        hendelse->ignore();
+        return;
+    }
+    LukkOnsket_ = false;
     // FormClose: the settings are written (errors swallowed), then the
     // connection closes its port. No question is asked.
     LagreInnstillinger();

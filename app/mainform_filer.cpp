@@ -42,7 +42,7 @@ void TMainForm::TomFiler()
 
 void TMainForm::LastFiler(const QStringList& stier, bool erstatt)
 {
-    if (erstatt) Filliste->clear();
+    const TSteg steg(*this);
     std::vector<std::filesystem::path> filer;
     for (const QString& s : stier) filer.push_back(Sti(s));
     const TLesteFiler lest = LesFiler(filer, erstatt ? TPunkter{} : Punkter);
@@ -50,12 +50,21 @@ void TMainForm::LastFiler(const QStringList& stier, bool erstatt)
     for (const auto& f : lest.Feil) {
         Dialog().Melding(this, TBoksType::Feil, Q(f.Filnavn) + QStringLiteral(":\r\n") + Q(f.Melding));
     }
-    for (const std::string& linje : lest.Fillinjer) Filliste->addItem(Q(linje));
-    if (!lest.Filnavn.empty()) {
-        // The last file read decides Z0; the box reacts as to a typed change.
-        Z0Edit->setText(Q(FormaterTall(lest.Z0, 0)));
-        MaalingAapneDialog.Mappe = QDir::toNativeSeparators(Tekst(lest.Mapper.back())) + QDir::separator();
+    // Only a measurement replaces a measurement: with no file read the
+    // current one, its list and its source stay as they were.
+    if (lest.Filnavn.empty()) {
+        if (!lest.Feil.empty()) {
+            VisStatus(QStringLiteral("Ingen fil kunne leses; målingen er uendret."));
+        }
+        return;
     }
+    if (erstatt && !SlippUlagretMaaling()) return;
+
+    if (erstatt) Filliste->clear();
+    for (const std::string& linje : lest.Fillinjer) Filliste->addItem(Q(linje));
+    // The last file read decides Z0; the box reacts as to a typed change.
+    Z0Edit->setText(Q(FormaterTall(lest.Z0, 0)));
+    MaalingAapneDialog.Mappe = QDir::toNativeSeparators(Tekst(lest.Mapper.back())) + QDir::separator();
     const bool byttet = lest.ManglerS21 && BrukerS21(MaateFraIndeks(MaateListe->currentIndex()));
     if (byttet) {
         MaateListe->setCurrentIndex(mmS11Refleksjon);
@@ -63,7 +72,10 @@ void TMainForm::LastFiler(const QStringList& stier, bool erstatt)
     }
     std::vector<std::string> linjer;
     for (int i = 0; i < Filliste->count(); ++i) linjer.push_back(U(Filliste->item(i)->text()));
-    SettMaaling(lest.Punkter, Q(FilKildetekst(linjer)));
+    // Files added to an unsaved analyser measurement leave it unsaved.
+    const bool ulagret = !erstatt && UlagretMaaling;
+    SettMaaling(lest.Punkter, Q(FilKildetekst(linjer)), lest.Z0, !erstatt);
+    UlagretMaaling = ulagret;
     // The notice leads the status line of this measurement only.
     if (byttet) {
         VisStatus(QStringLiteral("S1P-fil uten S21: målemåten er satt til S11 refleksjon. Endre den "
@@ -72,11 +84,21 @@ void TMainForm::LastFiler(const QStringList& stier, bool erstatt)
     }
 }
 
-void TMainForm::LagreMaaling()
+bool TMainForm::SlippUlagretMaaling()
+{
+    if (!UlagretMaaling || Punkter.empty()) return true;
+    const int svar = Dialog().Velg(
+        this, QStringLiteral("Målingen fra analysatoren er ikke lagret. Lagre den først?"),
+        {QStringLiteral("Lagre"), QStringLiteral("Forkast"), QStringLiteral("Avbryt")});
+    if (svar == 0) return LagreMaaling();
+    return svar == 1;
+}
+
+bool TMainForm::LagreMaaling()
 {
     if (Punkter.empty()) {
         Dialog().Melding(this, TBoksType::Informasjon, QStringLiteral("Ingen måling å lagre."));
-        return;
+        return false;
     }
     MaalingLagreDialog.Filnavn = QStringLiteral("toroid_") + Tid("yyyyMMdd_HHmm") + QStringLiteral(".s2p");
     // Before the first save the dialog starts where the measurements were
@@ -88,18 +110,20 @@ void TMainForm::LagreMaaling()
         dialog.Mappe = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     }
     const QString sti = Dialog().Lagre(this, dialog);
-    if (sti.isEmpty()) return;
+    if (sti.isEmpty()) return false;
     MaalingLagreDialog.Mappe = QDir::toNativeSeparators(QFileInfo(sti).absolutePath()) + QDir::separator();
 
     const std::vector<std::string> kommentarer =
         MaalingKommentarer(U(Kildetekst), U(OdEdit->text()), U(IdEdit->text()), U(HEdit->text()),
-                           U(NEdit->text()), U(MaateListe->currentText()), *Kalibrering);
+                           U(NEdit->text()), U(MaateListe->currentText()), *Kalibrering, Punkter);
     std::string melding;
     if (!SkrivTouchstone(Sti(sti), Punkter, kommentarer, 50.0, melding)) {
         Dialog().Melding(this, TBoksType::Feil, Q(melding));
-        return;
+        return false;
     }
+    UlagretMaaling = false;
     VisStatus(QStringLiteral("Lagret ") + QDir::toNativeSeparators(QFileInfo(sti).absoluteFilePath()));
+    return true;
 }
 
 // Dropped .s1p/.s2p files open as "Åpne fil(er) …" does, with Shift held as

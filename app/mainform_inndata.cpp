@@ -116,7 +116,7 @@ void TMainForm::MarkerInndata()
     // Every box whose value the analysis cannot use gets a red frame and the
     // reason as its tooltip; what the rules replaced is told in the status
     // line.
-    const std::vector<TInndataFunn> funn = VurderInndata(LesInndataTekster());
+    const std::vector<TInndataFunn> funn = VurderInndata(LesInndataTekster(), Punkter);
     for (TInndataFelt felt : {TInndataFelt::OD, TInndataFelt::ID, TInndataFelt::H, TInndataFelt::N,
                               TInndataFelt::Z0, TInndataFelt::ZMin, TInndataFelt::ZMax,
                               TInndataFelt::CpMaks, TInndataFelt::FMaks, TInndataFelt::LsNH}) {

@@ -28,7 +28,10 @@ void TMainForm::OppdaterVnaPanel()
     KobleKnapp->setText(tilkoblet ? QStringLiteral("Koble fra") : QStringLiteral("Koble til"));
     OppdaterKnapp->setEnabled(!tilkoblet);
     PortListe->setEnabled(!tilkoblet);
-    KalibreringEtikett->setText(Q(Kalibrering->StatusTekst()));
+    TDoubleArr frekvenser;
+    TSegmenter segmenter;
+    LesScanPlan(frekvenser, segmenter);
+    KalibreringEtikett->setText(Q(KalibreringTekstFor(*Kalibrering, frekvenser, Vna.get())));
 }
 
 int TMainForm::FyllPorter()
@@ -53,7 +56,7 @@ int TMainForm::FyllPorter()
 void TMainForm::OppdaterPorter()
 {
     const int antall = FyllPorter();
-    VisStatus(QString::number(antall) + QStringLiteral(" COM-porter funnet."));
+    VisStatus(Q(PorterFunnetTekst(static_cast<std::size_t>(antall))));
 }
 
 void TMainForm::KobleKlikk()
@@ -92,7 +95,7 @@ void TMainForm::ScanEndret()
     TSegmenter segmenter;
     LesScanPlan(frekvenser, segmenter);
     ScanEtikett->setText(Q(ScanBeskrivelseFor(frekvenser, segmenter, Vna.get())));
-    KalibreringEtikett->setText(Q(KalibreringTilstandTekst(*Kalibrering, frekvenser)));
+    KalibreringEtikett->setText(Q(KalibreringTekstFor(*Kalibrering, frekvenser, Vna.get())));
     OppdaterPlan();
 }
 
@@ -131,6 +134,7 @@ bool TMainForm::MaalSveip(TDoubleArr& frekvenser, TKomplArr& s11, TKomplArr& s21
     }
     const int snitt = SnittFraTekst(U(SnittEdit->text()));
 
+    const TSteg steg(*this);
     Maaler = true;
     AvbrytOnsket_ = false;
     OppdaterVnaPanel();
@@ -199,4 +203,5 @@ void TMainForm::MaalToroid()
     if (!MaalSveip(frekvenser, s11, s21raa)) return;
     const TPunkter punkter = KorrigertMaaling(*Kalibrering, frekvenser, s11, s21raa);
     SettMaaling(punkter, Q(AnalysatorKilde(Vna->Art(), TidFra(Naa()))));
+    UlagretMaaling = true;
 }

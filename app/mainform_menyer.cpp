@@ -68,6 +68,32 @@ QString TMainForm::OmHtml() const
         .arg(QString::fromLatin1(qVersion()));
 }
 
+namespace {
+
+// The grades of the confidence line and what each means. Kept apart so that
+// it follows the analysis' grade texts when they change.
+QString KaraktererHtml()
+{
+    return QStringLiteral(
+        "<h2>Sikkerheten</h2>"
+        "<p>Linjen «Sikkerhet:» under beste treff gir en av fire karakterer:</p>"
+        "<ul>"
+        "<li><b>god</b>: målingen følger katalogkurven tett – materialet er nesten sikkert "
+        "riktig.</li>"
+        "<li><b>middels</b>: kurveformen ligner, men avviker noe. Se om nr. 2 er nesten like "
+        "god.</li>"
+        "<li><b>svak</b>: det beste materialet passer dårlig – materialet finnes kanskje ikke i "
+        "biblioteket, eller målingen har feil. Treffet er bare et hint.</li>"
+        "<li><b>ingen</b>: for lite data til å avgjøre (for få punkter, for smalt "
+        "frekvensområde eller for mange punkter utenfor gyldig |Z|). Grunnen står i "
+        "linjen; mål over et bredere område eller juster «Gyldig |Z|».</li>"
+        "</ul>"
+        "<p>Karakteren senkes når andre materialer passer nesten like godt, når Cp ligger på "
+        "øvre grense eller når antall vindinger ser ut til å være feil; linjen sier hvorfor.</p>");
+}
+
+}  // namespace
+
 QString TMainForm::VeiledningHtml() const
 {
     return QStringLiteral(
@@ -78,9 +104,36 @@ QString TMainForm::VeiledningHtml() const
         "<li>Skriv inn kjernens mål (OD, ID, h i mm) og antall vindinger N, eller velg en "
         "standard kjerne. Kjenner du ikke målene, kryss av for <i>Ukjente mål</i>: da "
         "sammenlignes bare kurveformen.</li>"
-        "<li>Hent målingen fra fil, mål direkte med LiteVNA eller skriv inn verdier avlest "
-        "fra markørene.</li>"
+        "<li>Hent målingen fra fil, mål direkte med analysatoren (LiteVNA eller NanoVNA-H/H4) "
+        "eller skriv inn verdier avlest fra markørene.</li>"
         "<li>Les sammendraget og tabellen; velg en rad for å se kurvene for det materialet.</li>"
+        "</ol>"
+        "<h2>Første måling med analysatoren</h2>"
+        "<p>Kjernfin kjenner igjen en <b>LiteVNA</b> og en <b>NanoVNA-H</b> eller "
+        "<b>NanoVNA-H4</b> selv. Analysatoren kalibreres i fiksturen (klemmene toroiden "
+        "sitter i) av Kjernfin; analysatorens egen kalibrering brukes ikke.</p>"
+        "<pre>  S21 serie:   port 1 ──┬── vikling ──┬── port 2\n"
+        "                     klemme        klemme\n"
+        "  S11:         port 1 ── vikling ── jord</pre>"
+        "<ol>"
+        "<li><b>Koble til.</b> Sett analysatoren i USB-porten og slå den på. Velg siden "
+        "<i>Analysator (USB)</i>, trykk <i>Oppdater</i>, velg porten (på Windows en "
+        "COM-port, på Linux /dev/ttyACM0) og trykk <i>Koble til</i>. Linjen under viser hvilken "
+        "analysator som svarte.</li>"
+        "<li><b>Velg frekvensene.</b> Start, Stopp og Punkter/dekade gjelder både "
+        "kalibreringen og målingen. 100 kHz til 50–200 MHz passer de fleste kjerner. "
+        "NanoVNA-H/H4 måler fra 50 kHz, LiteVNA fra 10 kHz. Flere sveip i snitt gir mindre "
+        "støy, men tar lengre tid.</li>"
+        "<li><b>Kalibrer.</b> For <b>S21 serie</b>: trykk <i>THRU</i> med klemmene kortsluttet "
+        "av en kort, tykk forbindelse, og gjerne <i>Isolasjon</i> med klemmene åpne. For "
+        "<b>S11</b>-målemåtene: <i>Åpen</i>, <i>Kort</i> og <i>Last 50 Ω</i> i klemmene. "
+        "Hver knapp spør før den måler. Kalibreringen hører til analysatoren den ble laget "
+        "med og til frekvensene; bytter du analysator eller frekvenser, sier siden at du må "
+        "kalibrere på nytt. <i>Lagre kalibrering …</i> tar vare på den til neste gang.</li>"
+        "<li><b>Mål.</b> Sett toroiden i klemmene og trykk <i>Mål toroiden</i>. Analysen "
+        "kommer straks; <i>Avbryt</i> i statuslinjen stopper en lang måling.</li>"
+        "<li><b>Lagre.</b> <i>Lagre måling som S2P …</i> (Ctrl+S). En måling fra analysatoren "
+        "som ikke er lagret, blir ikke erstattet av en fil uten at du blir spurt.</li>"
         "</ol>"
         "<h2>Hvilken målemåte?</h2>"
         "<ul>"
@@ -94,13 +147,26 @@ QString TMainForm::VeiledningHtml() const
         "Krever THRU med klemmene åpne, helst isolasjon med klemmene kortsluttet.</li>"
         "</ul>"
         "<p>Linjen under <i>Vindinger N</i> foreslår antall vindinger for målemåten og "
-        "scan-området, for hver materialklasse i biblioteket.</p>"
-        "<h2>Sikkerheten</h2>"
-        "<ul>"
-        "<li><b>god</b>: målingen følger katalogkurven tett – materialet er nesten sikkert riktig.</li>"
-        "<li><b>middels</b>: kurveformen ligner, men avviker noe. Se om nr. 2 er nesten like god.</li>"
-        "<li><b>svak</b>: ingen katalogkurve passer godt.</li>"
-        "</ul>"
+        "scan-området, for hver materialklasse i biblioteket.</p>") +
+           KaraktererHtml() +
+           QStringLiteral(
+        "<h2>Antall vindinger</h2>"
+        "<p>Passer målingen mye bedre med et annet antall vindinger, sier merknadene det "
+        "(«Målingen passer mye bedre med N = …»). Tell vindingene på nytt: hver gang tråden "
+        "går gjennom hullet er én vinding. Stemmer N, kan målene være feil.</p>"
+        "<h2>Fargekoden</h2>"
+        "<p>Jernpulverkjerner er ofte malt i en farge som viser blandingen (rød = -2, "
+        "gul = -6, grønn/blå = -52 …). Velg fargen under <i>Fargekode</i>, så prøves bare den "
+        "blandingen av jernpulverkjernene; ferrittene prøves som før. Sammendraget sier fra "
+        "om målingen ikke passer med fargen. Fargekoden gjelder én kjerne: åpner du en ny "
+        "måling, settes den tilbake til «ukjent».</p>"
+        "<h2>Tilledningene (Ls)</h2>"
+        "<p>Ledningene fra klemmene til viklingen legger til noen titalls nH i serie, som "
+        "betyr mye med få vindinger. Mål dem slik: vikle samme kjerne med to ulike antall "
+        "vindinger (f.eks. 2 og 4), mål og lagre begge, og velg <i>Verktøy → Mål Ls fra to "
+        "viklinger …</i>. Oppgi verdien i <i>Tilledning Ls (nH)</i>. En Ls over 1000 nH, "
+        "eller en som gjør viklingen kapasitiv i det meste av målingen, brukes ikke; boksen "
+        "blir rød og sier hvorfor.</p>"
         "<h2>Kolonnene i tabellen</h2>"
         "<ul>"
         "<li><b>|Z|-avvik</b>: hvor langt modellens |Z| ligger fra målingen, i snitt (prosent).</li>"
@@ -111,7 +177,7 @@ QString TMainForm::VeiledningHtml() const
         "<li><b>Dekning</b>: hvor stor del av målepunktene materialdataene dekker.</li>"
         "<li><b>Merknad</b>: materialets egen beskrivelse.</li>"
         "</ul>"
-        "<h2>Når svaret er «svak»</h2>"
+        "<h2>Når svaret er «svak» eller «ingen»</h2>"
         "<ul>"
         "<li>Sjekk målene og antall vindinger (se µ-skala) og at riktig kjerne er valgt.</li>"
         "<li>Kalibrer på nytt med klemmene godt sammen; se merknadene under sammendraget.</li>"

@@ -19,6 +19,7 @@
 #include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTextDocument>
 
@@ -46,13 +47,25 @@ void TabellTekster(const QTableWidget* t, std::vector<std::string>& overskrifter
     }
 }
 
-// Pages of points (1/72 inch) on A4 with margins of 15 mm.
+// Pages of points (1/72 inch) on A4 with margins of 15 mm, each with its
+// number at the foot.
 class TSider {
 public:
     TSider(QPdfWriter& pdf, QPainter& p) : Pdf_(pdf), P_(p)
     {
         Bredde = pdf.width();
-        Hoyde = pdf.height();
+        Hoyde = pdf.height() - Fot;
+    }
+    // The number of the page under way, at its foot.
+    void Sidetall()
+    {
+        const QFont forrige = P_.font();
+        QFont f = forrige;
+        f.setPointSizeF(7);
+        P_.setFont(f);
+        P_.drawText(QRectF(0, Hoyde + 4, Bredde, Fot - 4), Qt::AlignHCenter | Qt::AlignBottom,
+                    QStringLiteral("Side %1").arg(Side));
+        P_.setFont(forrige);
     }
     // Room for `h` more points on this page, else a new page.
     void Plass(double h)
@@ -61,7 +74,9 @@ public:
     }
     void NySide()
     {
+        Sidetall();
         Pdf_.newPage();
+        ++Side;
         Y = 0;
     }
     // A paragraph of text wrapped to the page width.
@@ -74,6 +89,8 @@ public:
         Y += r.height() + etter;
     }
     double Bredde = 0, Hoyde = 0, Y = 0;
+    int Side = 1;
+    static constexpr double Fot = 14;
 
 private:
     QPdfWriter& Pdf_;
@@ -109,23 +126,27 @@ void TMainForm::LagreRapport()
     if (dialog.Mappe.isEmpty()) {
         dialog.Mappe = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     }
-    const QString sti = Dialog().Lagre(this, dialog);
+    int type = 0;
+    const QString sti = Dialog().Lagre(this, dialog, &type);
     if (sti.isEmpty()) return;
     const QFileInfo info(sti);
     RapportDialog.Mappe = QDir::toNativeSeparators(info.absolutePath()) + QDir::separator();
-    // A chosen CSV name gives the PDF of the same name beside it.
-    const bool csv = info.suffix().compare(QStringLiteral("csv"), Qt::CaseInsensitive) == 0;
-    const QString base = info.absolutePath() + QLatin1Char('/') + info.completeBaseName();
-    const QString pdf = csv ? base + QStringLiteral(".pdf")
-                            : (info.suffix().isEmpty() ? sti + QStringLiteral(".pdf") : info.absoluteFilePath());
+    // The second type, or a name ending in .csv, writes both files: the PDF
+    // and the CSV of the same name side by side, whatever extension was typed.
+    const QString endelse = info.suffix().toLower();
+    const bool csv = type == 1 || endelse == QStringLiteral("csv");
+    const QString base = (endelse == QStringLiteral("csv") || endelse == QStringLiteral("pdf"))
+                             ? info.absolutePath() + QLatin1Char('/') + info.completeBaseName()
+                             : info.absoluteFilePath();
+    const QString pdf = base + QStringLiteral(".pdf");
+    const QString csvSti = csv ? base + QStringLiteral(".csv") : QString();
     QString feil;
-    if (!SkrivRapport(pdf, csv ? info.absoluteFilePath() : QString(), feil)) {
+    if (!SkrivRapport(pdf, csvSti, feil)) {
         Dialog().Melding(this, TBoksType::Feil, feil);
         return;
     }
     VisStatus(QStringLiteral("Rapport lagret i ") + QDir::toNativeSeparators(pdf) +
-              (csv ? QStringLiteral(" og ") + QDir::toNativeSeparators(info.absoluteFilePath())
-                   : QString()));
+              (csv ? QStringLiteral(" og ") + QDir::toNativeSeparators(csvSti) : QString()));
 }
 
 bool TMainForm::SkrivRapport(const QString& pdfSti, const QString& csvSti, QString& feil)
@@ -136,7 +157,8 @@ bool TMainForm::SkrivRapport(const QString& pdfSti, const QString& csvSti, QStri
 
     if (!csvSti.isEmpty()) {
         QFile f(csvSti);
-        const QByteArray csv = QByteArray::fromStdString(ResultaterCsv(overskrifter, rader));
+        const QByteArray csv = QByteArray::fromStdString(
+            ResultatfilCsv(U(Kildetekst), U(KjerneTekstNaa()), overskrifter, rader));
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(csv) != csv.size()) {
             feil = QStringLiteral("Kunne ikke lagre ") + QDir::toNativeSeparators(csvSti) +
                    QStringLiteral(": ") + f.errorString();
@@ -193,7 +215,7 @@ bool TMainForm::SkrivRapport(const QString& pdfSti, const QString& csvSti, QStri
     s.Y += 10;
 
     // The results table: every column as wide as its widest text, the last
-    // ("Merknad") takes what is left of the page and cuts its texts with "…".
+    // ("Merknad") takes what is left of the page and wraps its texts.
     s.Avsnitt(QStringLiteral("Resultater"), overskrift);
     QFont fetListen = liten;
     fetListen.setBold(true);
@@ -215,43 +237,59 @@ bool TMainForm::SkrivRapport(const QString& pdfSti, const QString& csvSti, QStri
     if (!bredder.empty()) bredder.back() = s.Bredde - sum;
     p.setFont(liten);
     const double radh = p.fontMetrics().height() + 3;
+    // The height of a row: one line, or the lines of its wrapped remark.
+    const auto radhoyde = [&](const std::vector<std::string>& celler) {
+        if (celler.size() < bredder.size() || bredder.empty()) return radh;
+        const QRectF r = p.boundingRect(QRectF(0, 0, bredder.back() - 4, 1e6), Qt::TextWordWrap,
+                                        Q(celler[bredder.size() - 1]));
+        return std::max(radh, r.height() + 3);
+    };
     const auto tegnRad = [&](const std::vector<std::string>& celler, bool fet) {
         QFont f = liten;
         f.setBold(fet);
         p.setFont(f);
-        s.Plass(radh);
+        const double h = radhoyde(celler);
+        s.Plass(h);
         double x = 0;
         for (std::size_t c = 0; c < celler.size() && c < bredder.size(); ++c) {
-            const QString t = p.fontMetrics().elidedText(Q(celler[c]), Qt::ElideRight,
-                                                         static_cast<int>(bredder[c]) - 4);
-            p.drawText(QRectF(x + 2, s.Y, bredder[c] - 4, radh), Qt::AlignLeft | Qt::AlignVCenter, t);
+            const bool siste = c + 1 == bredder.size();
+            const QString t = siste ? Q(celler[c])
+                                    : p.fontMetrics().elidedText(Q(celler[c]), Qt::ElideRight,
+                                                                 static_cast<int>(bredder[c]) - 4);
+            p.drawText(QRectF(x + 2, s.Y, bredder[c] - 4, h),
+                       Qt::AlignLeft | (siste ? Qt::AlignTop | Qt::TextWordWrap : Qt::AlignVCenter), t);
             x += bredder[c];
         }
-        s.Y += radh;
+        s.Y += h;
         p.setPen(QPen(QColor(200, 200, 200), 0.5));
         p.drawLine(QPointF(0, s.Y), QPointF(s.Bredde, s.Y));
         p.setPen(Qt::black);
     };
     tegnRad(overskrifter, true);
     for (const auto& r : rader) {
-        if (s.Y + radh > s.Hoyde) {
+        p.setFont(liten);
+        if (s.Y + radhoyde(r) > s.Hoyde) {
             s.NySide();
             tegnRad(overskrifter, true);
         }
         tegnRad(r, false);
     }
 
-    // The three charts, two to a page, each under its title line.
-    const double grafh = (s.Hoyde - 20) / 2;
+    // The three charts, two to a page, each titled with its name; the page
+    // carries the measurement's title line once.
     s.NySide();
+    s.Avsnitt(Bildetittel(), brodtekst, 6);
+    const double grafh = (s.Hoyde - s.Y - 20) / 2;
     int paaSiden = 0;
+    int nr = 0;
     for (TGraf* g : {ImpedansGraf, PermeabilitetGraf, TapsGraf}) {
         if (paaSiden == 2) {
             s.NySide();
+            s.Avsnitt(Bildetittel(), brodtekst, 6);
             paaSiden = 0;
         }
         const QString forrige = g->Tittel();
-        g->SettTittel(Bildetittel());
+        g->SettTittel(Grafsider->tabText(nr++));
         p.save();
         p.translate(0, s.Y);
         g->toPainter(&p, static_cast<int>(s.Bredde), static_cast<int>(grafh));
@@ -261,6 +299,7 @@ bool TMainForm::SkrivRapport(const QString& pdfSti, const QString& csvSti, QStri
         s.Y += grafh + 20;
         ++paaSiden;
     }
+    s.Sidetall();
     if (!p.end()) {
         feil = QStringLiteral("Kunne ikke lagre ") + QDir::toNativeSeparators(pdfSti) + QLatin1Char('.');
         return false;

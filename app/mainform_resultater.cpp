@@ -10,26 +10,37 @@
 #include "tekst.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QStatusBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
 
-void TMainForm::SettMaaling(const TPunkter& punkter, const QString& kildetekst)
+void TMainForm::SettMaaling(const TPunkter& punkter, const QString& kildetekst, double z0Fil,
+                            bool sammeKjerne)
 {
     Punkter = punkter;
     Kildetekst = kildetekst;
+    FilZ0 = z0Fil;
+    UlagretMaaling = false;
+    // The colour code belongs to the core measured before: a new core
+    // starts as "ukjent".
+    const bool fargeNullstilt = !sammeKjerne && !Punkter.empty() && FargeListe->currentIndex() > 0;
+    if (fargeNullstilt) {
+        QSignalBlocker blokk(FargeListe);
+        FargeListe->setCurrentIndex(0);
+    }
     AnalyseTimerObj->stop();
+    // The lead inductance is judged against the new points too.
+    MarkerInndata();
+    AnalyseStatus_.clear();  // a new measurement is always told
     Analyser();
-    // The inputs are kept for a new measurement: the status line says which
-    // core it was analysed as, and what the inputs did.
-    if (!Punkter.empty()) {
-        QString status = Q(AnalysertSomTekst(Oppsett, Kjerner));
-        if (!InndataStatus_.isEmpty()) status += QStringLiteral("  ") + InndataStatus_;
-        VisStatus(status);
-    } else {
+    if (Punkter.empty()) {
         VisStatus(QStringLiteral("Ingen måling."));
+    } else if (fargeNullstilt) {
+        VisStatus(QStringLiteral("Fargekoden er satt tilbake til «ukjent» for den nye målingen.  ") +
+                  statusBar()->currentMessage());
     }
 }
 
@@ -40,6 +51,7 @@ QString TMainForm::KjerneTekstNaa() const
 
 void TMainForm::Analyser()
 {
+    const TSteg steg(*this);
     ++AntAnalyser;
     TAnalyseKjoring kjoring;
     {
@@ -52,6 +64,17 @@ void TMainForm::Analyser()
     ZPunkter = kjoring.ZPunkter;
     Resultater = kjoring.Resultater;
     VisResultater(kjoring);
+    // Every analysis says which core it was analysed as, and what the
+    // inputs did; a run that changes neither leaves the status line to what
+    // came since (a failed sweep, a saved file).
+    if (!Punkter.empty()) {
+        QString status = Q(AnalysertSomTekst(Oppsett, Kjerner));
+        if (!InndataStatus_.isEmpty()) status += QStringLiteral("  ") + InndataStatus_;
+        if (status != AnalyseStatus_) {
+            AnalyseStatus_ = status;
+            VisStatus(status);
+        }
+    }
 }
 
 void TMainForm::VisResultater(const TAnalyseKjoring& kjoring)
@@ -71,7 +94,7 @@ void TMainForm::VisResultater(const TAnalyseKjoring& kjoring)
         }
     }
     QString sammendrag =
-        Q(SammendragMedKjerne(kjoring, Punkter.size(), U(Kildetekst), Oppsett, Kjerner));
+        Q(SammendragMedKjerne(kjoring, Punkter.size(), U(Kildetekst), Oppsett, Kjerner, FilZ0));
     // Dimensions that cannot be used are named under the request for valid ones.
     if (!kjoring.GyldigeMaal) {
         std::vector<TInndataFunn> ugyldige;

@@ -165,14 +165,26 @@ TStandardTekst StandardTekst(TKalStandard standard, bool shunt)
 std::vector<std::string> MaalingKommentarer(const std::string& kilde, const std::string& od,
                                             const std::string& id, const std::string& h,
                                             const std::string& n, const std::string& maatetekst,
-                                            const TKalibrering& k)
+                                            const TKalibrering& k, const TPunkter& punkter)
 {
+    // A column is written as 0 where no point has it.
+    const bool s11 = std::any_of(punkter.begin(), punkter.end(), [](const TPunkt& p) { return p.HarS11; });
+    const bool s21 = std::any_of(punkter.begin(), punkter.end(), [](const TPunkt& p) { return p.HarS21; });
+    std::string kolonner;
+    if (!s11 && !s21) {
+        kolonner = "S11 og S21 er ikke m\xC3\xA5lt og er satt til 0.";
+    } else if (!s11) {
+        kolonner = "S11 er ikke m\xC3\xA5lt og er satt til 0.";
+    } else if (!s21) {
+        kolonner = "S21 er ikke m\xC3\xA5lt og er satt til 0.";
+    } else {
+        kolonner = "S11 og S21 er m\xC3\xA5lt.";
+    }
     return {
         "Kilde: " + kilde,
         "Kjerne: OD " + od + " mm, ID " + id + " mm, h " + h + " mm, N = " + n,
         "M\xC3\xA5lem\xC3\xA5te: " + maatetekst,
-        k.StatusTekst() + (k.S11Kalibrert() ? ". S11 er kalibrert med \xC3\xA5pen/kort/last."
-                                            : ". S11 er ikke kalibrert og er satt til 0."),
+        k.StatusTekst() + ". " + kolonner,
     };
 }
 

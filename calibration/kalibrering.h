@@ -99,11 +99,14 @@ struct TStandardTekst {
 TStandardTekst StandardTekst(TKalStandard standard, bool shunt);
 
 // The four comment lines a saved measurement starts with: its source, the
-// core as typed, the method's text and the calibration at the time of saving.
+// core as typed, the method's text, and the calibration at the time of
+// saving with the columns of `punkter` that were not measured and are
+// written as 0 ("S21 er ikke målt og er satt til 0.").
 std::vector<std::string> MaalingKommentarer(const std::string& kilde, const std::string& od,
                                             const std::string& id, const std::string& h,
                                             const std::string& n, const std::string& maatetekst,
-                                            const TKalibrering& kalibrering);
+                                            const TKalibrering& kalibrering,
+                                            const TPunkter& punkter);
 
 // What the calibration state label shows for the current scan list: the
 // mismatch text when the calibration holds a list that does not fit

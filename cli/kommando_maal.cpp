@@ -146,7 +146,7 @@ int Maal(const std::vector<std::string>& argumenter, std::ostream& ut, std::ostr
     const std::string kilde = AnalysatorKilde(art, LokalTid());
     const std::vector<std::string> kommentarer =
         MaalingKommentarer(kilde, valg["--od"], valg["--id"], valg["--h"], valg["--n"],
-                           MaalemaateTekster[maate], kal);
+                           MaalemaateTekster[maate], kal, punkter);
     if (!SkrivTouchstone(utfil, punkter, kommentarer, 50.0, melding)) {
         feil << melding << "\n";
         return 1;

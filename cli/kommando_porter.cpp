@@ -26,7 +26,7 @@ int Porter(const std::vector<std::string>& argumenter, std::ostream& ut, std::os
         if (proev) ut << ": " << ProevAnalysator(LagSystemSeriellPort, port);
         ut << "\n";
     }
-    if (!egne) ut << liste.size() << " COM-porter funnet.\n";
+    if (!egne) ut << PorterFunnetTekst(liste.size()) << "\n";
     return 0;
 }
 

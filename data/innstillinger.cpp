@@ -5,6 +5,7 @@
 #include "versjon.h"
 
 #include <charconv>
+#include <fstream>
 #include <system_error>
 
 namespace {
@@ -132,9 +133,11 @@ std::filesystem::path FinnInnstillingsmappe(const std::string& appdata,
     namespace fs = std::filesystem;
     fs::path mappe;
     std::error_code ec;
-    if (!appdata.empty()) {
+    if (!programmappe.empty() && fs::is_regular_file(programmappe / PortabelMerke, ec)) {
+        mappe = programmappe;
+    } else if (!appdata.empty()) {
         mappe = StiFraTekst(appdata) / "Kjernfin";
-    } else if (!konfigmappe.empty() && fs::is_directory(konfigmappe, ec)) {
+    } else if (!konfigmappe.empty()) {
         mappe = konfigmappe / "Kjernfin";
     } else {
         mappe = programmappe;
@@ -142,4 +145,38 @@ std::filesystem::path FinnInnstillingsmappe(const std::string& appdata,
     // A trailing separator, as the file names are appended to it.
     if (!mappe.empty() && !mappe.has_filename()) return mappe;
     return mappe / "";
+}
+
+bool LagInnstillingsmappe(const std::filesystem::path& mappe, std::string& melding)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path sti = mappe.has_filename() ? mappe : mappe.parent_path();
+    // The folders that are missing, from the innermost out.
+    std::vector<fs::path> nye;
+    for (fs::path p = sti; !p.empty() && !fs::exists(p, ec); p = p.parent_path()) {
+        nye.push_back(p);
+        if (p == p.parent_path()) break;
+    }
+    const std::string feil = "Innstillingsmappen " + StiTekst(sti) +
+                             " kan ikke skrives; innstillinger og kalibreringer blir ikke lagret";
+    if (!fs::create_directories(sti, ec) && ec) {
+        melding = feil + " (" + ec.message() + ").";
+        return false;
+    }
+    for (const fs::path& p : nye) fs::permissions(p, fs::perms::owner_all, ec);
+    // A file written and removed again: a folder can exist and be read-only.
+    const fs::path prove = sti / ".Kjernfin-skriveprove";
+    {
+        std::ofstream ut(prove, std::ios::binary);
+        if (!ut || !(ut << "x") || !(ut.flush())) {
+            melding = feil + ".";
+            ut.close();
+            fs::remove(prove, ec);
+            return false;
+        }
+    }
+    fs::remove(prove, ec);
+    melding.clear();
+    return true;
 }

@@ -59,9 +59,20 @@ int PortOppfoering(const std::vector<std::string>& oppfoeringer, const std::stri
 // the list as its name, so that it is shown and kept. -1 for an empty name.
 int LagretPortIListen(std::vector<std::string>& oppfoeringer, const std::string& port);
 
-// The settings folder, ending in a path separator: APPDATA + "Kjernfin" when
-// `appdata` is not empty; else `konfigmappe` + "Kjernfin" when `konfigmappe`
-// is not empty and exists; else the program's folder.
+// The file beside the program that makes the installation portable: its
+// settings and calibrations are kept in the program's own folder.
+inline constexpr const char* PortabelMerke = "Kjernfin.portabel";
+
+// The settings folder, ending in a path separator: the program's folder when
+// PortabelMerke lies in it; else APPDATA + "Kjernfin" when `appdata` is not
+// empty; else `konfigmappe` (the per-user configuration folder, which need
+// not exist yet) + "Kjernfin" when it is not empty; else the program's
+// folder.
 std::filesystem::path FinnInnstillingsmappe(const std::string& appdata,
                                             const std::filesystem::path& konfigmappe,
                                             const std::filesystem::path& programmappe);
+
+// Makes the settings folder with its missing parents (those made are for the
+// user alone, as the per-user configuration folder is) and checks that a
+// file can be written in it. False with the reason, naming the folder.
+bool LagInnstillingsmappe(const std::filesystem::path& mappe, std::string& melding);

@@ -206,3 +206,8 @@ std::string ProevAnalysator(const TPortFabrikk& fabrikk, const std::string& valg
     vna->KobleFra();
     return tekst;
 }
+
+std::string PorterFunnetTekst(std::size_t antall)
+{
+    return std::to_string(antall) + (antall == 1 ? " COM-port funnet." : " COM-porter funnet.");
+}

@@ -90,3 +90,6 @@ bool AapneValgtPort(TSeriellPort* port, const std::string& valg, std::string& na
 // "LiteVNA (variant 2, …)", "NanoVNA-H4 (fastvare …)" or why nothing
 // usable answered. Connects and disconnects again.
 std::string ProevAnalysator(const TPortFabrikk& fabrikk, const std::string& valg);
+
+// The count of a port listing: "1 COM-port funnet.", "3 COM-porter funnet.".
+std::string PorterFunnetTekst(std::size_t antall);

@@ -127,11 +127,15 @@ bool TLiteVNA::Skriv(const std::vector<std::uint8_t>& data)
 
 bool TLiteVNA::Les(std::uint8_t* buffer, std::size_t antall, std::int64_t frist)
 {
+    PortFeilet_ = false;
     if (!Tilkoblet()) return false;
     std::size_t har = 0;
     while (har < antall) {
         std::size_t lest = 0;
-        if (!SPort->Les(buffer + har, antall - har, lest)) return false;
+        if (!SPort->Les(buffer + har, antall - har, lest)) {
+            PortFeilet_ = true;
+            return false;
+        }
         har += lest;
         // Past the deadline a read gives up once the device has gone quiet
         // (a wait that brought nothing), not in the middle of a block that
@@ -143,6 +147,14 @@ bool TLiteVNA::Les(std::uint8_t* buffer, std::size_t antall, std::int64_t frist)
         }
     }
     return true;
+}
+
+std::string TLiteVNA::Lesefeil(const std::string& tidsavbrudd) const
+{
+    if (!PortFeilet_) return tidsavbrudd;
+    return "LiteVNA p\xC3\xA5 " + PortNavn +
+           " er borte (kabelen trukket ut eller analysatoren sl\xC3\xA5tt av). Koble den til "
+           "igjen (USB) og koble til p\xC3\xA5 nytt.";
 }
 
 bool TLiteVNA::LesRegister(std::uint8_t adresse, std::uint8_t& verdi)
@@ -282,7 +294,7 @@ bool TLiteVNA::MaalSegment(const TSegment& segment, int snitt, TKomplArr& s11, T
                 return false;
             }
             if (!Les(buffer.data(), std::size_t(n) * PostLengde, frist)) {
-                melding = "Tidsavbrudd ved lesing fra LiteVNA.";
+                melding = Lesefeil("Tidsavbrudd ved lesing fra LiteVNA.");
                 return false;
             }
             if (!BlokkHel(buffer.data(), n)) {

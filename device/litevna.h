@@ -93,4 +93,9 @@ private:
     void LesIdentitet(const std::string& navn, std::string& melding);
 
     std::unique_ptr<TSeriellPort> SPort;
+    // The port itself failed on the last read (the analyser unplugged or
+    // switched off), as against no answer in time.
+    bool PortFeilet_ = false;
+    // The message for a failed read: the analyser gone, or `tidsavbrudd`.
+    std::string Lesefeil(const std::string& tidsavbrudd) const;
 };

@@ -98,3 +98,15 @@ std::string AnnenAnalysatorTekst(const std::string& kalibreringens, const std::s
     return "Kalibreringen er laget med " + kalibreringens + ", men tilkoblet analysator er " +
            tilkoblet + ". Kalibrer på nytt.";
 }
+
+std::string KalibreringTekstFor(const TKalibrering& kalibrering, const TDoubleArr& frekvenser,
+                                const TAnalysator* vna)
+{
+    if (vna && vna->Tilkoblet()) {
+        if (std::string annen = AnnenAnalysatorTekst(kalibrering.Analysator, vna->Art());
+            !annen.empty()) {
+            return annen;
+        }
+    }
+    return KalibreringTilstandTekst(kalibrering, frekvenser);
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "analysator.h"
+#include "kalibrering.h"
 #include "litevna.h"
 #include "skanneplan.h"
 
@@ -61,3 +62,10 @@ std::string ScanBeskrivelseFor(const TDoubleArr& frekvenser, const TSegmenter& s
 // tilkoblet analysator er LiteVNA. Kalibrer på nytt."). Empty when it can,
 // or when either side does not say.
 std::string AnnenAnalysatorTekst(const std::string& kalibreringens, const std::string& tilkoblet);
+
+// The calibration line of the analyser page for the analyser connected now
+// (`vna` null or not connected: none): AnnenAnalysatorTekst when the
+// calibration was made with another kind, else KalibreringTilstandTekst for
+// the plan's frequencies.
+std::string KalibreringTekstFor(const TKalibrering& kalibrering, const TDoubleArr& frekvenser,
+                                const TAnalysator* vna);

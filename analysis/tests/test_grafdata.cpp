@@ -13,12 +13,15 @@ namespace {
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 using Punkter = std::vector<std::pair<double, double>>;  // (MHz, value)
+constexpr double Hull = -1.0;  // a gap (NaN) in what Innhold gives
 
 Punkter Innhold(const TSerie& s)
 {
     EXPECT_EQ(s.X.size(), s.Y.size()) << s.Tittel;
     Punkter p;
-    for (size_t i = 0; i < s.X.size() && i < s.Y.size(); ++i) p.emplace_back(s.X[i], s.Y[i]);
+    for (size_t i = 0; i < s.X.size() && i < s.Y.size(); ++i) {
+        p.emplace_back(s.X[i], std::isnan(s.Y[i]) ? Hull : s.Y[i]);
+    }
     return p;
 }
 
@@ -94,14 +97,39 @@ TEST(FyllGrafer, MaalteKurver)
     TGrafData g;
     FyllGrafer(z, {}, 0, TAnalyseOppsett{}, g);
     ForventTitlerVedOppretting(g);
+    // The point left out at 3 MHz breaks every curve that goes on after it.
     EXPECT_EQ(Innhold(g[snZMaalt]),
-              (Punkter{{1, std::hypot(10, 20)}, {2, 30}, {4, 5}, {5, 7}, {6, 10}}));
-    EXPECT_EQ(Innhold(g[snRMaalt]), (Punkter{{1, 10}, {5, 7}, {6, 6}}));
-    EXPECT_EQ(Innhold(g[snXMaalt]), (Punkter{{1, 20}, {2, 30}, {4, 3}, {6, 8}}));
-    EXPECT_EQ(Innhold(g[snMu1Maalt]), (Punkter{{1, 5}, {4, 1}, {6, 2}}));
-    EXPECT_EQ(Innhold(g[snMu2Maalt]), (Punkter{{1, 2}, {6, 0.5}}));
+              (Punkter{{1, std::hypot(10, 20)}, {2, 30}, {3, Hull}, {4, 5}, {5, 7}, {6, 10}}));
+    EXPECT_EQ(Innhold(g[snRMaalt]), (Punkter{{1, 10}, {3, Hull}, {5, 7}, {6, 6}}));
+    EXPECT_EQ(Innhold(g[snXMaalt]), (Punkter{{1, 20}, {2, 30}, {3, Hull}, {4, 3}, {6, 8}}));
+    EXPECT_EQ(Innhold(g[snMu1Maalt]), (Punkter{{1, 5}, {3, Hull}, {4, 1}, {6, 2}}));
+    EXPECT_EQ(Innhold(g[snMu2Maalt]), (Punkter{{1, 2}, {3, Hull}, {6, 0.5}}));
     EXPECT_EQ(Innhold(g[snRXMaalt]), (Punkter{{1, 0.5}}));
     ForventTomme(g, {snZModell, snXModell, snRModell, snMu1Katalog, snMu2Katalog, snRXKatalog});
+}
+
+TEST(FyllGrafer, UtelattePunkterGirHull)
+{
+    // Valid, three left out (above the |Z| window), valid again; the model
+    // over an analysis with a hole in it. Gaps only between shown points,
+    // one per run of left-out points; none at the ends.
+    TZPunkter z;
+    const bool gyldig[] = {false, true, true, false, false, false, true, true, false};
+    const bool analyse[] = {false, true, false, false, false, false, false, true, false};
+    for (int i = 0; i < 9; ++i) {
+        z.push_back(ZPunkt(1e6 * (i + 1), 10.0 + i, 20.0, gyldig[i], analyse[i], 5, 1));
+    }
+    const TMaterial m = Materiale("A", {1e5, 1e9}, {100, 100}, {1, 1});
+    TAnalyseOppsett o;
+    o.KjerneMaal = {12.7, 7.9, 6.35, 8};
+    TGrafData g;
+    FyllGrafer(z, {Resultat(m)}, 1, o, g);
+    EXPECT_EQ(Innhold(g[snRMaalt]), (Punkter{{2, 11}, {3, 12}, {4, Hull}, {7, 16}, {8, 17}}));
+    const Punkter modell = Innhold(g[snZModell]);
+    ASSERT_EQ(modell.size(), 3u);
+    EXPECT_EQ(modell[1], (std::pair<double, double>{3, Hull}));
+    EXPECT_EQ(modell[0].first, 2);
+    EXPECT_EQ(modell[2].first, 8);
 }
 
 TEST(FyllGrafer, RadVelgerMaterialetOgTitlene)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 // Compared and printed where the vectors' comparison finds them.
@@ -57,6 +58,10 @@ TEST(VurderInndata, HverBoksSinTekst)
         {[](TInndata& i) { i.FMaksMHz = "30"; }, {}},
         {[](TInndata& i) { i.LsNH = "abc"; }, {{F::LsNH, true, "Tilledning Ls: ugyldig tall – brukes ikke"}}},
         {[](TInndata& i) { i.LsNH = "-10"; }, {{F::LsNH, true, "Tilledning Ls: negativ – brukes ikke"}}},
+        {[](TInndata& i) { i.LsNH = "1e12"; }, {{F::LsNH, true, "Tilledning Ls: over 1000 nH – brukes ikke"}}},
+        {[](TInndata& i) { i.LsNH = "1000"; }, {}},
+        {[](TInndata& i) { i.CpMaks = "1e9"; }, {{F::CpMaks, true, "Største strøkapasitans: over 1000 pF – bruker 0 pF"}}},
+        {[](TInndata& i) { i.CpMaks = "1000"; }, {}},
         // Unknown dimensions: the dimension boxes are not judged.
         {[](TInndata& i) { i.UkjenteMaal = true; i.OD = "abc"; i.N = "0"; }, {}},
         // Several at once, in the order of the boxes.
@@ -95,6 +100,46 @@ TEST(VurderInndata, GrenseneGjelderAnalysen)
     EXPECT_TRUE(LesInndata(inn, o));  // h equal to OD is still a core
     inn.H = "61,5";
     EXPECT_FALSE(LesInndata(inn, o));
+}
+
+TEST(VurderInndata, GrenseneForCpOgLsGjelderAnalysen)
+{
+    TInndata inn;
+    TAnalyseOppsett o;
+    inn.CpMaks = "1000";
+    inn.LsNH = "1000";
+    LesInndata(inn, o);
+    EXPECT_EQ(o.CpMaks, 1000.0);
+    EXPECT_EQ(o.LsNH, 1000.0);
+    inn.CpMaks = "1e9";
+    inn.LsNH = "1e12";
+    LesInndata(inn, o);
+    EXPECT_EQ(o.CpMaks, 0.0);
+    EXPECT_TRUE(std::isnan(o.LsNH));
+}
+
+TEST(VurderInndata, LsSomIkkePasserMaalingenMerkes)
+{
+    // A short-circuit-like winding of 100 nH: X = ωL from 1 to 10 MHz.
+    TPunkter punkter;
+    for (int i = 0; i < 20; ++i) {
+        TPunkt p;
+        p.Frekvens = 1e6 * std::pow(10.0, i / 19.0);
+        const TKompleks z{1.0, 2 * 3.141592653589793 * p.Frekvens * 100e-9};
+        p.S11 = (z - TKompleks{50, 0}) / (z + TKompleks{50, 0});
+        p.HarS11 = true;
+        punkter.push_back(p);
+    }
+    TInndata inn;
+    inn.Maate = mmS11Refleksjon;
+    inn.LsNH = "50";
+    EXPECT_EQ(VurderInndata(inn, punkter), std::vector<TInndataFunn>{});
+    inn.LsNH = "150";
+    EXPECT_EQ(VurderInndata(inn, punkter),
+              (std::vector<TInndataFunn>{
+                  {F::LsNH, true, "Tilledning Ls: 150 nH gjør X negativ i 100 % av målingen – brukes ikke"}}));
+    // Without points only the text is judged.
+    EXPECT_EQ(VurderInndata(inn, {}), std::vector<TInndataFunn>{});
 }
 
 TEST(InndataLinje, FunnSkiltMedSemikolon)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 TKjerner Kjerner()
@@ -42,6 +44,16 @@ TEST(MedKjerne, BakDatalinjen)
     const std::vector<std::string> ingen = {"Ingen måledata ennå."};
     EXPECT_EQ(MedKjerne(ingen, "T37"), ingen);
     EXPECT_TRUE(MedKjerne({}, "T37").empty());
+}
+
+TEST(Z0Avvik, BareNaarZ0AvvikerFraFilen)
+{
+    const double ingen = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(Z0Avvik(75, 50), "Z0 = 75 Ω, filen oppgir 50 Ω");
+    EXPECT_EQ(Z0Avvik(50, 75), "Z0 = 50 Ω, filen oppgir 75 Ω");
+    EXPECT_EQ(Z0Avvik(50.5, 50), "Z0 = 50,5 Ω, filen oppgir 50 Ω");
+    EXPECT_EQ(Z0Avvik(50, 50), "");
+    EXPECT_EQ(Z0Avvik(50, ingen), "");  // not from files
 }
 
 TEST(KopiTekst, KjerneOverskriftOgRader)

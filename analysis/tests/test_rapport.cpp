@@ -53,6 +53,15 @@ TEST(ResultaterCsv, SemikolonOgAnforselstegn)
               "Merknad\r\n\"linje 1\nlinje 2\"\r\n\"a\r\nb\"\r\n\"c\rd\"\r\n");
 }
 
+TEST(ResultatfilCsv, MerkeOgLinjeOmMaalingenFoerTabellen)
+{
+    EXPECT_EQ(ResultatfilCsv("t.s2p", "FT-50A, 12,7 × 7,9 × 6,35 mm, N = 8", {"Nr.", "Materiale"}, {{"1", "A"}}),
+              "\xEF\xBB\xBF" "Måling: t.s2p;Kjerne: FT-50A, 12,7 × 7,9 × 6,35 mm, N = 8\r\nNr.;Materiale\r\n1;A\r\n");
+    // A name with the separator in it stays one field.
+    EXPECT_EQ(ResultatfilCsv("a;b.s2p", "T37", {"Nr."}, {}),
+              "\xEF\xBB\xBF" "\"Måling: a;b.s2p\";Kjerne: T37\r\nNr.\r\n");
+}
+
 TEST(Bildetittel, DeKjenteDelene)
 {
     EXPECT_EQ(Bildetittel("t.s2p", "FT-240, 61 × 35,55 × 12,7 mm, N = 2", "Fair-Rite 43"),

@@ -78,6 +78,28 @@ TEST(LsFraTekst, TomUleseligEllerNegativErIkkeOppgitt)
     EXPECT_EQ(LsFraTekst("0"), 0.0);
     EXPECT_EQ(LsFraTekst("29,5"), 29.5);
     EXPECT_EQ(LsFraTekst(" 12.25 "), 12.25);
+    // Above a metre of wire it is no fixture's leads.
+    EXPECT_EQ(LsFraTekst("1000"), 1000.0);
+    EXPECT_TRUE(std::isnan(LsFraTekst("1000,1")));
+    EXPECT_TRUE(std::isnan(LsFraTekst("1e12")));
+}
+
+TEST(LsForStor, LsSomSnurFortegnetPaaXAvvises)
+{
+    // One turn on a µi 800 core: some 1 µH at low frequency, 30 nH leads.
+    const TMaterial m = Relaksasjon(800, 5e6);
+    TAnalyseOppsett o = S11Oppsett();
+    const TPunkter p = Vikling(m, 1, 30e-9, 1.0, 1e5, 3e7, 200);
+    EXPECT_EQ(LsForStor(p, o), "");  // not given
+    o.LsNH = 30.0;
+    EXPECT_EQ(LsForStor(p, o), "");  // the true leads
+    o.LsNH = 0.0;
+    EXPECT_EQ(LsForStor(p, o), "");
+    o.LsNH = 1000.0;  // larger than the whole winding over most of the band
+    const std::string grunn = LsForStor(p, o);
+    EXPECT_EQ(grunn.rfind("Tilledning Ls: 1000 nH gjør X negativ i ", 0), 0u) << grunn;
+    EXPECT_NE(grunn.find(" % av målingen – brukes ikke"), std::string::npos) << grunn;
+    EXPECT_EQ(LsForStor({}, o), "");
 }
 
 TEST(LsFraToViklinger, SyntetiskParMedKjentLs)

@@ -6,6 +6,8 @@
 #include "tekst.h"
 #include "touchstone.h"
 
+#include <functional>
+
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -164,6 +166,69 @@ private slots:
         QCOMPARE(v->Kildetekst, QStringLiteral("god.s2p"));
     }
 
+    // Files that cannot be read leave the measurement as it was, whether
+    // opened, added or dropped: points, file list, source and summary.
+    void UleseligeFilerBeholderMaalingen()
+    {
+        TTestMiljo m;
+        TSyntetiskToroid t;
+        SkrivToroidfil(m.Fil(QStringLiteral("god.s2p")), t);
+        SkrivFil(m.Fil(QStringLiteral("feil.s2p")), "# Hz S RI R 50\r\n1e6 abc\r\n");
+        SkrivFil(m.Fil(QStringLiteral("notat.txt")), "ikke en måling\r\n");
+        auto v = m.Start({m.Fil(QStringLiteral("god.s2p"))});
+        const TPunkter foer = v->Punkter;
+        const QString sammendrag = v->Sammendrag->toPlainText();
+        QCOMPARE(int(foer.size()), t.Antall);
+        const auto uendret = [&] {
+            QCOMPARE(int(v->Punkter.size()), int(foer.size()));
+            for (size_t i = 0; i < foer.size(); ++i) {
+                QCOMPARE(v->Punkter[i].Frekvens, foer[i].Frekvens);
+                QCOMPARE(v->Punkter[i].S21, foer[i].S21);
+            }
+            QCOMPARE(v->Filliste->count(), 1);
+            QVERIFY(v->Filliste->item(0)->text().startsWith(QStringLiteral("god.s2p  (")));
+            QCOMPARE(v->Kildetekst, QStringLiteral("god.s2p"));
+            QCOMPARE(v->Sammendrag->toPlainText(), sammendrag);
+        };
+        struct TTilfelle {
+            const char* Hva;
+            std::function<void()> Gjor;
+        } tilfeller[] = {
+            {"åpne", [&] {
+                 m.Dialoger->Aapnes.push_back({m.Fil(QStringLiteral("notat.txt"))});
+                 QTest::mouseClick(v->AapneKnapp, Qt::LeftButton);
+             }},
+            {"åpne to", [&] {
+                 m.Dialoger->Aapnes.push_back(
+                     {m.Fil(QStringLiteral("feil.s2p")), m.Fil(QStringLiteral("notat.txt"))});
+                 QTest::mouseClick(v->AapneKnapp, Qt::LeftButton);
+             }},
+            {"legg til", [&] {
+                 m.Dialoger->Aapnes.push_back({m.Fil(QStringLiteral("feil.s2p"))});
+                 QTest::mouseClick(v->LeggTilKnapp, Qt::LeftButton);
+             }},
+            {"slipp", [&] { Slipp(v.get(), {m.Fil(QStringLiteral("notat.txt"))}, Qt::NoModifier); }},
+        };
+        for (const TTilfelle& t : tilfeller) {
+            const size_t bokser = m.Dialoger->Bokser.size();
+            t.Gjor();
+            QVERIFY2(m.Dialoger->Bokser.size() > bokser, t.Hva);
+            QCOMPARE(int(m.Dialoger->Bokser.back().Type), int(TBoksType::Feil));
+            uendret();
+            QCOMPARE(v->statusBar()->currentMessage(),
+                     QStringLiteral("Ingen fil kunne leses; målingen er uendret."));
+            VentPaaAnalyse();
+            uendret();
+        }
+        // A measurement from files is saved already: no question.
+        QVERIFY(m.Dialoger->Spoersmaal.empty());
+        // "Lagre måling" still has the measurement to save.
+        const QString ut = m.Fil(QStringLiteral("kopi.s2p"));
+        m.Dialoger->Lagres.push_back(ut);
+        QTest::mouseClick(v->LagreMaalingKnapp, Qt::LeftButton);
+        QVERIFY(QFile::exists(ut));
+    }
+
     void TomOgLagreEtterTom()
     {
         TTestMiljo m;
@@ -210,7 +275,7 @@ private slots:
         QVERIFY(tekst.contains(QStringLiteral("! Kilde: t.s2p\r\n")));
         QVERIFY2(tekst.contains(QStringLiteral("! Kjerne: OD 12,7 mm, ID 7,9 mm, h 12,7 mm, N = 2\r\n")), qPrintable(tekst.left(400)));
         QVERIFY(tekst.contains(QStringLiteral("! Målemåte: S21 serie gjennom (Q7ZRV, anbefalt)\r\n")));
-        QVERIFY(tekst.contains(QStringLiteral("! Ingen kalibrering. S11 er ikke kalibrert og er satt til 0.\r\n")));
+        QVERIFY(tekst.contains(QStringLiteral("! Ingen kalibrering. S11 og S21 er målt.\r\n")));
         const TPunkter lest = Les(ut);
         QCOMPARE(lest.size(), v->Punkter.size());
         for (size_t i = 0; i < lest.size(); ++i) {

@@ -106,6 +106,80 @@ private slots:
         QVERIFY(!v->MaalKnapp->isEnabled());
     }
 
+    // An unsaved measurement from the analyser is replaced only by a file
+    // that could be read, and only when the user has answered the question.
+    void UlagretMaalingErstattesBareEtterSpoersmaal()
+    {
+        TTestMiljo m;
+        m.Klokke = QDateTime(QDate(2025, 7, 19), QTime(14, 32));
+        TSyntetiskToroid t;
+        t.Antall = 30;
+        SkrivToroidfil(m.Fil(QStringLiteral("fil.s2p")), t);
+        SkrivFil(m.Fil(QStringLiteral("notat.txt")), "ikke en måling\r\n");
+        TEmulatorProsess emu({"--rate", "50000"});
+        auto v = m.Start();
+        Koble(v.get(), emu);
+        Kalibrer(emu, "thru", v->ThruKnapp);
+        SettToroid(v.get(), emu);
+        QTest::mouseClick(v->MaalKnapp, Qt::LeftButton);
+        const QString kilde = QStringLiteral("LiteVNA 19.07.2025 14:32");
+        QCOMPARE(v->Kildetekst, kilde);
+        const size_t antall = v->Punkter.size();
+        QVERIFY(antall > 0 && int(antall) != t.Antall);
+        const QString sporsmal = QStringLiteral("Målingen fra analysatoren er ikke lagret. Lagre den først?");
+        v->Kildesider->setCurrentIndex(0);
+
+        // A file that is no measurement: the error, no question, nothing lost.
+        m.Dialoger->Aapnes.push_back({m.Fil(QStringLiteral("notat.txt"))});
+        QTest::mouseClick(v->AapneKnapp, Qt::LeftButton);
+        QCOMPARE(m.Dialoger->Bokser.back().Type, TBoksType::Feil);
+        QVERIFY(m.Dialoger->Spoersmaal.empty());
+        QCOMPARE(v->Kildetekst, kilde);
+        QCOMPARE(v->Punkter.size(), antall);
+
+        // A good file: the question; "Avbryt" (and closing the box) keeps the measurement.
+        for (int svar : {2, -1}) {
+            m.Dialoger->Valg.push_back(svar);
+            m.Dialoger->Aapnes.push_back({m.Fil(QStringLiteral("fil.s2p"))});
+            QTest::mouseClick(v->AapneKnapp, Qt::LeftButton);
+            QCOMPARE(m.Dialoger->Spoersmaal.back(), sporsmal);
+            QCOMPARE(v->Kildetekst, kilde);
+            QCOMPARE(v->Punkter.size(), antall);
+        }
+        // "Lagre" with the save dialog cancelled keeps it too.
+        m.Dialoger->Valg.push_back(0);
+        m.Dialoger->Aapnes.push_back({m.Fil(QStringLiteral("fil.s2p"))});
+        QTest::mouseClick(v->AapneKnapp, Qt::LeftButton);
+        QCOMPARE(int(m.Dialoger->Spoersmaal.size()), 3);
+        QCOMPARE(v->Kildetekst, kilde);
+
+        // "Lagre" saves it, then the file replaces it.
+        const QString lagret = m.Fil(QStringLiteral("live.s2p"));
+        m.Dialoger->Valg.push_back(0);
+        m.Dialoger->Lagres.push_back(lagret);
+        m.Dialoger->Aapnes.push_back({m.Fil(QStringLiteral("fil.s2p"))});
+        QTest::mouseClick(v->AapneKnapp, Qt::LeftButton);
+        QCOMPARE(int(m.Dialoger->Spoersmaal.size()), 4);
+        QVERIFY(QFile::exists(lagret));
+        QCOMPARE(v->Kildetekst, QStringLiteral("fil.s2p"));
+        QCOMPARE(int(v->Punkter.size()), t.Antall);
+
+        // A saved measurement is not asked about; a new unsaved one is, and
+        // "Forkast" lets the file replace it.
+        m.Dialoger->Aapnes.push_back({m.Fil(QStringLiteral("fil.s2p"))});
+        QTest::mouseClick(v->AapneKnapp, Qt::LeftButton);
+        QCOMPARE(int(m.Dialoger->Spoersmaal.size()), 4);
+        v->Kildesider->setCurrentIndex(1);
+        QTest::mouseClick(v->MaalKnapp, Qt::LeftButton);
+        QCOMPARE(v->Kildetekst, kilde);
+        v->Kildesider->setCurrentIndex(0);
+        m.Dialoger->Valg.push_back(1);
+        m.Dialoger->Aapnes.push_back({m.Fil(QStringLiteral("fil.s2p"))});
+        QTest::mouseClick(v->AapneKnapp, Qt::LeftButton);
+        QCOMPARE(int(m.Dialoger->Spoersmaal.size()), 5);
+        QCOMPARE(v->Kildetekst, QStringLiteral("fil.s2p"));
+    }
+
     void AapenKortLastOgS11()
     {
         TTestMiljo m;

@@ -9,11 +9,13 @@
 
 #include <QAction>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTableWidget>
 
@@ -84,6 +86,64 @@ private slots:
         QVERIFY(QFile::exists(v->Innstillingsfil));
     }
 
+    // The guide leads a new user through the first live measurement with
+    // either analyser and explains every grade and hint the summary gives.
+    void VeiledningenDekkerForsteMaaling()
+    {
+        TTestMiljo m;
+        auto v = m.Start();
+        const QString html = v->VeiledningHtml();
+        for (const char* del :
+             {"Første måling med analysatoren", "LiteVNA", "NanoVNA-H", "NanoVNA-H4", "<i>Koble til</i>",
+              "<i>THRU</i>", "<i>Åpen</i>", "<i>Kort</i>", "<i>Last 50 Ω</i>", "<i>Mål toroiden</i>",
+              "<i>Lagre måling som S2P …</i>", "<b>god</b>", "<b>middels</b>", "<b>svak</b>", "<b>ingen</b>",
+              "Målingen passer mye bedre med N = ", "<h2>Fargekoden</h2>", "«ukjent»",
+              "Verktøy → Mål Ls fra to viklinger …", "Tilledning Ls (nH)"}) {
+            QVERIFY2(html.contains(QString::fromUtf8(del)), del);
+        }
+        // The old claim that "svak" means no curve fits at all is gone.
+        QVERIFY(!html.contains(QStringLiteral("svak</b>: ingen katalogkurve passer godt")));
+        // The buttons and menu entries it names are the window's own.
+        for (QPushButton* b : {v->KobleKnapp, v->MaalKnapp, v->LagreMaalingKnapp, v->AapenKnapp, v->KortKnapp,
+                               v->LastKnapp}) {
+            QVERIFY2(html.contains(QStringLiteral("<i>") + b->text() + QStringLiteral("</i>")), qPrintable(b->text()));
+        }
+    }
+
+    // The type "PDF-rapport og resultattabellen som CSV" writes both files
+    // whatever name was typed; the PDF type only the PDF.
+    void RapportensTypeGirFilene()
+    {
+        TTestMiljo m;
+        auto v = MedToroid(m);
+        struct TTilfelle {
+            const char* Navn;
+            int Type;
+            QStringList Filer;
+        } tilfeller[] = {
+            {"a", 1, {QStringLiteral("a.pdf"), QStringLiteral("a.csv")}},
+            {"b.pdf", 1, {QStringLiteral("b.pdf"), QStringLiteral("b.csv")}},
+            {"c.CSV", 1, {QStringLiteral("c.pdf"), QStringLiteral("c.csv")}},
+            {"d.csv", 0, {QStringLiteral("d.pdf"), QStringLiteral("d.csv")}},
+            {"e.v2", 1, {QStringLiteral("e.v2.pdf"), QStringLiteral("e.v2.csv")}},
+            {"f", 0, {QStringLiteral("f.pdf")}},
+            {"g.pdf", 0, {QStringLiteral("g.pdf")}},
+        };
+        for (const TTilfelle& t : tilfeller) {
+            QDir(m.Fil(QStringLiteral("ut"))).removeRecursively();
+            QDir().mkpath(m.Fil(QStringLiteral("ut")));
+            m.Dialoger->Lagres.push_back(m.Fil(QStringLiteral("ut/")) + QString::fromUtf8(t.Navn));
+            m.Dialoger->LagreFiltre.push_back(t.Type);
+            v->LagreRapportHandling->trigger();
+            QVERIFY2(m.Dialoger->Bokser.empty(), t.Navn);
+            QStringList filer = QDir(m.Fil(QStringLiteral("ut"))).entryList(QDir::Files, QDir::Name);
+            QStringList ventet = t.Filer;
+            ventet.sort();
+            QCOMPARE(filer, ventet);
+            for (const QString& f : filer) QVERIFY(QFileInfo(m.Fil(QStringLiteral("ut/")) + f).size() > 0);
+        }
+    }
+
     void RapportSomPdfOgCsv()
     {
 #ifndef Q_OS_WIN
@@ -135,11 +195,14 @@ private slots:
 
         QFile csv(m.Fil(QStringLiteral("rapport.csv")));
         QVERIFY(csv.open(QIODevice::ReadOnly));
-        const QStringList linjer = QString::fromUtf8(csv.readAll()).split(QStringLiteral("\r\n"));
-        QCOMPARE(linjer.size(), v->Resultattabell->rowCount() + 2);
-        QVERIFY(linjer[0].startsWith(QStringLiteral("Nr.;Materiale;Type;")));
-        QVERIFY2(linjer[1].startsWith(Celle(v->Resultattabell, 0, 0) + QLatin1Char(';') + beste + QLatin1Char(';')),
-                 qPrintable(linjer[1]));
+        const QByteArray innhold = csv.readAll();
+        QVERIFY(innhold.startsWith("\xEF\xBB\xBF"));  // for spreadsheet programs
+        const QStringList linjer = QString::fromUtf8(innhold.mid(3)).split(QStringLiteral("\r\n"));
+        QCOMPARE(linjer.size(), v->Resultattabell->rowCount() + 3);
+        QCOMPARE(linjer[0], QStringLiteral("Måling: fr43.s2p;Kjerne: ") + kjerne);
+        QVERIFY(linjer[1].startsWith(QStringLiteral("Nr.;Materiale;Type;")));
+        QVERIFY2(linjer[2].startsWith(Celle(v->Resultattabell, 0, 0) + QLatin1Char(';') + beste + QLatin1Char(';')),
+                 qPrintable(linjer[2]));
         QVERIFY(linjer.last().isEmpty());
 
         // Only a PDF for a PDF name; the pages as pictures to look at.

@@ -118,11 +118,18 @@ private slots:
             Kalibrer(h, "thru", v->ThruKnapp);
             QTest::mouseClick(v->KobleKnapp, Qt::LeftButton);
         }
+        // Disconnected, the page shows the calibration as it is.
+        QCOMPARE(v->KalibreringEtikett->text(), QStringLiteral("Kalibrert: THRU (%1 punkter)").arg(Punkter()));
         TEmulatorProsess h4({"--modell", "h4"}, TEmulatorProgram::NanoVna);
         Koble(v.get(), h4);
+        // The page speaks of the analyser connected now.
+        const QString annen =
+            QStringLiteral("Kalibreringen er laget med NanoVNA-H, men tilkoblet analysator er NanoVNA-H4. Kalibrer på nytt.");
+        QCOMPARE(v->KalibreringEtikett->text(), annen);
+        Skriv(v->StoppEdit, QStringLiteral("20"));  // the scan redrawn: still so
+        QCOMPARE(v->KalibreringEtikett->text(), annen);
         QTest::mouseClick(v->MaalKnapp, Qt::LeftButton);
-        QCOMPARE(m.Dialoger->Bokser.back().Tekst,
-                 QStringLiteral("Kalibreringen er laget med NanoVNA-H, men tilkoblet analysator er NanoVNA-H4. Kalibrer på nytt."));
+        QCOMPARE(m.Dialoger->Bokser.back().Tekst, annen);
         QVERIFY(v->Punkter.empty());
         Kalibrer(h4, "aapen", v->AapenKnapp);
         QCOMPARE(v->KalibreringEtikett->text(), QStringLiteral("Kalibrert: åpen (%1 punkter)").arg(Punkter()));

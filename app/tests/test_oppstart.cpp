@@ -3,7 +3,10 @@
 #include "testregister.h"
 #include "vinduhjelp.h"
 
+#include <QApplication>
+#include <QTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -45,14 +48,99 @@ private slots:
             QVERIFY(QDir(m.Konfigmappe + QStringLiteral("/Kjernfin/Kalibreringer")).exists());
         }
         {
-            // Without either: the program's own folder.
+            // A home without .config: the folder is made with its parents,
+            // and the settings are written there on closing.
+            m.Konfigmappe = m.Fil(QStringLiteral("hjem/.config"));
+            auto v = m.Start({}, QString(), false);
+            QCOMPARE(v->Innstillingsfil, m.Konfigmappe + QStringLiteral("/Kjernfin/Kjernfin.ini"));
+            QVERIFY(QDir(m.Konfigmappe + QStringLiteral("/Kjernfin/Kalibreringer")).exists());
+            Skriv(v->NEdit, QStringLiteral("7"));
+            v->close();
+            QVERIFY(QFile::exists(v->Innstillingsfil));
+            auto igjen = m.Start({}, QString(), false);
+            QCOMPARE(igjen->NEdit->text(), QStringLiteral("7"));
+        }
+        {
+            // A portable installation keeps them beside the program, APPDATA or not.
             const QString prog = m.Fil(QStringLiteral("prog"));
-            QDir().mkpath(prog);
-            m.Konfigmappe = m.Fil(QStringLiteral("finnes-ikke"));
-            auto v = m.Start({}, prog, false);
-            QCOMPARE(v->Innstillingsfil, prog + QStringLiteral("/Kjernfin.ini"));
-            QVERIFY(QDir(prog + QStringLiteral("/Kalibreringer")).exists());
-            QVERIFY(!QDir(m.Konfigmappe).exists());
+            SkrivFil(prog + QStringLiteral("/Kjernfin.portabel"), "");
+            for (bool appdata : {true, false}) {
+                auto v = m.Start({}, prog, appdata);
+                QCOMPARE(v->Innstillingsfil, prog + QStringLiteral("/Kjernfin.ini"));
+                QVERIFY(QDir(prog + QStringLiteral("/Kalibreringer")).exists());
+            }
+        }
+        {
+            // A folder that cannot be made is said once, in the status line, with its path.
+            SkrivFil(m.Fil(QStringLiteral("fil")), "x");
+            m.Konfigmappe = m.Fil(QStringLiteral("fil/.config"));
+            auto v = m.Start({}, QString(), false);
+            const QString status = v->statusBar()->currentMessage();
+            const QString mappe = QDir::toNativeSeparators(m.Konfigmappe + QStringLiteral("/Kjernfin"));
+            QVERIFY2(status.contains(QStringLiteral("Innstillingsmappen ") + mappe +
+                                     QStringLiteral(" kan ikke skrives; innstillinger og kalibreringer "
+                                                    "blir ikke lagret")),
+                     qPrintable(status));
+            QCOMPARE(status.count(QStringLiteral("Innstillingsmappen")), 1);
+            QVERIFY(m.Dialoger->Bokser.empty());
+        }
+    }
+
+    // A close request while a step is under way (start-up with files, a
+    // file load) closes the window once the step is done, writes the
+    // settings and ends the program's event loop.
+    void LukkingUnderLastingAvslutter()
+    {
+        TTestMiljo m;
+        TSyntetiskToroid t;
+        t.Antall = 2000;
+        SkrivToroidfil(m.Fil(QStringLiteral("god.s2p")), t);
+        SkrivFil(m.Fil(QStringLiteral("feil.s2p")), "# Hz S RI R 50\r\n1e6 abc\r\n");
+        const QStringList filer = {m.Fil(QStringLiteral("feil.s2p")), m.Fil(QStringLiteral("god.s2p"))};
+        const auto vindu = [] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (auto* v = qobject_cast<TMainForm*>(w)) return v;
+            }
+            return static_cast<TMainForm*>(nullptr);
+        };
+        // Runs the program's event loop as main does; -1 when it had to be stopped.
+        const auto kjor = [] {
+            QTimer vakt;
+            vakt.setSingleShot(true);
+            QObject::connect(&vakt, &QTimer::timeout, [] { QCoreApplication::exit(-1); });
+            vakt.start(20000);
+            return QApplication::exec();
+        };
+        for (bool underOppstart : {true, false}) {
+            qunsetenv("APPDATA");
+            QFile::remove(m.Konfigmappe + QStringLiteral("/Kjernfin/Kjernfin.ini"));
+            int lukkinger = 0;
+            m.Dialoger->VedMelding = [&] {
+                // The error of the first file, while the second is still to come.
+                if (TMainForm* v = vindu()) {
+                    v->close();
+                    ++lukkinger;
+                    QVERIFY(v->Kildetekst.isEmpty());
+                }
+            };
+            TOppstart o;
+            o.Programmappe = TTestMiljo::Programmappe();
+            o.Konfigmappe = m.Konfigmappe;
+            o.Dialoger = m.Dialoger;
+            if (underOppstart) o.Argumenter = filer;
+            TMainForm v(std::move(o));
+            v.show();
+            if (!underOppstart) {
+                QTimer::singleShot(0, &v, [&] { v.LastFiler(filer, true); });
+            }
+            QCOMPARE(kjor(), 0);
+            QCOMPARE(lukkinger, 1);
+            QVERIFY(!v.isVisible());
+            // The step was finished first.
+            QCOMPARE(v.Kildetekst, QStringLiteral("god.s2p"));
+            QCOMPARE(int(v.Punkter.size()), t.Antall);
+            QVERIFY(QFile::exists(m.Konfigmappe + QStringLiteral("/Kjernfin/Kjernfin.ini")));
+            m.Dialoger->VedMelding = nullptr;
         }
     }
 

@@ -7,6 +7,8 @@
 #include "presentasjon.h"
 #include "tekst.h"
 
+#include <cmath>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -27,6 +29,36 @@ class Resultater : public QObject {
     Q_OBJECT
 
 private slots:
+    // Points above the |Z| window around the resonance leave a gap in the
+    // measured |Z|, not a straight line from one side to the other.
+    void UtelattePunkterGirHullIGrafen()
+    {
+        TTestMiljo m;
+        TSyntetiskToroid t;
+        t.Til = 300e6;
+        t.Antall = 200;
+        SkrivToroidfil(m.Fil(QStringLiteral("t.s2p")), t);
+        auto v = m.Start({m.Fil(QStringLiteral("t.s2p"))});
+        double maks = 0;
+        for (const TZPunkt& p : v->ZPunkter) maks = std::max(maks, Modulus(p.Z));
+        Skriv(v->ZMaxEdit, QString::number(maks / 2, 'f', 0));
+        VentPaaAnalyse();
+        const auto data = v->ImpedansGraf->Serie(snZMaalt)->data();
+        int hull = 0, foer = 0, etter = 0;
+        for (auto it = data->constBegin(); it != data->constEnd(); ++it) {
+            if (std::isnan(it->value)) {
+                ++hull;
+            } else if (hull == 0) {
+                ++foer;
+            } else {
+                ++etter;
+                QVERIFY(it->value <= maks / 2);
+            }
+        }
+        QCOMPARE(hull, 1);
+        QVERIFY(foer > 10 && etter > 10);
+    }
+
     void UtenMaaledata()
     {
         TTestMiljo m;

@@ -6,12 +6,15 @@
 
 #include "graf.h"
 
+#include <cmath>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -21,6 +24,19 @@ namespace {
 bool Markert(const QLineEdit* e) { return e->property("ugyldig").toBool(); }
 
 QString Status(const TMainForm* v) { return v->statusBar()->currentMessage(); }
+
+// Five typed rows (1 … 5 MHz, −1 dB, 5°) used as the measurement.
+void BrukFemRader(TMainForm* v)
+{
+    v->Kildesider->setCurrentIndex(2);
+    const char* f[] = {"1", "2", "3", "4", "5"};
+    for (int r = 0; r < 5; ++r) {
+        v->Tabell->item(r, 0)->setText(QString::fromLatin1(f[r]));
+        v->Tabell->item(r, 1)->setText(QStringLiteral("-1"));
+        v->Tabell->item(r, 2)->setText(QStringLiteral("5"));
+    }
+    QTest::mouseClick(v->BrukKnapp, Qt::LeftButton);
+}
 
 }  // namespace
 
@@ -78,6 +94,132 @@ private slots:
         QVERIFY(Markert(v->OdEdit));
     }
 
+    // Values no fixture has are marked, told and not used; the command line
+    // refuses them (its own tests).
+    void UrimeligCpOgLsMerkesOgBrukesIkke()
+    {
+        TTestMiljo m;
+        auto v = MedToroid(m);
+        const QString utenLs = v->Sammendrag->toPlainText();
+        struct TTilfelle {
+            QLineEdit* Boks;
+            const char* Tekst;
+            QString Grunn;
+        } tilfeller[] = {
+            {v->LsEdit, "1e12", QStringLiteral("Tilledning Ls: over 1000 nH – brukes ikke")},
+            {v->CpMaksEdit, "1e9", QStringLiteral("Største strøkapasitans: over 1000 pF – bruker 0 pF")},
+        };
+        for (const TTilfelle& t : tilfeller) {
+            const QString foer = t.Boks->text();
+            Skriv(t.Boks, QString::fromLatin1(t.Tekst));
+            QVERIFY(Markert(t.Boks));
+            QCOMPARE(t.Boks->toolTip(), t.Grunn);
+            QCOMPARE(Status(v.get()), t.Grunn + QLatin1Char('.'));
+            VentPaaAnalyse();
+            QVERIFY2(Status(v.get()).endsWith(QStringLiteral("  ") + t.Grunn + QLatin1Char('.')),
+                     qPrintable(Status(v.get())));
+            Skriv(t.Boks, foer);
+            QVERIFY(!Markert(t.Boks));
+        }
+        // The leads ignored: the same analysis as without them.
+        Skriv(v->LsEdit, QStringLiteral("1e12"));
+        VentPaaAnalyse();
+        QVERIFY(std::isnan(v->Oppsett.LsNH));
+        QCOMPARE(v->Sammendrag->toPlainText(), utenLs);
+        Skriv(v->CpMaksEdit, QStringLiteral("1e9"));
+        VentPaaAnalyse();
+        QCOMPARE(v->Oppsett.CpMaks, 0.0);
+    }
+
+    void LsSomSnurXMerkesMotMaalingen()
+    {
+        // One turn on a small 43 core: well under 1 µH; 900 nH of leads
+        // would leave a capacitor.
+        TTestMiljo m;
+        TSyntetiskToroid t;
+        t.N = 1;
+        SkrivToroidfil(m.Fil(QStringLiteral("en.s2p")), t);
+        auto v = m.Start({m.Fil(QStringLiteral("en.s2p"))});
+        Skriv(v->LsEdit, QStringLiteral("20"));
+        QVERIFY(!Markert(v->LsEdit));
+        const QString grunn = QStringLiteral("Tilledning Ls: 900 nH gjør X negativ i 100 % av målingen – brukes ikke");
+        Skriv(v->LsEdit, QStringLiteral("900"));
+        QVERIFY(Markert(v->LsEdit));
+        QCOMPARE(v->LsEdit->toolTip(), grunn);
+        VentPaaAnalyse();
+        QVERIFY2(v->Sammendrag->toPlainText().contains(grunn + QLatin1Char('.')),
+                 qPrintable(v->Sammendrag->toPlainText()));
+        QVERIFY2(Status(v.get()).endsWith(grunn + QLatin1Char('.')), qPrintable(Status(v.get())));
+        // Judged against the measurement: without one the value is fine.
+        QTest::mouseClick(v->TomKnapp, Qt::LeftButton);
+        QVERIFY(!Markert(v->LsEdit));
+    }
+
+    void Z0MotFilensReferanse()
+    {
+        TTestMiljo m;
+        auto v = MedToroid(m);
+        const auto data = [&] { return v->Sammendrag->toPlainText().section(QLatin1Char('\n'), 0, 0); };
+        QVERIFY(!data().contains(QStringLiteral("Z0")));
+        Skriv(v->Z0Edit, QStringLiteral("75"));
+        VentPaaAnalyse();
+        QVERIFY2(data().endsWith(QStringLiteral(" Z0 = 75 Ω, filen oppgir 50 Ω.")), qPrintable(data()));
+        Skriv(v->Z0Edit, QStringLiteral("50"));
+        VentPaaAnalyse();
+        QVERIFY2(!data().contains(QStringLiteral("Z0")), qPrintable(data()));
+        // Typed values are no file: nothing to compare with.
+        BrukFemRader(v.get());
+        Skriv(v->Z0Edit, QStringLiteral("75"));
+        VentPaaAnalyse();
+        QVERIFY2(!data().contains(QStringLiteral("filen oppgir")), qPrintable(data()));
+    }
+
+    // The status line follows every analysis; a new core's colour code
+    // starts as "ukjent".
+    void TilstandFolgerAnalysen()
+    {
+        TTestMiljo m;
+        TSyntetiskToroid t;
+        SkrivToroidfil(m.Fil(QStringLiteral("t.s2p")), t);
+        t.Fra = 40e6;
+        t.Til = 80e6;
+        SkrivToroidfil(m.Fil(QStringLiteral("hoy.s2p")), t);
+        auto v = m.Start({m.Fil(QStringLiteral("t.s2p"))});
+        QVERIFY(Status(v.get()).startsWith(QStringLiteral("Analysert som FT-240, 61 × 35,55 × 12,7 mm, N = 2 — ")));
+        Skriv(v->NEdit, QStringLiteral("1"));
+        VentPaaAnalyse();
+        QCOMPARE(Status(v.get()), QStringLiteral("Analysert som FT-240, 61 × 35,55 × 12,7 mm, N = 1 — "
+                                                 "endre kjernen til venstre om det er feil."));
+        v->UkjenteMaalBoks->setChecked(true);
+        VentPaaAnalyse();
+        QCOMPARE(Status(v.get()), QStringLiteral("Analysert som ukjente mål – bare kurveformen — "
+                                                 "endre kjernen til venstre om det er feil."));
+        v->UkjenteMaalBoks->setChecked(false);
+
+        // The colour code: kept when a file of the same core is added,
+        // reset with the next core, and said.
+        v->FargeListe->setCurrentIndex(2);
+        emit v->FargeListe->activated(2);
+        const QString farge = v->FargeListe->currentText();
+        VentPaaAnalyse();
+        QCOMPARE(v->Oppsett.Fargekode, 2);
+        m.Dialoger->Aapnes.push_back({m.Fil(QStringLiteral("hoy.s2p"))});
+        QTest::mouseClick(v->LeggTilKnapp, Qt::LeftButton);
+        QCOMPARE(v->FargeListe->currentText(), farge);
+        QCOMPARE(v->Oppsett.Fargekode, 2);
+        m.Dialoger->Aapnes.push_back({m.Fil(QStringLiteral("t.s2p"))});
+        QTest::mouseClick(v->AapneKnapp, Qt::LeftButton);
+        QCOMPARE(v->FargeListe->currentIndex(), 0);
+        QCOMPARE(v->Oppsett.Fargekode, 0);
+        QVERIFY2(Status(v.get()).startsWith(
+                     QStringLiteral("Fargekoden er satt tilbake til «ukjent» for den nye målingen.  Analysert som ")),
+                 qPrintable(Status(v.get())));
+        // Already "ukjent": nothing to say.
+        m.Dialoger->Aapnes.push_back({m.Fil(QStringLiteral("t.s2p"))});
+        QTest::mouseClick(v->AapneKnapp, Qt::LeftButton);
+        QVERIFY(Status(v.get()).startsWith(QStringLiteral("Analysert som ")));
+    }
+
     void NyMaalingViserKjernen()
     {
         // The previous session's core is kept for a new file, and said.
@@ -115,14 +257,7 @@ private slots:
         QVERIFY2(Status(v.get()).startsWith(QStringLiteral("S1P-fil uten S21: målemåten er satt til S11 refleksjon.")),
                  qPrintable(Status(v.get())));
         QVERIFY(Status(v.get()).endsWith(QStringLiteral("endre kjernen til venstre om det er feil.")));
-        v->Kildesider->setCurrentIndex(2);
-        const char* f[] = {"1", "2", "3", "4", "5"};
-        for (int r = 0; r < 5; ++r) {
-            v->Tabell->item(r, 0)->setText(QString::fromLatin1(f[r]));
-            v->Tabell->item(r, 1)->setText(QStringLiteral("-1"));
-            v->Tabell->item(r, 2)->setText(QStringLiteral("5"));
-        }
-        QTest::mouseClick(v->BrukKnapp, Qt::LeftButton);
+        BrukFemRader(v.get());
         QVERIFY2(Status(v.get()).startsWith(QStringLiteral("Analysert som ")), qPrintable(Status(v.get())));
         v->Kildesider->setCurrentIndex(0);
         QTest::mouseClick(v->TomKnapp, Qt::LeftButton);

@@ -28,7 +28,10 @@ public:
     std::vector<TFildialog> Dialoger;
     std::deque<bool> Svar;            // for Bekreft; OK when empty
     std::deque<QStringList> Aapnes;   // for Aapne; cancelled when empty
+    std::vector<QString> Spoersmaal;  // what Velg asked
+    std::deque<int> Valg;             // for Velg; -1 (closed) when empty
     std::deque<QString> Lagres;       // for Lagre; cancelled when empty
+    std::deque<int> LagreFiltre;      // the file type chosen in Lagre; the first when empty
     std::function<void()> VedMelding; // runs inside Melding (e.g. to look at the window)
     std::deque<QString> Tekster;      // for Tekst; cancelled when empty
     std::deque<TToViklinger> Viklinger; // for ToViklinger; cancelled when empty
@@ -56,6 +59,14 @@ public:
         Svar.pop_front();
         return s;
     }
+    int Velg(QWidget*, const QString& tekst, const QStringList&) override
+    {
+        Spoersmaal.push_back(tekst);
+        if (Valg.empty()) return -1;
+        const int v = Valg.front();
+        Valg.pop_front();
+        return v;
+    }
     QStringList Aapne(QWidget*, const TFildialog& d) override
     {
         Dialoger.push_back(d);
@@ -78,9 +89,11 @@ public:
         Viklinger.pop_front();
         return true;
     }
-    QString Lagre(QWidget*, const TFildialog& d) override
+    QString Lagre(QWidget*, const TFildialog& d, int* filter = nullptr) override
     {
         Dialoger.push_back(d);
+        if (filter) *filter = LagreFiltre.empty() ? 0 : LagreFiltre.front();
+        if (!LagreFiltre.empty()) LagreFiltre.pop_front();
         if (Lagres.empty()) return {};
         QString s = Lagres.front();
         Lagres.pop_front();

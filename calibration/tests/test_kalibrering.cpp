@@ -364,15 +364,24 @@ TEST(KorrigertMaaling, RaaVerdierUtenStandarderOgFlagg)
 TEST(MaalingKommentarer, FireLinjerSomSkrevet)
 {
     TKalibrering k;
-    EXPECT_EQ(MaalingKommentarer("fil.s2p", "12,7", "7,9", "6,35", "10", "S21 serie", k),
+    TPunkter s21(3);
+    for (TPunkt& p : s21) p.HarS21 = true;
+    EXPECT_EQ(MaalingKommentarer("fil.s2p", "12,7", "7,9", "6,35", "10", "S21 serie", k, s21),
               (std::vector<std::string>{"Kilde: fil.s2p",
                                         "Kjerne: OD 12,7 mm, ID 7,9 mm, h 6,35 mm, N = 10",
                                         "Målemåte: S21 serie",
-                                        "Ingen kalibrering. S11 er ikke kalibrert og er satt til 0."}));
+                                        "Ingen kalibrering. S11 er ikke målt og er satt til 0."}));
+    // The zero column is the one the points lack, whatever the calibration.
     k.Nullstill(Liste(4));
     k.HarAapen = k.HarKort = k.HarLast = true;
-    EXPECT_EQ(MaalingKommentarer("", "", "", "", "", "", k).back(),
-              "Kalibrert: åpen, kort, last (4 punkter). S11 er kalibrert med åpen/kort/last.");
+    TPunkter s11(3);
+    for (TPunkt& p : s11) p.HarS11 = true;
+    EXPECT_EQ(MaalingKommentarer("", "", "", "", "", "", k, s11).back(),
+              "Kalibrert: åpen, kort, last (4 punkter). S21 er ikke målt og er satt til 0.");
+    TPunkter begge = s11;
+    for (TPunkt& p : begge) p.HarS21 = true;
+    EXPECT_EQ(MaalingKommentarer("", "", "", "", "", "", k, begge).back(),
+              "Kalibrert: åpen, kort, last (4 punkter). S11 og S21 er målt.");
 }
 
 }  // namespace

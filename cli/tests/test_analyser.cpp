@@ -274,6 +274,29 @@ TEST_F(AnalyserKommando, InndataSierHvaDeGjorde)
     EXPECT_EQ(Ut.str().rfind("Skriv inn gyldige m\xC3\xA5l", 0), 0u) << Ut.str();
 }
 
+TEST_F(AnalyserKommando, UrimeligCpEllerLsGirStatus2MedGrunnen)
+{
+    const std::pair<std::vector<std::string>, std::string> tilfeller[] = {
+        {{"--ls-nh", "1e12"}, "kjernfin-cli analyser: Tilledning Ls: over 1000 nH – brukes ikke.\n"},
+        {{"--cpmaks", "1e9"},
+         "kjernfin-cli analyser: Største strøkapasitans: over 1000 pF – bruker 0 pF.\n"},
+        {{"--ls-nh", "-3"}, "kjernfin-cli analyser: Tilledning Ls: negativ – brukes ikke.\n"},
+    };
+    for (const auto& [valg, grunn] : tilfeller) {
+        Ut.str("");
+        Feil.str("");
+        std::vector<std::string> a = valg;
+        a.insert(a.end(), {"--materialer", Bib(), Sti("maaling.s2p")});
+        EXPECT_EQ(Kjor(a), 2) << valg[0];
+        EXPECT_EQ(Feil.str(), grunn);
+        EXPECT_EQ(Ut.str(), "");
+    }
+    // Within the bounds it runs.
+    Feil.str("");
+    EXPECT_EQ(Kjor({"--ls-nh", "20", "--cpmaks", "1000", "--materialer", Bib(), Sti("maaling.s2p")}), 0)
+        << Feil.str();
+}
+
 TEST_F(AnalyserKommando, FilSomIkkeKanLesesGirStatus1)
 {
     std::ofstream(Mappe / "feil.s2p") << "# Hz S RI\n1 2 3\n";

@@ -42,7 +42,7 @@ TEST(Porter, ListerOgTeller)
     ListComPorter(porter);
     std::string forventet;
     for (const auto& p : porter) forventet += p + "\n";
-    forventet += std::to_string(porter.size()) + " COM-porter funnet.\n";
+    forventet += std::to_string(porter.size()) + (porter.size() == 1 ? " COM-port funnet.\n" : " COM-porter funnet.\n");
     const auto u = KjorKommando("porter", {});
     EXPECT_EQ(u.status, 0);
     EXPECT_EQ(u.ut, forventet);
@@ -170,7 +170,8 @@ TEST(Kalibrer, MaalingSomFeilerEndrerIkkeFilen)
     const auto u = KjorKommando("kalibrer", {"--port", emu.Sti(), "--standard", "thru", "--kal", kal,
                                      "--stopp-mhz", "10", "--pr-dekade", "10", "--snitt", "1"});
     EXPECT_EQ(u.status, 1);
-    EXPECT_EQ(u.feil, "Målingen feilet: Tidsavbrudd ved lesing fra LiteVNA.\n");
+    EXPECT_EQ(u.feil.rfind("Målingen feilet: LiteVNA på ", 0), 0u) << u.feil;
+    EXPECT_NE(u.feil.find(" er borte (kabelen trukket ut eller analysatoren slått av). Koble den til igjen (USB) og koble til på nytt.\n"), std::string::npos) << u.feil;
     EXPECT_FALSE(std::filesystem::exists(kal));
 }
 

@@ -270,7 +270,10 @@ TEST_F(Lagmateriale, AnalyserMedLsNH)
         return nlohmann::json::parse(u.ut)["sammendrag"]["MaaltMuI"].get<double>();
     };
     const double uten = mu({});
-    EXPECT_NEAR(mu({"--ls-nh", "tull"}), uten, 1e-9);
+    // A value that is no number is refused, not ignored.
+    const Utfall tull = KjorKommando("analyser", {"--ls-nh", "tull", "--materialer", S("bib"), S("kjerne.s2p")});
+    EXPECT_EQ(tull.status, 2);
+    EXPECT_EQ(tull.feil, "kjernfin-cli analyser: Tilledning Ls: ugyldig tall – brukes ikke.\n");
     const double med = mu({"--ls-nh", "50"});
     // 50 nH against L0 of 12,7 × 7,15 × 4,9 mm with 5 turns (11,25 nH per µ).
     EXPECT_NEAR(uten - med, 50.0 / (BeregnL0({12.7, 7.15, 4.9, 5}) * 1e9), 0.5);

@@ -230,8 +230,7 @@ TEST_F(Maal, KalibrertMaalingGirEnhetensSParametre)
     EXPECT_EQ(hode[1].size(), std::string("! Kilde: LiteVNA 01.02.2025 09:05").size());
     EXPECT_EQ(hode[2], "! Kjerne: OD 12,7 mm, ID 7,9 mm, h 6,35 mm, N = 10");
     EXPECT_EQ(hode[3], "! Målemåte: S21 serie gjennom (Q7ZRV, anbefalt)");
-    EXPECT_EQ(hode[4], "! Kalibrert: THRU, isolasjon, åpen, kort, last (52 punkter). S11 er "
-                       "kalibrert med åpen/kort/last.");
+    EXPECT_EQ(hode[4], "! Kalibrert: THRU, isolasjon, åpen, kort, last (52 punkter). S11 og S21 er målt.");
 
     // A standard core by name: its dimensions as the window writes them, h
     // given beside it (a stack of two).

@@ -1,5 +1,6 @@
 #include "ini.h"
 #include "midlertidig_mappe.h"
+#include "filer.h"
 #include "innstillinger.h"
 #include "versjon.h"
 
@@ -316,14 +317,53 @@ TEST_F(InnstillingsMappe, FinnInnstillingsmappe)
     EXPECT_NO_THROW(latin1 = FinnInnstillingsmappe("/tmp/Bj\xF8rn", konfig, program));
     EXPECT_EQ(latin1.parent_path().filename(), "Kjernfin");
 
-    // Without it: the configuration folder when it exists, else the program's folder.
-    EXPECT_EQ(FinnInnstillingsmappe("", konfig, program), Slutt(program));
+    // Without it: the configuration folder, whether it exists yet or not;
+    // the program's folder only without either.
+    EXPECT_EQ(FinnInnstillingsmappe("", konfig, program), Slutt(konfig / "Kjernfin"));
     EXPECT_EQ(FinnInnstillingsmappe("", "", program), Slutt(program));
     fs::create_directories(konfig);
     EXPECT_EQ(FinnInnstillingsmappe("", konfig, program), Slutt(konfig / "Kjernfin"));
     EXPECT_EQ(FinnInnstillingsmappe(appdata, konfig, program), Slutt(Mappe / "AppData" / "Kjernfin"));
 
+    // The portable marker beside the program wins over both.
+    fs::create_directories(program);
+    std::ofstream(program / PortabelMerke) << "";
+    EXPECT_EQ(FinnInnstillingsmappe(appdata, konfig, program), Slutt(program));
+    EXPECT_EQ(FinnInnstillingsmappe("", konfig, program), Slutt(program));
+    // A folder of that name is no marker.
+    fs::remove(program / PortabelMerke);
+    fs::create_directories(program / PortabelMerke);
+    EXPECT_EQ(FinnInnstillingsmappe("", konfig, program), Slutt(konfig / "Kjernfin"));
+    fs::remove(program / PortabelMerke);
+
     // Always ending in a separator, also when the program's folder already does.
     EXPECT_TRUE(FinnInnstillingsmappe("", "", Slutt(program)).filename().empty());
     EXPECT_EQ(FinnInnstillingsmappe("", "", Slutt(program)), Slutt(program));
+}
+
+TEST_F(InnstillingsMappe, LagInnstillingsmappeMedForeldre)
+{
+    // A home without .config: the folder and its parents are made.
+    const fs::path mappe = Mappe / "hjem" / ".config" / "Kjernfin";
+    std::string melding = "gammel";
+    EXPECT_TRUE(LagInnstillingsmappe(mappe / "", melding)) << melding;
+    EXPECT_EQ(melding, "");
+    EXPECT_TRUE(fs::is_directory(mappe));
+    EXPECT_TRUE(fs::is_empty(mappe));  // the write probe is gone
+#ifndef _WIN32
+    EXPECT_EQ(fs::status(Mappe / "hjem" / ".config").permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_EQ(fs::status(mappe).permissions() & fs::perms::all, fs::perms::owner_all);
+#endif
+    // An existing folder is fine again.
+    EXPECT_TRUE(LagInnstillingsmappe(mappe, melding)) << melding;
+
+    // Beneath a file no folder can be made: the reason names the folder.
+    std::ofstream(Mappe / "fil") << "x";
+    const fs::path umulig = Mappe / "fil" / ".config" / "Kjernfin";
+    EXPECT_FALSE(LagInnstillingsmappe(umulig / "", melding));
+    EXPECT_EQ(melding.rfind("Innstillingsmappen " + StiTekst(umulig) +
+                                " kan ikke skrives; innstillinger og kalibreringer blir ikke lagret",
+                            0),
+              0u)
+        << melding;
 }

@@ -65,7 +65,8 @@ TEST(MaalSegmenter, FeilIEtSegmentForkasterAlt)
     TSveipVarsling varsling;
     varsling.Status = [&](const std::string& t) { status.push_back(t); };
     EXPECT_FALSE(MaalSegmenter(o.Vna, plan, 1, varsling, s11, s21, melding));
-    EXPECT_EQ(melding, "Målingen feilet: Tidsavbrudd ved lesing fra LiteVNA.");
+    EXPECT_EQ(melding.rfind("Målingen feilet: LiteVNA på ", 0), 0u) << melding;
+    EXPECT_NE(melding.find(" er borte (kabelen trukket ut eller analysatoren slått av). Koble den til igjen (USB) og koble til på nytt."), std::string::npos) << melding;
     EXPECT_TRUE(s11.empty());
     EXPECT_TRUE(s21.empty());
     EXPECT_EQ(status, (std::vector<std::string>{SegmentStatusTekst(plan[0], 1, 3),

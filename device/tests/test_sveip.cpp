@@ -345,8 +345,9 @@ INSTANTIATE_TEST_SUITE_P(
                      "Tidsavbrudd: fikk 10 av 11 punkter med gyldig referanse."}),
     [](const ::testing::TestParamInfo<TTidsavbrudd>& info) { return TestNavn(info.param.Valg); });
 
-// A port that closes ends the read at once, not at the sweep's time-out:
-// 1000 points have 25 s, and the call must end before them.
+// A port that closes ends the read at once and is told as the analyser
+// gone, not at the sweep's time-out: 1000 points have 25 s, and the call
+// must end before them.
 TEST(MaalSegment, PortenLukkesUnderSveipet)
 {
     TKoblet k({"--lukk-etter", "40"});
@@ -355,7 +356,7 @@ TEST(MaalSegment, PortenLukkesUnderSveipet)
     std::string melding;
     const auto start = Millisekunder();
     EXPECT_FALSE(k.Vna.MaalSegment({1000000, 90000, 1000}, 1, s11, s21, melding));
-    EXPECT_EQ(melding, "Tidsavbrudd ved lesing fra LiteVNA.");
+    EXPECT_EQ(melding, "LiteVNA på " + k.Vna.PortNavn + " er borte (kabelen trukket ut eller analysatoren slått av). Koble den til igjen (USB) og koble til på nytt.");
     EXPECT_LT(Millisekunder() - start, 20 * 1000 + 5000);
     EXPECT_TRUE(k.Emu.VentPaaSlutt(10000));
     k.Vna.KobleFra();

@@ -34,6 +34,13 @@ TEST(Portliste, OppfoeringerBegynnerMedPortnavnOgErSortert)
     }
 }
 
+TEST(Portliste, AntallMedRiktigBoeyning)
+{
+    EXPECT_EQ(PorterFunnetTekst(0), "0 COM-porter funnet.");
+    EXPECT_EQ(PorterFunnetTekst(1), "1 COM-port funnet.");
+    EXPECT_EQ(PorterFunnetTekst(2), "2 COM-porter funnet.");
+}
+
 TEST(KobleTil, TomtValg)
 {
     auto vna = NyVna();
