@@ -59,12 +59,17 @@ std::string SikkerhetLinje(const TAnalyseKjoring& k, const TVurdering& v,
         return "Sikkerhet: ingen – for lite data til å avgjøre: " + v.ForLiteDataGrunn + ".";
     }
     std::string linje = std::string("Sikkerhet: ") + SikkerhetOrd(v.Sikkerhet) + " – ";
-    switch (v.Grunnlag) {
+    if (o.Robust) {
+        switch (v.Grunnlag) {
+        case skGod: linje += GodForklaring; break;
+        case skMiddels: linje += MiddelsForklaring; break;
+        default: linje += o.UkjenteMaal ? SvakUkjenteMaalForklaring : SvakForklaring; break;
+        }
+    } else switch (v.Grunnlag) {
     case skGod: linje += "målingen følger katalogkurven tett."; break;
     case skMiddels: linje += "kurveformen ligner, men avviker noe."; break;
     default:
         linje += "materialet finnes kanskje ikke i biblioteket, eller målingen har feil.";
-        if (o.Robust) linje += " Kjernen følger ikke katalogkurven tett.";
         break;
     }
     std::vector<std::string> grunner;
