@@ -197,7 +197,8 @@ std::string KortFrekvens(double f)
 
 }  // namespace
 
-TResultatRad ResultatRad(int nr, const TResultat& r, bool ukjente_maal, bool ikke_skillbar)
+TResultatRad ResultatRad(int nr, const TResultat& r, bool ukjente_maal, bool ikke_skillbar,
+                         bool robust)
 {
     const TMaterial& m = *r.Material;
     TResultatRad rad;
@@ -216,7 +217,7 @@ TResultatRad ResultatRad(int nr, const TResultat& r, bool ukjente_maal, bool ikk
     rad[5] = ukjente_maal ? "–" : FormaterTall(r.MuSkala, 2);
     rad[6] = FormaterTall(r.CpPF, 2);
     rad[9] = m.Merknad;
-    if (TapAnslag(m)) rad[9] += " " + std::string(TapAnslagMerknad);
+    if (robust && TapAnslag(m)) rad[9] += " " + std::string(TapAnslagMerknad);
     return rad;
 }
 
@@ -228,7 +229,8 @@ std::vector<TResultatRad> ResultatRader(const TAnalyseKjoring& k, const TAnalyse
     for (std::size_t i = 0; i < k.Resultater.size(); ++i) {
         const int nr = static_cast<int>(i) + 1;
         rader.push_back(
-            ResultatRad(nr, k.Resultater[i], o.UkjenteMaal, merk && nr <= k.AntIkkeSkillbare));
+            ResultatRad(nr, k.Resultater[i], o.UkjenteMaal, merk && nr <= k.AntIkkeSkillbare,
+                        o.Robust));
     }
     return rader;
 }

@@ -69,9 +69,10 @@ inline constexpr const char* TapAnslagMerknad =
 inline constexpr const char* IkkeSkillbarMerke = "≈";
 
 // The cells of results-table row `nr` (1 for the best); `ikke_skillbar`
-// marks the number with IkkeSkillbarMerke.
+// marks the number with IkkeSkillbarMerke; `robust` (the robust fit) adds
+// TapAnslagMerknad to the remark of a material whose loss is assumed.
 TResultatRad ResultatRad(int nr, const TResultat& resultat, bool ukjente_maal,
-                         bool ikke_skillbar = false);
+                         bool ikke_skillbar = false, bool robust = false);
 
 // Every row of the results table for a run, best first, with the set that
 // cannot be told apart marked.
