@@ -3,6 +3,7 @@
 #include "familie.h"
 #include "inndata.h"
 #include "punkter.h"
+#include "skillbarhet.h"
 
 #include <algorithm>
 #include <cmath>
@@ -184,14 +185,6 @@ std::string Prosent(int del, int av)
     return av > 0 ? FormaterTall(100.0 * del / av, 1) + " %" : "–";
 }
 
-std::string Fyll(const std::string& tekst, std::size_t bredde)
-{
-    std::size_t tegn = 0;
-    for (unsigned char c : tekst) {
-        if ((c & 0xC0) != 0x80) ++tegn;
-    }
-    return tegn >= bredde ? tekst : tekst + std::string(bredde - tegn, ' ');
-}
 
 }  // namespace
 
