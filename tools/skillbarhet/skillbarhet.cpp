@@ -30,7 +30,6 @@ private:
     std::mt19937 generator_;
 };
 
-
 }  // namespace
 
 std::string Fyll(const std::string& tekst, std::size_t bredde)
