@@ -5,7 +5,11 @@
 
 std::string MaterialFamilie(const TMaterial& m)
 {
-    const std::string& navn = m.Navn;
+    return FamilieAvNavn(m.Navn);
+}
+
+std::string FamilieAvNavn(const std::string& navn)
+{
     if (navn.empty() || navn.back() != ')') return navn;
     const auto start = navn.rfind(" (");
     if (start == std::string::npos || start == 0) return navn;

@@ -16,6 +16,9 @@
 // name itself for every other material.
 std::string MaterialFamilie(const TMaterial& material);
 
+// The same rule on a material's name alone, for answers kept as text.
+std::string FamilieAvNavn(const std::string& navn);
+
 // Whether two materials are one family.
 bool SammeFamilie(const TMaterial& a, const TMaterial& b);
 

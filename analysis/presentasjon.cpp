@@ -59,12 +59,17 @@ std::string SikkerhetLinje(const TAnalyseKjoring& k, const TVurdering& v,
         return "Sikkerhet: ingen – for lite data til å avgjøre: " + v.ForLiteDataGrunn + ".";
     }
     std::string linje = std::string("Sikkerhet: ") + SikkerhetOrd(v.Sikkerhet) + " – ";
-    switch (v.Grunnlag) {
+    if (o.Robust) {
+        switch (v.Grunnlag) {
+        case skGod: linje += GodForklaring; break;
+        case skMiddels: linje += MiddelsForklaring; break;
+        default: linje += o.UkjenteMaal ? SvakUkjenteMaalForklaring : SvakForklaring; break;
+        }
+    } else switch (v.Grunnlag) {
     case skGod: linje += "målingen følger katalogkurven tett."; break;
     case skMiddels: linje += "kurveformen ligner, men avviker noe."; break;
     default:
         linje += "materialet finnes kanskje ikke i biblioteket, eller målingen har feil.";
-        if (o.Robust) linje += " Kjernen følger ikke katalogkurven tett.";
         break;
     }
     std::vector<std::string> grunner;
@@ -192,7 +197,8 @@ std::string KortFrekvens(double f)
 
 }  // namespace
 
-TResultatRad ResultatRad(int nr, const TResultat& r, bool ukjente_maal, bool ikke_skillbar)
+TResultatRad ResultatRad(int nr, const TResultat& r, bool ukjente_maal, bool ikke_skillbar,
+                         bool robust)
 {
     const TMaterial& m = *r.Material;
     TResultatRad rad;
@@ -211,7 +217,7 @@ TResultatRad ResultatRad(int nr, const TResultat& r, bool ukjente_maal, bool ikk
     rad[5] = ukjente_maal ? "–" : FormaterTall(r.MuSkala, 2);
     rad[6] = FormaterTall(r.CpPF, 2);
     rad[9] = m.Merknad;
-    if (TapAnslag(m)) rad[9] += " " + std::string(TapAnslagMerknad);
+    if (robust && TapAnslag(m)) rad[9] += " " + std::string(TapAnslagMerknad);
     return rad;
 }
 
@@ -223,7 +229,8 @@ std::vector<TResultatRad> ResultatRader(const TAnalyseKjoring& k, const TAnalyse
     for (std::size_t i = 0; i < k.Resultater.size(); ++i) {
         const int nr = static_cast<int>(i) + 1;
         rader.push_back(
-            ResultatRad(nr, k.Resultater[i], o.UkjenteMaal, merk && nr <= k.AntIkkeSkillbare));
+            ResultatRad(nr, k.Resultater[i], o.UkjenteMaal, merk && nr <= k.AntIkkeSkillbare,
+                        o.Robust));
     }
     return rader;
 }

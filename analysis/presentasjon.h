@@ -43,6 +43,21 @@ inline constexpr std::array<TKolonne, 10> ResultatKolonner = {{
 
 using TResultatRad = std::array<std::string, 10>;
 
+// What the grades of the robust fit mean, as the calibration ensemble
+// (kjernfin-skillbarhet --paalitelighet) found it; the confidence line
+// gives them after the grade.
+inline constexpr const char* GodForklaring =
+    "riktig familie i minst 95 % av kalibreringsprøvene med så stor avstand til neste familie.";
+inline constexpr const char* MiddelsForklaring =
+    "riktig familie i minst 80 % av kalibreringsprøvene med denne avstanden til neste familie; "
+    "ellers var den riktige som regel blant dem som ikke kan skilles fra.";
+inline constexpr const char* SvakForklaring =
+    "svaret er én gjetning blant dem som ikke kan skilles fra: i kalibreringen var familien "
+    "riktig i under halvparten av slike prøver.";
+inline constexpr const char* SvakUkjenteMaalForklaring =
+    "med ukjente mål er svaret én gjetning blant dem som ikke kan skilles fra: kurveformen "
+    "alene ga riktig familie i om lag 4 av 10 kalibreringsprøver.";
+
 // Added to the remark of a fitted material whose µ'' is an assumption.
 inline constexpr const char* TapAnslagMerknad =
     "I sammenligningen er tapet latt fritt (Q 1–1000): rangeringen hviler på µ' og "
@@ -54,9 +69,10 @@ inline constexpr const char* TapAnslagMerknad =
 inline constexpr const char* IkkeSkillbarMerke = "≈";
 
 // The cells of results-table row `nr` (1 for the best); `ikke_skillbar`
-// marks the number with IkkeSkillbarMerke.
+// marks the number with IkkeSkillbarMerke; `robust` (the robust fit) adds
+// TapAnslagMerknad to the remark of a material whose loss is assumed.
 TResultatRad ResultatRad(int nr, const TResultat& resultat, bool ukjente_maal,
-                         bool ikke_skillbar = false);
+                         bool ikke_skillbar = false, bool robust = false);
 
 // Every row of the results table for a run, best first, with the set that
 // cannot be told apart marked.

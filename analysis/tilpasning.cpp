@@ -353,9 +353,10 @@ void TilpassMaterial(const TMaterial& material, const TZPunkter& punkter,
 
     TFitPunkter& fp = arbeid.Punkter;
     if (fp.size() < valgte.size()) fp.resize(valgte.size());
-    // An assumed loss does not decide: µ''/µ' takes the measured R/X,
-    // within a wide band.
-    const bool anslag = TapAnslag(material);
+    // With the robust fit an assumed loss does not decide: µ''/µ' takes
+    // the measured R/X, within a wide band. The classic fit stays as
+    // specified.
+    const bool anslag = robust && TapAnslag(material);
     int k = 0;
     for (std::size_t v = 0; v < valgte.size(); ++v) {
         const TZPunkt& zp = punkter[valgte[v]];

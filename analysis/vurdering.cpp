@@ -287,6 +287,20 @@ const char* SikkerhetOrd(TSikkerhet s)
     }
 }
 
+TSikkerhet SikkerhetForMargin(const TResultater& resultater, bool ukjenteMaal)
+{
+    if (resultater.empty() || !Tilpasset(resultater[0])) return skIngen;
+    if (ukjenteMaal) return skSvak;
+    const TResultat& b = resultater[0];
+    const std::size_t j = NesteFamilie(resultater);
+    const double margin = j < resultater.size() && Tilpasset(resultater[j]) && b.Kostnad > 0.0
+                              ? resultater[j].Kostnad / b.Kostnad
+                              : std::numeric_limits<double>::infinity();
+    if (margin >= GodMargin) return skGod;
+    if (margin >= MiddelsMargin && b.Feil <= MiddelsFeil) return skMiddels;
+    return skSvak;
+}
+
 TSikkerhet SikkerhetForFeil(double feil)
 {
     if (feil < 0.06) return skGod;
@@ -304,7 +318,8 @@ void Bedoem(const TZPunkter& punkter, const TSammendrag& s, const TResultater& r
 {
     const TResultat& b = resultater[0];
     v.HarSvar = true;
-    v.Grunnlag = v.Sikkerhet = SikkerhetForFeil(b.Feil);
+    v.Grunnlag = v.Sikkerhet =
+        o.Robust ? SikkerhetForMargin(resultater, o.UkjenteMaal) : SikkerhetForFeil(b.Feil);
     const std::vector<TFamilie> familier =
         FamilierISettet(resultater, o.Robust ? std::max(antIkkeSkillbare, 1) : 1);
     v.Familie = familier.front().Navn;

@@ -127,6 +127,18 @@ inline constexpr double BedreNMargin = 0.02;
 // below 0.15.
 TSikkerhet SikkerhetForFeil(double feil);
 
+// The grade of the robust fit, set on the calibration ensemble of
+// kjernfin-skillbarhet --paalitelighet (README): what predicts a right
+// family is the margin, the cost of the best other family over the best
+// cost. "god" from a margin of GodMargin, "middels" from MiddelsMargin
+// with a best error of at most MiddelsFeil, else "svak". With unknown
+// dimensions the shape alone named the right family in about half the
+// cases whatever the margin: at most "svak".
+inline constexpr double GodMargin = 4.0;
+inline constexpr double MiddelsMargin = 1.5;
+inline constexpr double MiddelsFeil = 0.3;
+TSikkerhet SikkerhetForMargin(const TResultater& resultater, bool ukjenteMaal);
+
 // Judges a finished run: `punkter` the screened impedance points,
 // `resultater` the ranked results of the materials fitted and
 // `antIkkeSkillbare` the set of the robust fit. With the robust fit the

@@ -2,6 +2,7 @@
 // the About box.
 #include "mainform.h"
 
+#include "presentasjon.h"
 #include "tekst.h"
 #include "versjon.h"
 
@@ -74,22 +75,28 @@ namespace {
 // it follows the analysis' grade texts when they change.
 QString KaraktererHtml()
 {
+    // The grades' meaning is the summary's own wording, found by calibrating
+    // the grade on synthetic measurements with known truth.
     return QStringLiteral(
-        "<h2>Sikkerheten</h2>"
-        "<p>Linjen «Sikkerhet:» under beste treff gir en av fire karakterer:</p>"
-        "<ul>"
-        "<li><b>god</b>: målingen følger katalogkurven tett – materialet er nesten sikkert "
-        "riktig.</li>"
-        "<li><b>middels</b>: kurveformen ligner, men avviker noe. Se om nr. 2 er nesten like "
-        "god.</li>"
-        "<li><b>svak</b>: det beste materialet passer dårlig – materialet finnes kanskje ikke i "
-        "biblioteket, eller målingen har feil. Treffet er bare et hint.</li>"
-        "<li><b>ingen</b>: for lite data til å avgjøre (for få punkter, for smalt "
-        "frekvensområde eller for mange punkter utenfor gyldig |Z|). Grunnen står i "
-        "linjen; mål over et bredere område eller juster «Gyldig |Z|».</li>"
-        "</ul>"
-        "<p>Karakteren senkes når andre materialer passer nesten like godt, når Cp ligger på "
-        "øvre grense eller når antall vindinger ser ut til å være feil; linjen sier hvorfor.</p>");
+               "<h2>Sikkerheten</h2>"
+               "<p>Linjen «Sikkerhet:» under beste treff gir en av fire karakterer. Hva de "
+               "betyr, ble funnet på syntetiske målinger med kjent materiale og avvik som "
+               "ekte kjerner og fiksturer har (toleranse, tilledninger, Cp, støy, skyvelære):</p>"
+               "<ul><li><b>god</b>: ") +
+           Q(GodForklaring) + QStringLiteral("</li><li><b>middels</b>: ") + Q(MiddelsForklaring) +
+           QStringLiteral("</li><li><b>svak</b>: ") + Q(SvakForklaring) +
+           QStringLiteral(" Med <i>Ukjente mål</i> er svaret høyst svak: ") +
+           Q(SvakUkjenteMaalForklaring) +
+           QStringLiteral(
+               "</li>"
+               "<li><b>ingen</b>: for lite data til å avgjøre (for få punkter, for smalt "
+               "frekvensområde, for mange punkter utenfor gyldig |Z|, eller R negativ nesten "
+               "overalt). Grunnen står i linjen; mål over et bredere område, sjekk kalibreringen "
+               "eller juster «Gyldig |Z|».</li>"
+               "</ul>"
+               "<p>Tabeller av samme blanding (f.eks. Fair-Rite 43 og den eldre 43-tabellen) "
+               "regnes som én familie. Karakteren senkes når Cp ligger på øvre grense eller når "
+               "antall vindinger ser ut til å være feil; linjen sier hvorfor.</p>");
 }
 
 }  // namespace
@@ -151,9 +158,10 @@ QString TMainForm::VeiledningHtml() const
            KaraktererHtml() +
            QStringLiteral(
         "<h2>Antall vindinger</h2>"
-        "<p>Passer målingen mye bedre med et annet antall vindinger, sier merknadene det "
-        "(«Målingen passer mye bedre med N = …»). Tell vindingene på nytt: hver gang tråden "
-        "går gjennom hullet er én vinding. Stemmer N, kan målene være feil.</p>"
+        "<p>Passer målingen mye bedre med et annet antall vindinger, begynner sammendraget med "
+        "det («Antall vindinger ser feil ut: …») og gir svaret ved det antallet først. Knappen "
+        "<i>Bruk N = …</i> under sammendraget setter det inn. Tell vindingene på nytt: hver "
+        "gang tråden går gjennom hullet er én vinding. Stemmer N, kan målene være feil.</p>"
         "<h2>Fargekoden</h2>"
         "<p>Jernpulverkjerner er ofte malt i en farge som viser blandingen (rød = -2, "
         "gul = -6, grønn/blå = -52 …). Velg fargen under <i>Fargekode</i>, så prøves bare den "

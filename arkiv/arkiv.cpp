@@ -516,7 +516,7 @@ bool TArkiv::Migrer(int fra, std::string& melding)
         TSetning oppdater(Db, "UPDATE kjerner SET familie = ? WHERE id = ?");
         for (const auto& [id, navn] : beste) {
             sqlite3_reset(oppdater.S);
-            oppdater.Tekst(1, FamilieFor(navn));
+            oppdater.Tekst(1, FamilieAvNavn(navn));
             oppdater.Heltall(2, id);
             const int kode = sqlite3_step(oppdater.S);
             if (kode != SQLITE_DONE) return Feil(kode, "oppgraderingen", melding);

@@ -32,7 +32,7 @@ std::filesystem::path StandardArkivfil(const std::filesystem::path& innstillings
 // The answer of an analysis as it is kept with the core.
 struct TArkivSvar {
     std::string Beste;          // the best match's name; empty when nothing was fitted
-    std::string Familie;        // the best match's family (FamilieFor)
+    std::string Familie;        // the best match's family (the analysis' own)
     std::string IkkeSkillbare;  // the others it cannot be told apart from, "; "-separated
     std::string Sikkerhet;      // "god", "middels", "svak", "ingen"; empty without an answer
     double MuI = NAN;           // measured µi (or µ' at the lowest usable frequency)

@@ -96,7 +96,7 @@ TArkivSvar SvarFraKjoring(const TArkivpost& post, const TAnalyseKjoring& k,
     TArkivSvar s;
     if (k.Vurdering.HarSvar && !k.Resultater.empty()) {
         s.Beste = k.Resultater.front().Material->Navn;
-        s.Familie = FamilieFor(s.Beste);
+        s.Familie = k.Vurdering.Familie.empty() ? FamilieAvNavn(s.Beste) : k.Vurdering.Familie;
         s.Sikkerhet = SikkerhetOrd(k.Vurdering.Sikkerhet);
         const std::vector<std::string> settet = IkkeSkillbareNavn(k);
         for (std::size_t i = 1; i < settet.size(); ++i) {

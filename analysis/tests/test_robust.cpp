@@ -537,29 +537,39 @@ TEST(IkkeSkillbare, ResultattabellenMerkerSettet)
     EXPECT_EQ(ResultatRader(f.k, TAnalyseOppsett{})[0][0], "1");
 }
 
-TEST(IkkeSkillbare, SvakSikkerhetSierAtKjernenAvvikerFraKatalogen)
+TEST(IkkeSkillbare, SikkerhetenSierHvaKalibreringenFant)
 {
-    const auto sikkerhet = [](const TAnalyseKjoring& k, bool robust) {
+    const auto sikkerhet = [](const TAnalyseKjoring& k, bool robust, bool ukjente = false) {
         TAnalyseOppsett o;
         o.Robust = robust;
+        o.UkjenteMaal = ukjente;
         for (const auto& l : SammendragLinjer(k, 120, "a.s2p", o)) {
             if (l.rfind("Sikkerhet: ", 0) == 0) return l;
         }
         return std::string();
     };
-    TSettFikstur svak(2, 0.2);
-    svak.k.Resultater[1].Kostnad = 0.5;  // no "Nr. 2" remark
-    svak.k.AntIkkeSkillbare = 1;
-    EXPECT_EQ(sikkerhet(svak.k, true),
-              "Sikkerhet: svak – materialet finnes kanskje ikke i biblioteket, eller målingen har "
-              "feil. Kjernen følger ikke katalogkurven tett.");
-    EXPECT_EQ(sikkerhet(svak.k, false),
+    // The robust grade follows the margin to the next family (cost 0.5
+    // over the best's): 0.5/0.2 = 2.5 is "middels", 0.5/0.1 = 5 "god".
+    TSettFikstur middels(2, 0.2);
+    middels.k.Resultater[1].Kostnad = 0.5;  // no "Nr. 2" remark
+    middels.k.AntIkkeSkillbare = 1;
+    EXPECT_EQ(sikkerhet(middels.k, true), std::string("Sikkerhet: middels – ") + MiddelsForklaring);
+    EXPECT_EQ(sikkerhet(middels.k, false),
               "Sikkerhet: svak – materialet finnes kanskje ikke i biblioteket, eller målingen har "
               "feil.");
-    TSettFikstur middels(2, 0.1);
-    middels.k.Resultater[1].Kostnad = 0.5;
-    EXPECT_EQ(sikkerhet(middels.k, true),
-              "Sikkerhet: middels – kurveformen ligner, men avviker noe.");
+    EXPECT_EQ(sikkerhet(middels.k, true, true),
+              std::string("Sikkerhet: svak – ") + SvakUkjenteMaalForklaring);
+    TSettFikstur god(2, 0.1);
+    god.k.Resultater[1].Kostnad = 0.5;
+    EXPECT_EQ(sikkerhet(god.k, true), std::string("Sikkerhet: god – ") + GodForklaring);
+    EXPECT_EQ(sikkerhet(god.k, false), "Sikkerhet: middels – kurveformen ligner, men avviker noe.");
+    // A margin below 1.5: one guess among the set.
+    TSettFikstur svak(2, 0.1);
+    svak.k.Resultater[1].Kostnad = 0.14;
+    svak.k.AntIkkeSkillbare = 2;
+    EXPECT_EQ(sikkerhet(svak.k, true).rfind(std::string("Sikkerhet: svak – ") + SvakForklaring, 0),
+              0u)
+        << sikkerhet(svak.k, true);
 }
 
 // ----------------------------------------------------------- lead warning

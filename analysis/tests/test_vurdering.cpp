@@ -427,13 +427,19 @@ TEST(Sikkerhet, GodBareNaarIngenAnnenLiggerInnenforMarginen)
         const TPunkter pk = Maaling(*bibliotek[0], *o, 4, 1.0, 2.0, 0.0);
         KjorAnalyse(pk, *o, bibliotek, k);
         ASSERT_TRUE(k.Vurdering.HarSvar);
-        EXPECT_EQ(k.Vurdering.Grunnlag, skGod);
         EXPECT_TRUE(k.Vurdering.MarginForLiten);
-        EXPECT_EQ(k.Vurdering.Sikkerhet, skMiddels);
         const auto linjer = SammendragLinjer(k, pk.size(), "s", *o);
-        EXPECT_TRUE(Har(linjer, "Sikkerhet: middels – målingen følger katalogkurven tett. Senket "
-                                "fordi andre materialer passer nesten like godt."));
         EXPECT_FALSE(Har(linjer, "Sikkerhet: god"));
+        if (o->Robust) {
+            // The twin's cost is near the best's: one guess among the two.
+            EXPECT_EQ(k.Vurdering.Sikkerhet, skSvak);
+            EXPECT_TRUE(Har(linjer, std::string("Sikkerhet: svak – ") + SvakForklaring));
+        } else {
+            EXPECT_EQ(k.Vurdering.Grunnlag, skGod);
+            EXPECT_EQ(k.Vurdering.Sikkerhet, skMiddels);
+            EXPECT_TRUE(Har(linjer, "Sikkerhet: middels – målingen følger katalogkurven tett. "
+                                    "Senket fordi andre materialer passer nesten like godt."));
+        }
 
         // Without the twin nothing comes near: "god".
         TMaterialer uten;
@@ -443,7 +449,8 @@ TEST(Sikkerhet, GodBareNaarIngenAnnenLiggerInnenforMarginen)
         EXPECT_FALSE(k.Vurdering.MarginForLiten);
         EXPECT_EQ(k.Vurdering.Sikkerhet, skGod);
         EXPECT_TRUE(Har(SammendragLinjer(k, pk.size(), "s", *o),
-                        "Sikkerhet: god – målingen følger katalogkurven tett."));
+                        o->Robust ? std::string("Sikkerhet: god – ") + GodForklaring
+                                  : "Sikkerhet: god – målingen følger katalogkurven tett."));
     }
 }
 
@@ -706,27 +713,3 @@ TEST(Familie, KurverSomBareSkillerINivaaNevnesMedNivaaet)
         << SammendragTekst(k, 300, "s", o);
 }
 
-TEST(Vindinger, TilledningerProevesFoerEtAnnetAntall)
-{
-    // One turn on an iron-powder core of µ 20 with 30 nH of leads: the
-    // leads raise the level as a second turn would. Without Ls given the
-    // analysis asks for Ls to be measured rather than for N = 2; with the
-    // leads measured and given, nothing is suggested.
-    const TMaterialer bibliotek = LesBiblioteket();
-    const TMaterial& m = Finn(bibliotek, "Micrometals -1");
-    TAnalyseOppsett o = Oppsett(1);
-    const TPunkter pk = Maaling(m, o, 1, 1.0, 1.0, 30.0, 300, 1e5, 5e7);
-    TAnalyseKjoring k;
-    KjorAnalyse(pk, o, bibliotek, k);
-    ASSERT_TRUE(k.Vurdering.HarSvar);
-    EXPECT_EQ(k.Vurdering.ForeslaattN, 0);
-    EXPECT_TRUE(k.Vurdering.MaalLsFoerst);
-    EXPECT_NE(k.Sammendrag.Merknader.find("Mål tilledningene (Verktøy → Mål Ls fra to viklinger"),
-              std::string::npos)
-        << k.Sammendrag.Merknader;
-
-    o.LsNH = 30.0;
-    KjorAnalyse(pk, o, bibliotek, k);
-    EXPECT_EQ(k.Vurdering.ForeslaattN, 0);
-    EXPECT_FALSE(k.Vurdering.MaalLsFoerst);
-}

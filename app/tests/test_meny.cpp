@@ -5,6 +5,7 @@
 #include "vinduhjelp.h"
 
 #include "graf.h"
+#include "presentasjon.h"
 #include "versjon.h"
 
 #include <QAction>
@@ -97,7 +98,7 @@ private slots:
              {"Første måling med analysatoren", "LiteVNA", "NanoVNA-H", "NanoVNA-H4", "<i>Koble til</i>",
               "<i>THRU</i>", "<i>Åpen</i>", "<i>Kort</i>", "<i>Last 50 Ω</i>", "<i>Mål toroiden</i>",
               "<i>Lagre måling som S2P …</i>", "<b>god</b>", "<b>middels</b>", "<b>svak</b>", "<b>ingen</b>",
-              "Målingen passer mye bedre med N = ", "<h2>Fargekoden</h2>", "«ukjent»",
+              "Antall vindinger ser feil ut", "<h2>Fargekoden</h2>", "«ukjent»",
               "Verktøy → Mål Ls fra to viklinger …", "Tilledning Ls (nH)"}) {
             QVERIFY2(html.contains(QString::fromUtf8(del)), del);
         }
@@ -108,6 +109,9 @@ private slots:
                                v->LastKnapp}) {
             QVERIFY2(html.contains(QStringLiteral("<i>") + b->text() + QStringLiteral("</i>")), qPrintable(b->text()));
         }
+        // The grades say what the summary says of them.
+        QVERIFY(html.contains(QString::fromUtf8(GodForklaring)));
+        QVERIFY(html.contains(QString::fromUtf8(SvakForklaring)));
     }
 
     // The type "PDF-rapport og resultattabellen som CSV" writes both files

@@ -233,7 +233,11 @@ private slots:
         QTest::mouseClick(v->AapneKnapp, Qt::LeftButton);
         QCOMPARE(Status(v.get()), QStringLiteral("Analysert som FT-240, 61 × 35,55 × 12,7 mm, N = 2 — "
                                                  "endre kjernen til venstre om det er feil."));
-        const QString data = v->Sammendrag->toPlainText().section(QLatin1Char('\n'), 0, 0);
+        // The data line (after the turn lines when another N fits better).
+        QString data;
+        for (const QString& l : v->Sammendrag->toPlainText().split(QLatin1Char('\n'))) {
+            if (l.startsWith(QStringLiteral("Data: "))) data = l;
+        }
         QVERIFY2(data.startsWith(QStringLiteral("Data: t.s2p – ")), qPrintable(data));
         QVERIFY2(data.endsWith(QStringLiteral(" Kjerne: FT-240, 61 × 35,55 × 12,7 mm, N = 2.")), qPrintable(data));
         // The core typed afterwards is the one named.

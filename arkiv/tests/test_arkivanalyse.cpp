@@ -57,15 +57,6 @@ std::vector<std::string> Datalinjer(const fs::path& fil)
 
 }  // namespace
 
-TEST(Familie, NavnetUtenMerknadIParentes)
-{
-    EXPECT_EQ(FamilieFor("Fair-Rite 43 (eldre tabell)"), "Fair-Rite 43");
-    EXPECT_EQ(FamilieFor("Fair-Rite 43"), "Fair-Rite 43");
-    EXPECT_EQ(FamilieFor("Micrometals -2"), "Micrometals -2");
-    EXPECT_EQ(FamilieFor(""), "");
-    EXPECT_EQ(FamilieFor("(rart)"), "(rart)");
-}
-
 TEST(ArkivAnalyse, EnLagretKjerneAnalyseresMedInndataSomLagret)
 {
     TArkivpost p;
@@ -82,7 +73,7 @@ TEST(ArkivAnalyse, EnLagretKjerneAnalyseresMedInndataSomLagret)
     p.Kilde = "known-core-t37-43.s1p";
     AnalyserPost(p, Bibliotek(), Kjerner());
     EXPECT_EQ(p.Svar.Familie, "Fair-Rite 43");
-    EXPECT_EQ(FamilieFor(p.Svar.Beste), p.Svar.Familie);
+    EXPECT_EQ(FamilieAvNavn(p.Svar.Beste), p.Svar.Familie);
     EXPECT_FALSE(p.Svar.Sikkerhet.empty());
     EXPECT_GT(p.Svar.MuI, 650.0);
     EXPECT_LT(p.Svar.MuI, 950.0);

@@ -3,9 +3,11 @@
 // (A measured file is analysed with "kjernfin-cli analyser".)
 #include "filer.h"
 #include "punkter.h"
+#include "paalitelighet.h"
 #include "skillbarhet.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
@@ -19,7 +21,8 @@ namespace {
 const char* const Bruk =
     "kjernfin-skillbarhet [--materialer MAPPE] [--od MM] [--id MM] [--h MM] [--n N]\n"
     "                     [--cp PF] [--skala S] [--stoy REL] [--stoygulv ABS] [--ls-nh NH]\n"
-    "                     [--fikstur] [--ls-oppgitt] [--klassisk]";
+    "                     [--fikstur] [--ls-oppgitt] [--klassisk]\n"
+    "kjernfin-skillbarhet --paalitelighet ANTALL [--fro N] [--materialer MAPPE]";
 
 int Bruksfeil(const std::string& tekst)
 {
@@ -29,6 +32,8 @@ int Bruksfeil(const std::string& tekst)
 
 struct TValg {
     fs::path Materialer;
+    int Proever = 0;          // > 0: the reliability table of that many cases
+    std::uint32_t Fro = 1;
     TSynteseOppsett Syntese;  // FT-50, N chosen per material
 };
 
@@ -76,6 +81,17 @@ int main(int argc, char** argv)
             return Bruksfeil("«" + a + "» mangler verdi eller er ukjent.");
         }
         const std::string& verdi = argumenter[++i];
+        if (a == "--paalitelighet" || a == "--fro") {
+            double d = 0.0;
+            if (!LesTall(verdi, d) || d < (a == "--fro" ? 0 : 1) || d > 4294967295.0 ||
+                d != std::floor(d)) {
+                return Bruksfeil(a + " må være et helt tall (" +
+                                 (a == "--fro" ? "0 eller mer" : "1 eller mer") + ").");
+            }
+            if (a == "--fro") v.Fro = static_cast<std::uint32_t>(d);
+            else v.Proever = static_cast<int>(std::min(d, 1e6));
+            continue;
+        }
         if (a == "--materialer") {
             v.Materialer = StiFraTekst(verdi);
             continue;
@@ -123,6 +139,14 @@ int main(int argc, char** argv)
     if (bibliotek.empty()) {
         std::cerr << "Fant ingen materialer i " << StiTekst(v.Materialer) << "\n";
         return 1;
+    }
+    if (v.Proever > 0) {
+        TPaalitelighet utfall[AntProeveModi];
+        VurderProever(LagProever(bibliotek, v.Proever, v.Fro), bibliotek, v.Fro, utfall);
+        for (const auto& linje : PaalitelighetRapport(utfall, v.Proever, v.Fro)) {
+            std::cout << linje << "\n";
+        }
+        return 0;
     }
     return RapporterSkillbarhet(v, bibliotek);
 }

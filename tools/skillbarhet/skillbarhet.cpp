@@ -30,6 +30,8 @@ private:
     std::mt19937 generator_;
 };
 
+}  // namespace
+
 std::string Fyll(const std::string& tekst, std::size_t bredde)
 {
     // Width in characters, not bytes: UTF-8 continuation bytes do not count.
@@ -39,8 +41,6 @@ std::string Fyll(const std::string& tekst, std::size_t bredde)
     }
     return tegn >= bredde ? tekst : tekst + std::string(bredde - tegn, ' ');
 }
-
-}  // namespace
 
 bool NestenLikeGod(double kostnad, double bestKostnad)
 {

@@ -96,6 +96,10 @@ struct TSkillbarhet {
 // Cost gap below which two materials are reported as close.
 inline constexpr double TettAvstand = 0.03;
 
+// `tekst` padded with blanks to `bredde` characters (UTF-8 continuation
+// bytes not counted), for the columns of the reports.
+std::string Fyll(const std::string& tekst, std::size_t bredde);
+
 // The summary's rule for "Nr. 2 (...) er nesten like god".
 bool NestenLikeGod(double kostnad, double bestKostnad);
 

@@ -1,0 +1,247 @@
+#include "paalitelighet.h"
+
+#include "familie.h"
+#include "inndata.h"
+#include "punkter.h"
+#include "skillbarhet.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <random>
+
+namespace {
+
+constexpr double Pi = std::numbers::pi;
+
+// Uniform and normal numbers straight from mt19937, whose output the C++
+// standard fixes, so that a seed gives the same ensemble everywhere.
+class TTrekk {
+public:
+    explicit TTrekk(std::uint32_t fro) : g_(fro) {}
+    double Enhet() { return (static_cast<double>(g_()) + 0.5) / 4294967296.0; }
+    double Lik(double fra, double til) { return fra + (til - fra) * Enhet(); }
+    int Heltall(int fra, int til)  // fra..til inclusive
+    {
+        return std::min(til, fra + static_cast<int>(Enhet() * (til - fra + 1)));
+    }
+    double Normal()
+    {
+        const double u1 = Enhet(), u2 = Enhet();
+        return std::sqrt(-2.0 * std::log(u1)) * std::cos(2.0 * Pi * u2);
+    }
+
+private:
+    std::mt19937 g_;
+};
+
+// Common toroids, OD × ID × h in mm: ferrite FT37, FT50, FT82, FT114 and
+// iron-powder T37, T50, T68, T80, T106.
+constexpr TKjerneMaal Kjerner[] = {
+    {9.53, 4.75, 3.18, 0},  {12.70, 7.15, 4.90, 0}, {21.0, 13.1, 6.35, 0},
+    {29.0, 19.0, 7.50, 0},  {9.53, 5.21, 3.25, 0},  {12.70, 7.70, 4.83, 0},
+    {17.50, 9.40, 4.83, 0}, {20.20, 12.60, 6.35, 0}, {26.90, 14.50, 11.10, 0},
+};
+
+}  // namespace
+
+std::vector<TProeve> LagProever(const TMaterialer& bibliotek, int antall, std::uint32_t fro)
+{
+    std::vector<TProeve> proever;
+    if (bibliotek.empty()) return proever;
+    TTrekk t(fro);
+    for (int i = 0; i < antall; ++i) {
+        TProeve p;
+        p.Material = bibliotek[static_cast<std::size_t>(
+                                   t.Heltall(0, static_cast<int>(bibliotek.size()) - 1))]
+                         .get();
+        p.Familie = MaterialFamilie(*p.Material);
+        p.Sann = Kjerner[t.Heltall(0, static_cast<int>(std::size(Kjerner)) - 1)];
+        // 1–25 turns, evenly in ln N.
+        p.Sann.N = std::clamp(
+            static_cast<int>(std::lround(std::exp(t.Lik(0.0, std::log(ProeveNMaks))))), 1,
+            ProeveNMaks);
+        p.Maalt = p.Sann;
+        p.Maalt.OD += t.Lik(-ProeveSkyvelaerMM, ProeveSkyvelaerMM);
+        p.Maalt.ID += t.Lik(-ProeveSkyvelaerMM, ProeveSkyvelaerMM);
+        p.Maalt.H += t.Lik(-ProeveSkyvelaerMM, ProeveSkyvelaerMM);
+        p.MuSkala = t.Lik(1.0 - ProeveMuToleranse, 1.0 + ProeveMuToleranse);
+        p.FrekvensSkala = std::exp(t.Lik(-std::log1p(ProeveFrekvensSkift),
+                                         std::log1p(ProeveFrekvensSkift)));
+        p.LsNH = t.Lik(0.0, ProeveLsMaksNH);
+        p.CpPF = t.Lik(0.0, ProeveCpMaksPF);
+        p.AvvikZ = t.Lik(0.0, ProeveAvvikZ);
+        p.AvvikFase = t.Lik(0.0, ProeveAvvikFase);
+        p.AvvikFaseForskyvning = t.Lik(0.0, 2.0 * Pi);
+        p.ReferanseplanPS = t.Lik(0.0, ProeveReferanseplanPS);
+        p.StoyAbs = std::exp(t.Lik(std::log(ProeveStoyFra), std::log(ProeveStoyTil)));
+        p.Maate = t.Enhet() < 0.5 ? mmS21Serie : mmS11Refleksjon;
+        // A wrong count: one off either way, or a factor 2 either way.
+        const int n = p.Sann.N;
+        const int valg = t.Heltall(0, 3);
+        p.FeilN = valg == 0 ? n + 1 : valg == 1 ? n - 1 : valg == 2 ? 2 * n : n / 2;
+        if (p.FeilN < 1 || p.FeilN == n || (valg == 3 && n % 2 != 0)) p.FeilN = 0;
+        proever.push_back(p);
+    }
+    return proever;
+}
+
+TPunkter SyntetiserProeve(const TProeve& p, std::uint32_t fro)
+{
+    TPunkter punkter;
+    TTrekk stoy(fro);
+    const double l0 = BeregnL0(p.Sann);
+    constexpr double Fra = 50e3, Til = 100e6;
+    constexpr int PrDekade = 100;
+    const int antall = static_cast<int>(std::ceil(std::log10(Til / Fra) * PrDekade)) + 1;
+    for (int i = 0; i < antall; ++i) {
+        const double f = Fra * std::pow(Til / Fra, double(i) / (antall - 1));
+        double mu1 = 0.0, mu2 = 0.0;
+        if (!MuVed(*p.Material, f / p.FrekvensSkala, mu1, mu2)) continue;
+        const double w = 2.0 * Pi * f;
+        const TKompleks zs{w * l0 * mu2 * p.MuSkala, w * l0 * mu1 * p.MuSkala};
+        TKompleks z = Kvotient(zs, TKompleks{1.0, 0.0} + TKompleks{0.0, w * p.CpPF * 1e-12} * zs);
+        z += TKompleks{0.0, w * p.LsNH * 1e-9};
+        // The core's own deviation from its table: slow in log f, period
+        // two decades.
+        const double fase = Pi * std::log10(f) + p.AvvikFaseForskyvning;
+        z *= std::polar(std::exp(p.AvvikZ * std::sin(fase)), p.AvvikFase * std::sin(fase + 1.0));
+        const double tau = p.ReferanseplanPS * 1e-12;
+        TPunkt pk;
+        pk.Frekvens = f;
+        const TKompleks stoyS{0.003 * stoy.Normal(), 0.003 * stoy.Normal()};
+        const TKompleks gulv{p.StoyAbs * stoy.Normal(), p.StoyAbs * stoy.Normal()};
+        if (p.Maate == mmS21Serie) {
+            const TKompleks s21 = Kvotient(TKompleks{100.0, 0.0}, TKompleks{100.0, 0.0} + z);
+            pk.S21 = s21 * std::polar(1.0, -w * tau) * (TKompleks{1.0, 0.0} + stoyS) + gulv;
+            pk.S11 = TKompleks{1.0, 0.0} - s21;
+            pk.HarS21 = pk.HarS11 = true;
+        } else {
+            const TKompleks s11 = Kvotient(z - TKompleks{50.0, 0.0}, z + TKompleks{50.0, 0.0});
+            pk.S11 = s11 * std::polar(1.0, -2.0 * w * tau) * (TKompleks{1.0, 0.0} + stoyS) + gulv;
+            pk.HarS11 = true;
+            pk.HarS21 = false;
+        }
+        punkter.push_back(pk);
+    }
+    return punkter;
+}
+
+const char* ProeveModusNavn(TProeveModus modus)
+{
+    switch (modus) {
+    case pmKlassisk: return "--klassisk";
+    case pmUkjenteMaal: return "ukjente mål";
+    default: return "robust (standard)";
+    }
+}
+
+TAnalyseOppsett ProeveOppsett(const TProeve& p, TProeveModus modus, int n)
+{
+    TAnalyseOppsett o;
+    o.Maate = p.Maate;
+    o.Z0 = 50.0;
+    const TZVindu vindu = StandardZVindu(p.Maate);
+    double fra = 0.0, til = 0.0;
+    LesTall(vindu.Fra, fra);
+    LesTall(vindu.Til, til);
+    o.ZMin = fra;
+    o.ZMax = til;
+    o.KjerneMaal = p.Maalt;
+    o.KjerneMaal.N = n;
+    o.UkjenteMaal = modus == pmUkjenteMaal;
+    o.CpMaks = 20.0;
+    o.FMaks = 0.0;
+    o.Robust = modus != pmKlassisk;
+    return o;
+}
+
+namespace {
+
+TProeveUtfall Utfall(const TAnalyseKjoring& k, const std::string& familie)
+{
+    TProeveUtfall u;
+    u.HarSvar = k.Vurdering.HarSvar;
+    if (!u.HarSvar) return u;
+    u.Sikkerhet = k.Vurdering.Sikkerhet;
+    u.RiktigFamilie = k.Vurdering.Familie == familie;
+    for (const TFamilie& f : FamilierISettet(k.Resultater, std::max(k.AntIkkeSkillbare, 1))) {
+        if (f.Navn == familie) u.FamilieISettet = true;
+    }
+    return u;
+}
+
+void Tell(TPaalitelighet& p, const TProeveUtfall& u)
+{
+    ++p.Totalt;
+    TGradTelling& g = p.Grad[u.HarSvar ? u.Sikkerhet : skIngen];
+    ++g.Antall;
+    g.Riktig += u.RiktigFamilie ? 1 : 0;
+    g.ISettet += u.FamilieISettet ? 1 : 0;
+}
+
+std::string Prosent(int del, int av)
+{
+    return av > 0 ? FormaterTall(100.0 * del / av, 1) + " %" : "–";
+}
+
+
+}  // namespace
+
+void VurderProever(const std::vector<TProeve>& proever, const TMaterialer& bibliotek,
+                   std::uint32_t fro, TPaalitelighet (&utfall)[AntProeveModi])
+{
+    for (std::size_t i = 0; i < proever.size(); ++i) {
+        const TProeve& p = proever[i];
+        const TPunkter punkter = SyntetiserProeve(p, fro + static_cast<std::uint32_t>(i));
+        for (int m = 0; m < AntProeveModi; ++m) {
+            const auto modus = static_cast<TProeveModus>(m);
+            TAnalyseKjoring k;
+            KjorAnalyse(punkter, ProeveOppsett(p, modus, p.Sann.N), bibliotek, k);
+            Tell(utfall[m], Utfall(k, p.Familie));
+            if (modus != pmRobust) continue;
+            TPaalitelighet& r = utfall[m];
+            ++r.RiktigNGitt;
+            if (k.Vurdering.ForeslaattN > 0) ++r.FalskeForslag;
+            if (p.FeilN > 0) {
+                KjorAnalyse(punkter, ProeveOppsett(p, modus, p.FeilN), bibliotek, k);
+                ++r.FeilNGitt;
+                if (k.Vurdering.ForeslaattN == p.Sann.N) {
+                    ++r.RiktigeForslag;
+                } else if (k.Vurdering.ForeslaattN > 0) {
+                    ++r.AndreForslag;
+                }
+            }
+        }
+    }
+}
+
+std::vector<std::string> PaalitelighetRapport(const TPaalitelighet (&utfall)[AntProeveModi],
+                                              int antall, std::uint32_t fro)
+{
+    std::vector<std::string> linjer;
+    linjer.push_back("Pålitelighet: " + std::to_string(antall) + " syntetiske prøver, frø " +
+                     std::to_string(fro) + ".");
+    for (int m = 0; m < AntProeveModi; ++m) {
+        const TPaalitelighet& p = utfall[m];
+        linjer.push_back("");
+        linjer.push_back(std::string("Modus: ") + ProeveModusNavn(static_cast<TProeveModus>(m)));
+        linjer.push_back(Fyll("Grad", 10) + Fyll("Andel", 10) + Fyll("Riktig familie", 17) +
+                         "Sann familie i S");
+        for (int g = skGod; g >= skIngen; --g) {
+            const TGradTelling& t = p.Grad[g];
+            linjer.push_back(Fyll(SikkerhetOrd(static_cast<TSikkerhet>(g)), 10) +
+                             Fyll(Prosent(t.Antall, p.Totalt), 10) +
+                             Fyll(Prosent(t.Riktig, t.Antall), 17) + Prosent(t.ISettet, t.Antall));
+        }
+        if (m == pmRobust) {
+            linjer.push_back("Vindingssjekken: riktig N foreslått i " +
+                             Prosent(p.RiktigeForslag, p.FeilNGitt) + " av " +
+                             std::to_string(p.FeilNGitt) + " prøver med feil N (annen N: " +
+                             Prosent(p.AndreForslag, p.FeilNGitt) +
+                             "); falskt forslag i " + Prosent(p.FalskeForslag, p.RiktigNGitt) +
+                             " av " + std::to_string(p.RiktigNGitt) + " med riktig N.");
+        }
+    }
+    return linjer;
+}

@@ -1,0 +1,96 @@
+// How far the grades can be trusted: an ensemble of synthetic measurements
+// made from the shipped library with the variation real cores and fixtures
+// show, each analysed as the window analyses it, the truth of every case
+// known. The reliability table says, per grade, how often the named family
+// was right.
+#pragma once
+
+#include "kjoring.h"
+#include "material.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One drawn case: the core, its material and what the fixture and the user
+// did to the measurement.
+struct TProeve {
+    const TMaterial* Material = nullptr;  // the table the core is made from
+    std::string Familie;                  // the truth (MaterialFamilie)
+    TKjerneMaal Sann;                     // the core as it is, with the turns wound
+    TKjerneMaal Maalt;                    // as the caliper gave it
+    double MuSkala = 1.0;                 // the core's µ against its table
+    double FrekvensSkala = 1.0;           // shift of the dispersion
+    double LsNH = 0.0;                    // leads in series
+    double CpPF = 0.0;                    // stray capacitance
+    double AvvikZ = 0.0;                  // the core's own deviation from the table:
+    double AvvikFase = 0.0;               //   amplitude in nepers and in radians,
+    double AvvikFaseForskyvning = 0.0;    //   and where it lies in log f
+    double ReferanseplanPS = 0.0;         // uncorrected cable of the fixture, ps (one way)
+    double StoyAbs = 0.0;                 // the analyser's noise floor on S
+    TMaalemaate Maate = mmS21Serie;
+    int FeilN = 0;                        // a wrong number of turns to try (0: none)
+};
+
+// The ranges the cases are drawn from (see the README for the evidence).
+inline constexpr double ProeveMuToleranse = 0.25;  // the maker's µi tolerance, ±
+inline constexpr double ProeveFrekvensSkift = 0.13; // dispersion shift, ± (the 61 tables)
+inline constexpr double ProeveLsMaksNH = 50.0;
+inline constexpr double ProeveCpMaksPF = 10.0;
+inline constexpr double ProeveAvvikZ = 0.12;        // the FT37-43 file against its table:
+inline constexpr double ProeveAvvikFase = 0.15;     //   12 % in |Z|, 8,6° in phase
+inline constexpr double ProeveReferanseplanPS = 20.0;
+inline constexpr double ProeveStoyFra = 1e-4, ProeveStoyTil = 2e-3;
+inline constexpr double ProeveSkyvelaerMM = 0.15;   // caliper error on each dimension, ±
+inline constexpr int ProeveNMaks = 25;
+
+// `antall` cases drawn with the generator seeded with `fro`, from the
+// materials of `bibliotek` (each table of a mix stands for its family).
+std::vector<TProeve> LagProever(const TMaterialer& bibliotek, int antall, std::uint32_t fro);
+
+// The measurement of a case: 50 kHz–100 MHz, 100 points a decade, up to
+// where the table ends.
+TPunkter SyntetiserProeve(const TProeve& proeve, std::uint32_t fro);
+
+// The three ways an answer is sought.
+enum TProeveModus : int { pmRobust = 0, pmKlassisk = 1, pmUkjenteMaal = 2 };
+inline constexpr int AntProeveModi = 3;
+const char* ProeveModusNavn(TProeveModus modus);
+
+// The analysis settings of a case in a mode, with `n` turns given.
+TAnalyseOppsett ProeveOppsett(const TProeve& proeve, TProeveModus modus, int n);
+
+// The outcome of one case in one mode.
+struct TProeveUtfall {
+    bool HarSvar = false;
+    TSikkerhet Sikkerhet = skIngen;
+    bool RiktigFamilie = false;  // the named family is the truth
+    bool FamilieISettet = false; // the truth's family is among S (or first)
+};
+
+// The counts of one grade.
+struct TGradTelling {
+    int Antall = 0;
+    int Riktig = 0;
+    int ISettet = 0;
+};
+
+// The reliability of one mode: per grade, and the turn check.
+struct TPaalitelighet {
+    TGradTelling Grad[4];  // indexed by TSikkerhet
+    int Totalt = 0;
+    // The turn check (robust, known dimensions): cases given the right N
+    // and those of them with a suggestion; cases given a wrong N, those
+    // whose suggestion was the right N, and those with another suggestion.
+    int RiktigNGitt = 0, FalskeForslag = 0;
+    int FeilNGitt = 0, RiktigeForslag = 0, AndreForslag = 0;
+};
+
+// Analyses every case in every mode (and the robust one once more with its
+// wrong N), adding to one TPaalitelighet per mode.
+void VurderProever(const std::vector<TProeve>& proever, const TMaterialer& bibliotek,
+                   std::uint32_t fro, TPaalitelighet (&utfall)[AntProeveModi]);
+
+// The reliability table as text lines.
+std::vector<std::string> PaalitelighetRapport(const TPaalitelighet (&utfall)[AntProeveModi],
+                                              int antall, std::uint32_t fro);

@@ -1,0 +1,80 @@
+// The grades hold what they promise on a small ensemble with a fixed seed
+// (the held-out seed 2; the grades were set on seed 1): "god" names the right family in at
+// least 95 % of its cases, "middels" in at least 80 %; unknown dimensions
+// never give more than "svak".
+#include "familie.h"
+#include "paalitelighet.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+TMaterialer LesBiblioteket()
+{
+    TMaterialer m;
+    std::string feiltekst;
+    LesMaterialer(std::filesystem::path(KJERNFIN_KILDEMAPPE) / "materialer", m, feiltekst);
+    EXPECT_EQ(feiltekst, "");
+    return m;
+}
+
+}  // namespace
+
+TEST(Paalitelighet, GradeneHolderGulvenePaaEnFastSamling)
+{
+    const TMaterialer bibliotek = LesBiblioteket();
+    ASSERT_GT(bibliotek.size(), 80u);
+    constexpr std::uint32_t Fro = 2;
+    const std::vector<TProeve> proever = LagProever(bibliotek, 60, Fro);
+    ASSERT_EQ(proever.size(), 60u);
+    TPaalitelighet utfall[AntProeveModi];
+    VurderProever(proever, bibliotek, Fro, utfall);
+
+    const TPaalitelighet& robust = utfall[pmRobust];
+    EXPECT_EQ(robust.Totalt, 60);
+    const TGradTelling& god = robust.Grad[skGod];
+    const TGradTelling& middels = robust.Grad[skMiddels];
+    EXPECT_GE(god.Riktig, 0.95 * god.Antall) << god.Riktig << " av " << god.Antall;
+    EXPECT_GE(middels.Riktig, 0.80 * middels.Antall) << middels.Riktig << " av " << middels.Antall;
+    // The sample says something: some cases are graded above "svak".
+    EXPECT_GT(god.Antall + middels.Antall, 3);
+
+    const TPaalitelighet& ukjente = utfall[pmUkjenteMaal];
+    EXPECT_EQ(ukjente.Grad[skGod].Antall + ukjente.Grad[skMiddels].Antall, 0);
+
+    // The report has a row per grade and mode and the turn check's rates.
+    const std::vector<std::string> linjer = PaalitelighetRapport(utfall, 60, Fro);
+    int rader = 0;
+    for (const std::string& l : linjer) {
+        if (l.rfind("god ", 0) == 0 || l.rfind("middels ", 0) == 0 || l.rfind("svak ", 0) == 0 ||
+            l.rfind("ingen ", 0) == 0) {
+            ++rader;
+        }
+    }
+    EXPECT_EQ(rader, 4 * AntProeveModi);
+}
+
+TEST(Paalitelighet, SammeFroGirSammeSamling)
+{
+    const TMaterialer bibliotek = LesBiblioteket();
+    const auto a = LagProever(bibliotek, 5, 11);
+    const auto b = LagProever(bibliotek, 5, 11);
+    const auto c = LagProever(bibliotek, 5, 12);
+    ASSERT_EQ(a.size(), 5u);
+    bool ulik = false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i].Material, b[i].Material);
+        EXPECT_EQ(a[i].LsNH, b[i].LsNH);
+        EXPECT_EQ(a[i].Familie, MaterialFamilie(*a[i].Material));
+        EXPECT_GE(a[i].Sann.N, 1);
+        EXPECT_LE(a[i].Sann.N, ProeveNMaks);
+        ulik = ulik || a[i].LsNH != c[i].LsNH;
+        const TPunkter p = SyntetiserProeve(a[i], 1);
+        const TPunkter q = SyntetiserProeve(a[i], 1);
+        ASSERT_EQ(p.size(), q.size());
+        if (!p.empty()) EXPECT_EQ(p.back().S11, q.back().S11);
+    }
+    EXPECT_TRUE(ulik);
+}
