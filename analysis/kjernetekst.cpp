@@ -25,11 +25,23 @@ std::string AnalysertSomTekst(const TAnalyseOppsett& oppsett, const TKjerner& kj
            " — endre kjernen til venstre om det er feil.";
 }
 
+namespace {
+
+// The summary's data line: the first, or the first after the lines on the
+// number of turns when another N fits better.
+std::string* DataLinje(std::vector<std::string>& linjer)
+{
+    for (std::string& l : linjer) {
+        if (l.rfind("Data: ", 0) == 0) return &l;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 std::vector<std::string> MedKjerne(std::vector<std::string> linjer, const std::string& kjernetekst)
 {
-    if (!linjer.empty() && linjer[0].rfind("Data: ", 0) == 0) {
-        linjer[0] += " Kjerne: " + kjernetekst + ".";
-    }
+    if (std::string* data = DataLinje(linjer)) *data += " Kjerne: " + kjernetekst + ".";
     return linjer;
 }
 
@@ -47,9 +59,9 @@ std::string SammendragMedKjerne(const TAnalyseKjoring& kjoring, std::size_t anta
     std::vector<std::string> linjer =
         MedKjerne(SammendragLinjer(kjoring, antall_punkter, kildetekst, oppsett),
                   KjerneTekst(oppsett, kjerner));
-    if (const std::string avvik = Z0Avvik(oppsett.Z0, z0Fil);
-        !avvik.empty() && !linjer.empty() && linjer[0].rfind("Data: ", 0) == 0) {
-        linjer[0] += " " + avvik + ".";
+    std::string* data = DataLinje(linjer);
+    if (const std::string avvik = Z0Avvik(oppsett.Z0, z0Fil); !avvik.empty() && data) {
+        *data += " " + avvik + ".";
     }
     std::string tekst;
     for (std::size_t i = 0; i < linjer.size(); ++i) tekst += (i ? "\r\n" : "") + linjer[i];

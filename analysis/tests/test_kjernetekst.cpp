@@ -41,6 +41,10 @@ TEST(MedKjerne, BakDatalinjen)
     EXPECT_EQ(MedKjerne({"Data: a – 5 punkter. Målemåte: X.", "Målt µi ≈ 10."}, "T37, 1 × 0,5 × 1 mm, N = 1"),
               (std::vector<std::string>{"Data: a – 5 punkter. Målemåte: X. Kjerne: T37, 1 × 0,5 × 1 mm, N = 1.",
                                         "Målt µi ≈ 10."}));
+    // After the lines on the number of turns, when they lead.
+    EXPECT_EQ(MedKjerne({"Antall vindinger ser feil ut: …", "Data: a.", "Målt µi ≈ 10."}, "T37"),
+              (std::vector<std::string>{"Antall vindinger ser feil ut: …", "Data: a. Kjerne: T37.",
+                                        "Målt µi ≈ 10."}));
     const std::vector<std::string> ingen = {"Ingen måledata ennå."};
     EXPECT_EQ(MedKjerne(ingen, "T37"), ingen);
     EXPECT_TRUE(MedKjerne({}, "T37").empty());

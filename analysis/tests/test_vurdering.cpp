@@ -477,27 +477,34 @@ TEST(Sikkerhet, CpPaaOevreGrenseSiesOgSenkerGraden)
 }
 
 // Cp on its upper limit lowers the grade by one step, and never below
-// "svak": a fit with nothing else against it keeps an answer.
+// "svak": a fit with nothing else against it keeps an answer. The grade
+// before the lowering comes from the margin to the next family: alone
+// (god), a rival at twice the cost (middels), one at 1.2 times (svak).
 TEST(Sikkerhet, CpPaaGrensenSenkerEttTrinnOgIkkeUnderSvak)
 {
     auto a = Relaksasjon("A", 800, 5e6, 1e4, 1e9, 50);
+    auto b = Relaksasjon("B", 300, 20e6, 1e4, 1e9, 50);
     const TAnalyseOppsett o = Oppsett(4);
+    ASSERT_TRUE(o.Robust);
     TSammendrag s;
     const TZPunkter punkter = ModellPunkter(*a, o, 4, 60, s);
     struct Tilfelle {
-        double feil;
+        double rival;   // the rival's cost over the best's; 0: none
         double cpPF;
         TSikkerhet grunnlag, sikkerhet;
     };
     const Tilfelle tabell[] = {
-        {0.03, 20.0, skGod, skMiddels},   {0.1, 20.0, skMiddels, skSvak},
-        {0.2, 20.0, skSvak, skSvak},      {0.2, 19.8, skSvak, skSvak},
-        {0.03, 19.7, skGod, skGod},       {0.2, 19.7, skSvak, skSvak},
+        {0.0, 20.0, skGod, skMiddels},    {2.0, 20.0, skMiddels, skSvak},
+        {1.2, 20.0, skSvak, skSvak},      {1.2, 19.8, skSvak, skSvak},
+        {0.0, 19.7, skGod, skGod},        {2.0, 19.7, skMiddels, skMiddels},
+        {1.2, 19.7, skSvak, skSvak},
     };
     for (const Tilfelle& t : tabell) {
-        SCOPED_TRACE(std::to_string(t.feil) + " " + std::to_string(t.cpPF));
+        SCOPED_TRACE(std::to_string(t.rival) + " " + std::to_string(t.cpPF));
+        TResultater resultater = {TilpassetResultat(*a, 0.1, 0.1, t.cpPF)};
+        if (t.rival > 0.0) resultater.push_back(TilpassetResultat(*b, 0.1 * t.rival, 0.1 * t.rival, 0.0));
         TVurdering v;
-        Vurder(punkter, s, {TilpassetResultat(*a, t.feil, t.feil, t.cpPF)}, 1, o, v);
+        Vurder(punkter, s, resultater, 1, o, v);
         ASSERT_TRUE(v.HarSvar);
         EXPECT_EQ(v.Grunnlag, t.grunnlag);
         EXPECT_EQ(v.CpPaaGrensen, t.cpPF >= 0.99 * o.CpMaks);

@@ -159,7 +159,13 @@ private slots:
     {
         TTestMiljo m;
         auto v = MedToroid(m);
-        const auto data = [&] { return v->Sammendrag->toPlainText().section(QLatin1Char('\n'), 0, 0); };
+        // The data line (after the turn lines when another N fits better).
+        const auto data = [&] {
+            for (const QString& l : v->Sammendrag->toPlainText().split(QLatin1Char('\n'))) {
+                if (l.startsWith(QStringLiteral("Data: "))) return l;
+            }
+            return QString();
+        };
         QVERIFY(!data().contains(QStringLiteral("Z0")));
         Skriv(v->Z0Edit, QStringLiteral("75"));
         VentPaaAnalyse();

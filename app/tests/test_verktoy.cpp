@@ -32,7 +32,7 @@ private slots:
             QVERIFY(v->Oppsett.Robust);
             QCOMPARE(Celle(v->Resultattabell, 0, 1), QStringLiteral("Fair-Rite 43"));
             const QString tekst = v->Sammendrag->toPlainText();
-            QVERIFY2(tekst.contains(QStringLiteral("Beste treff: Fair-Rite 43 – kan ikke skilles fra ")), qPrintable(tekst));
+            QVERIFY2(tekst.contains(QStringLiteral("Beste treff: Fair-Rite 43 (begge tabellene passer) – kan ikke skilles fra ")), qPrintable(tekst));
             QCOMPARE(Celle(v->Resultattabell, 0, 0), QStringLiteral("1≈"));
             v->resize(1400, 920);
             QTest::qWait(50);
