@@ -2,6 +2,7 @@
 
 #include "familie.h"
 #include "filer.h"
+#include "tid.h"
 
 #include <sqlite3.h>
 
@@ -297,13 +298,7 @@ bool BlobTilPunkter(const void* data, std::size_t lengde, TPunkter& punkter)
 
 std::string ArkivTidNaa()
 {
-    const std::time_t naa = std::time(nullptr);
-    std::tm tid{};
-#ifdef _WIN32
-    localtime_s(&tid, &naa);
-#else
-    localtime_r(&naa, &tid);
-#endif
+    const std::tm tid = LokalTid();
     char buf[32];
     std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tid);
     return buf;

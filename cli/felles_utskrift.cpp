@@ -18,15 +18,3 @@ std::string UtenCr(const std::string& tekst)
     }
     return r;
 }
-
-std::tm LokalTid()
-{
-    const std::time_t naa = std::time(nullptr);
-    std::tm tid{};
-#ifdef _WIN32
-    localtime_s(&tid, &naa);
-#else
-    localtime_r(&naa, &tid);
-#endif
-    return tid;
-}

@@ -1,6 +1,8 @@
 // Output of the commands: numbers for JSON and text lines for the console.
 #pragma once
 
+#include "tid.h"
+
 #include <nlohmann/json.hpp>
 
 #include <ctime>
@@ -13,5 +15,3 @@ nlohmann::ordered_json JsonTall(double verdi);
 // taken out, for standard output and standard error.
 std::string UtenCr(const std::string& tekst);
 
-// The local date and time now.
-std::tm LokalTid();

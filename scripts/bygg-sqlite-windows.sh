@@ -39,22 +39,9 @@ fi
 
 # Debian's source package: a deb-src entry is derived from the machine's own
 # apt sources when none is there (as for Qt, scripts/bygg-qt-windows.sh).
-kilde_liste=/etc/apt/sources.list.d/kjernfin-kilde.sources
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-if ! apt-get source --print-uris -qq sqlite3 >/dev/null 2>&1; then
-  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-    sed 's/^Types:.*$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
-      $SUDO tee "$kilde_liste" >/dev/null
-  elif [ -f /etc/apt/sources.list ]; then
-    grep -E '^deb[[:space:]]' /etc/apt/sources.list | sed 's/^deb[[:space:]]/deb-src /' |
-      $SUDO tee "${kilde_liste%.sources}.list" >/dev/null
-  else
-    echo "bygg-sqlite-windows.sh: fant ingen apt-kilder å lage en kildeoppføring fra" >&2
-    exit 1
-  fi
-  $SUDO apt-get update -q
-fi
+# shellcheck source=scripts/deb-kilde.sh
+. scripts/deb-kilde.sh
+sikre_deb_kilde sqlite3 bygg-sqlite-windows.sh
 
 arbeid="$(mktemp -d "${TMPDIR:-/tmp}/kjernfin-sqlite-windows.XXXXXX")"
 trap 'rm -rf "$arbeid"' EXIT
