@@ -158,7 +158,7 @@ bool LagInnstillingsmappe(const std::filesystem::path& mappe, std::string& meldi
         nye.push_back(p);
         if (p == p.parent_path()) break;
     }
-    const std::string feil = "Innstillingsmappen " + StiTekst(sti) +
+    const std::string feil = "Innstillingsmappen " + StiTekst(fs::path(sti).make_preferred()) +
                              " kan ikke skrives; innstillinger og kalibreringer blir ikke lagret";
     if (!fs::create_directories(sti, ec) && ec) {
         melding = feil + " (" + ec.message() + ").";
