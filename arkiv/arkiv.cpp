@@ -308,7 +308,9 @@ TArkiv::~TArkiv() { Lukk(); }
 
 void TArkiv::Lukk()
 {
-    if (Db) sqlite3_close(Db);
+    // close_v2: a statement still alive on an error path (its destructor runs
+    // after this) no longer keeps the connection and its file open for good.
+    if (Db) sqlite3_close_v2(Db);
     Db = nullptr;
 }
 
