@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int SisteMaate = 3;  // the last entry of the method list (3: S21 shunt)
 constexpr int SisteSide = 2;   // the last page of the source and chart pages
 
 // A text key: the stored value when there is one, else the current value.

@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+// The last entry of the method list (3: S21 shunt); a larger number read
+// from a settings file is clamped to it.
+inline constexpr int SisteMaate = 3;
+
 struct TInnstillinger {
     // [Kjerne]
     std::string OD = "61";

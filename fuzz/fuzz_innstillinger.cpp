@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t stor
 
     TInnstillinger inn;
     LesInnstillinger(fil, inn);
-    KREV(inn.Maate >= 0 && inn.Maate <= 2);
+    KREV(inn.Maate >= 0 && inn.Maate <= SisteMaate);
     KREV(inn.Kilde >= 0 && inn.Kilde <= 2);
     KREV(inn.Graf >= 0 && inn.Graf <= 2);
 
