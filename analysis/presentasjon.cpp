@@ -59,8 +59,10 @@ std::string SikkerhetLinje(const TAnalyseKjoring& k, const TVurdering& v,
         return "Sikkerhet: ingen – for lite data til å avgjøre: " + v.ForLiteDataGrunn + ".";
     }
     std::string linje = std::string("Sikkerhet: ") + SikkerhetOrd(v.Sikkerhet) + " – ";
+    // The robust grades say what the calibration found for the grade shown;
+    // the classic ones describe the fit the grade came from.
     if (o.Robust) {
-        switch (v.Grunnlag) {
+        switch (v.Sikkerhet) {
         case skGod: linje += GodForklaring; break;
         case skMiddels: linje += MiddelsForklaring; break;
         default: linje += o.UkjenteMaal ? SvakUkjenteMaalForklaring : SvakForklaring; break;
@@ -76,6 +78,13 @@ std::string SikkerhetLinje(const TAnalyseKjoring& k, const TVurdering& v,
     if (v.MarginForLiten && v.Grunnlag == skGod) {
         grunner.push_back("andre materialer passer nesten like godt");
     }
+    if (v.BareNivaaSkiller && v.Grunnlag == skGod) {
+        grunner.push_back("bare µ-nivået skiller den fra kurver med samme form");
+    }
+    if (v.TilledningUkjent && v.Grunnlag == skGod) {
+        grunner.push_back("tilledningene kan være en stor del av målingen og Ls er ikke oppgitt");
+    }
+    if (v.SkalaLangtFra1) grunner.push_back("µ-nivået passer ikke med materialet");
     if (v.CpPaaGrensen) grunner.push_back("Cp ligger på øvre grense");
     if (v.ForeslaattN > 0) grunner.push_back("antall vindinger ser ut til å være feil");
     if (v.Sikkerhet < v.Grunnlag && !grunner.empty()) {
@@ -106,12 +115,18 @@ std::string SikkerhetLinje(const TAnalyseKjoring& k, const TVurdering& v,
 // shares its shape with no other curve of the set.
 std::string BareNivaaLinje(const TAnalyseKjoring& k, const TAnalyseOppsett& o)
 {
-    if (!o.Robust || k.AntIkkeSkillbare < 2) return {};
+    if (!o.Robust || k.Resultater.empty() || k.Resultater[0].Material == nullptr) return {};
     const TResultat& b = k.Resultater[0];
     std::vector<const TResultat*> like{&b};
     for (int i = 1; i < k.AntIkkeSkillbare && i < static_cast<int>(k.Resultater.size()); ++i) {
         const TResultat& r = k.Resultater[static_cast<std::size_t>(i)];
         if (BareNivaa(*b.Material, *r.Material)) like.push_back(&r);
+    }
+    // Curves of the same shape outside the set whose level lies near: the
+    // answer rests on the level even so.
+    for (const std::size_t i : NivaaSosken(k.Resultater)) {
+        const TResultat* r = &k.Resultater[i];
+        if (std::find(like.begin(), like.end(), r) == like.end()) like.push_back(r);
     }
     if (like.size() < 2) return {};
     std::string linje = "Kurveformen skiller ikke ";
@@ -318,7 +333,7 @@ std::vector<std::string> SammendragLinjer(const TAnalyseKjoring& k, std::size_t 
         if (!nivaa.empty()) linjer.push_back(nivaa);
 
         const double skala = o.Robust ? v.FriMuSkala : b.MuSkala;
-        if (!o.UkjenteMaal && (skala < 0.74 || skala > 1.35)) {
+        if (!o.UkjenteMaal && (skala < SkalaLangtFraUnder || skala > SkalaLangtFraOver)) {
             linjer.push_back("µ-skala langt fra 1: sjekk målene og antall vindinger.");
         }
     }

@@ -81,7 +81,8 @@ std::string ForLiteData(const TZPunkter& punkter, const TSammendrag& s)
 double VindingPoeng(const TResultat& b)
 {
     const double s = std::isfinite(b.FriMuSkala) && b.FriMuSkala > 0.0 ? b.FriMuSkala : 1.0;
-    return b.Kostnad + VindingSkalaVekt * std::fabs(std::log(s));
+    return b.Kostnad +
+           VindingSkalaVekt * std::max(0.0, std::fabs(std::log(s)) - std::log(VindingSkalaToleranse));
 }
 
 // The free fit's cost: its error, and the cost rule's penalty for coverage.
@@ -155,6 +156,14 @@ void SjekkVindinger(const TZPunkter& punkter, const TSammendrag& s,
         if (std::fabs(rest) > std::log(VindingToleranse)) continue;
         if (std::find(forslag.begin(), forslag.end(), static_cast<int>(nn)) == forslag.end()) {
             forslag.push_back(static_cast<int>(nn));
+        }
+    }
+    // The usual miscounts are tried whatever the scales say: one turn off
+    // either way, and half or twice the turns (a pass through the core
+    // counted as two, or the other way round).
+    for (const int nn : {n + 1, n - 1, 2 * n, n % 2 == 0 ? n / 2 : 0}) {
+        if (nn >= 1 && std::find(forslag.begin(), forslag.end(), nn) == forslag.end()) {
+            forslag.push_back(nn);
         }
     }
     if (forslag.empty()) return;
@@ -301,6 +310,24 @@ TSikkerhet SikkerhetForMargin(const TResultater& resultater, bool ukjenteMaal)
     return skSvak;
 }
 
+std::vector<std::size_t> NivaaSosken(const TResultater& resultater)
+{
+    std::vector<std::size_t> sosken;
+    if (resultater.empty() || !Tilpasset(resultater[0])) return sosken;
+    const TMaterial& b = *resultater[0].Material;
+    const double mu = KatalogMuI(b);
+    if (!(mu > 0.0)) return sosken;
+    for (std::size_t i = 1; i < resultater.size(); ++i) {
+        const TResultat& r = resultater[i];
+        if (!Tilpasset(r) || !BareNivaa(b, *r.Material)) continue;
+        const double annen = KatalogMuI(*r.Material);
+        if (annen > 0.0 && std::fabs(std::log(annen / mu)) <= std::log(NivaaFaktor)) {
+            sosken.push_back(i);
+        }
+    }
+    return sosken;
+}
+
 TSikkerhet SikkerhetForFeil(double feil)
 {
     if (feil < 0.06) return skGod;
@@ -326,9 +353,19 @@ void Bedoem(const TZPunkter& punkter, const TSammendrag& s, const TResultater& r
     v.FamilieVisning = familier.front().Visning;
     v.MarginForLiten = o.Robust ? familier.size() >= 2 : NesteNesten(resultater);
     if (v.MarginForLiten && v.Sikkerhet == skGod) v.Sikkerhet = skMiddels;
+    v.BareNivaaSkiller = !NivaaSosken(resultater).empty();
+    const bool fargeBekrefter = v.Fargekode > 0 && v.FargeIBiblioteket && !v.FargeMotsies;
+    if (v.BareNivaaSkiller && !fargeBekrefter && v.Sikkerhet == skGod) v.Sikkerhet = skMiddels;
+    v.TilledningUkjent = !o.UkjenteMaal && !LsOppgitt(o) && !TilledningsMerknad(punkter, o).empty();
+    if (v.TilledningUkjent && v.Sikkerhet == skGod) v.Sikkerhet = skMiddels;
     if (!o.Robust) return;
 
-    if (!o.UkjenteMaal) v.FriMuSkala = b.FriMuSkala;
+    if (!o.UkjenteMaal) {
+        v.FriMuSkala = b.FriMuSkala;
+        v.SkalaLangtFra1 = std::isfinite(b.FriMuSkala) && (b.FriMuSkala < SkalaLangtFraUnder ||
+                                                           b.FriMuSkala > SkalaLangtFraOver);
+        if (v.SkalaLangtFra1) v.Sikkerhet = Senket(v.Sikkerhet);
+    }
     if (o.CpMaks >= 0.05 && b.CpPF >= 0.99 * o.CpMaks) {
         v.CpPaaGrensen = true;
         v.Sikkerhet = Senket(v.Sikkerhet);
@@ -353,6 +390,7 @@ TSvarVedN SvarVedN(const TZPunkter& punkter, const TSammendrag& s,
     if (andre.empty() || !Tilpasset(andre[0])) return svar;
     const int ant = AntallIkkeSkillbare(andre);
     TVurdering v;
+    VurderFarge(andre, ant, s, annet, v);
     Bedoem(punkter, s, andre, ant, annet, v);
     svar.N = n;
     svar.Beste = andre[0].Material;

@@ -57,6 +57,16 @@ struct TVurdering {
     TSikkerhet Sikkerhet = skIngen;    // after everything below
     bool MarginForLiten = false;       // another family is as good within the margin
     bool CpPaaGrensen = false;         // the best fit put Cp at the upper limit
+    // An iron-powder curve of the same shape whose catalogue level lies
+    // within NivaaFaktor of the best's: only the µ level, which the turns,
+    // leads and the maker's tolerance all move, tells them apart.
+    bool BareNivaaSkiller = false;
+    // The leads may be a large part of the reactance (the lead warning
+    // applies) and no Ls is given: the level and the shape are both in doubt.
+    bool TilledningUkjent = false;
+    // The best material's own scale (FriMuSkala) lies outside
+    // [SkalaLangtFraUnder, SkalaLangtFraOver]: its level does not match.
+    bool SkalaLangtFra1 = false;
     // Too little data: fewer points, a narrower band or a larger share of
     // rejected points than an answer needs, or R negative at nearly every
     // point (MaksAndelNegativR); the reason as a text.
@@ -111,16 +121,21 @@ inline constexpr double VindingResonansAndel = 0.5;
 // The turn check. The scales the VindingKilder best-shaped materials ask
 // for (their fit without the scale penalty) point to other whole numbers
 // of turns N' when they lie within a factor VindingToleranse of (N'/N)²;
-// the VindingUtvalg best-shaped materials are fitted anew with each N'.
-// A fit is scored by its best cost plus VindingSkalaVekt·|ln s| of the
-// best material's own scale s; another N' explains the measurement
-// clearly better when its score is at most BedreNAndel of the score with
-// the given turns, and lower by at least BedreNMargin.
+// the usual miscounts (N ± 1, 2N, N/2) are candidates too; the
+// VindingUtvalg best-shaped materials are fitted anew with each N'. A fit
+// is scored by its best cost plus VindingSkalaVekt times how far ln s of
+// the best material's own scale s lies outside the makers' µi tolerance
+// (VindingSkalaToleranse): a scale inside it says nothing of the turns.
+// Another N' explains the measurement clearly better when its score is at
+// most BedreNAndel of the score with the given turns, and lower by at
+// least BedreNMargin (set on the calibration ensemble for at most 1 % false
+// suggestions with the right N).
 inline constexpr std::size_t VindingKilder = 5;
 inline constexpr double VindingToleranse = 1.5;
 inline constexpr std::size_t VindingUtvalg = 12;
 inline constexpr double VindingSkalaVekt = 0.5;
-inline constexpr double BedreNAndel = 0.75;
+inline constexpr double VindingSkalaToleranse = 1.25;
+inline constexpr double BedreNAndel = 0.4;
 inline constexpr double BedreNMargin = 0.02;
 
 // The catalogue fit of the classic analysis: "god" below 0.06, "middels"
@@ -137,7 +152,21 @@ TSikkerhet SikkerhetForFeil(double feil);
 inline constexpr double GodMargin = 4.0;
 inline constexpr double MiddelsMargin = 1.5;
 inline constexpr double MiddelsFeil = 0.3;
+// An answer that rests on the µ level alone is at most "middels" unless the
+// colour code confirms it: a sibling curve of the same shape within this
+// factor of level is reached by the maker's tolerance (±25 %) together
+// with leads of tens of nH on a few turns.
+inline constexpr double NivaaFaktor = 2.5;
+// A best material whose own µ-scale lies outside these limits does not
+// match the measured level (the makers' tolerance with some room): the
+// summary says so and the grade is one step lower.
+inline constexpr double SkalaLangtFraUnder = 0.74;
+inline constexpr double SkalaLangtFraOver = 1.35;
 TSikkerhet SikkerhetForMargin(const TResultater& resultater, bool ukjenteMaal);
+
+// The fitted results after the best whose curves differ from the best's in
+// level only, with a catalogue level within NivaaFaktor of it (indices).
+std::vector<std::size_t> NivaaSosken(const TResultater& resultater);
 
 // Judges a finished run: `punkter` the screened impedance points,
 // `resultater` the ranked results of the materials fitted and

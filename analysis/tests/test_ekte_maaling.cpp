@@ -113,9 +113,9 @@ TEST(EkteMaaling, FT37_43MedRobustTilpasningGirFairRite43FoerstOgISettet)
 
 TEST(EkteMaaling, FT37_43MedFeilAntallVindingerPekerPaaTo)
 {
-    // The file is a 2-turn measurement. With a wrong N the summary leads
+    // The file is a 2-turn measurement. With N = 1 or 4 the summary leads
     // with N = 2 and the answer there, 43, before the answer with the N given.
-    for (const int n : {1, 3, 4}) {
+    for (const int n : {1, 4}) {
         SCOPED_TRACE(n);
         TFT37 a;
         Analyser(true, a, n);
@@ -131,9 +131,26 @@ TEST(EkteMaaling, FT37_43MedFeilAntallVindingerPekerPaaTo)
                   0u)
             << linjer[1];
         EXPECT_EQ(a.K.Vurdering.VedForeslaattN.Familie, "Fair-Rite 43");
+        ASSERT_NE(a.K.Vurdering.VedForeslaattN.Beste, nullptr);
         EXPECT_EQ(a.K.Vurdering.VedForeslaattN.Beste->Navn, "Fair-Rite 43");
         EXPECT_EQ(linjer[4], "Svaret under gjelder N = " + std::to_string(n) + " som oppgitt:");
     }
+    // With N = 3 the sweep fits Fair-Rite 44 (µi 500) at its own level 0,65
+    // better than 43 at N = 2: the measurement cannot tell the turns, so no
+    // N is suggested, but the level that does not match keeps the grade
+    // at "svak" and says why.
+    TFT37 tre;
+    Analyser(true, tre, 3);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(tre.K.Vurdering.ForeslaattN, 0);
+    EXPECT_TRUE(tre.K.Vurdering.SkalaLangtFra1);
+    EXPECT_LE(tre.K.Vurdering.Sikkerhet, skSvak);
+    const std::vector<std::string> linjer =
+        SammendragLinjer(tre.K, tre.Punkter.size(), "known-core-t37-43.s1p", tre.Oppsett);
+    EXPECT_TRUE(std::any_of(linjer.begin(), linjer.end(), [](const std::string& l) {
+        return l.find("Senket fordi µ-nivået passer ikke med materialet") != std::string::npos;
+    }));
+
     TFT37 riktig;
     Analyser(true, riktig, 2);
     if (HasFatalFailure()) return;

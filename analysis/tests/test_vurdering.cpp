@@ -251,6 +251,37 @@ TEST(Vindinger, MindreEnnMarginenLavereForeslaarIngenting)
     }
 }
 
+// One turn on an FT-37 with 30 nH of leads and no Ls given: the leads are a
+// large part of the inductance, which looks like a core of higher µ or like
+// two turns. The leads explain it, so no other N is suggested and the
+// summary asks for Ls. With the leads' Ls given, the core's own family is
+// named.
+TEST(Vindinger, TilledningerFoerAnnetAntall)
+{
+    const TMaterialer bibliotek = LesBiblioteket();
+    for (const char* navn : {"Fair-Rite 61", "Fair-Rite 52"}) {
+        SCOPED_TRACE(navn);
+        const TMaterial& m = Finn(bibliotek, navn);
+        TAnalyseOppsett o = Oppsett(1);
+        o.KjerneMaal = {9.53, 4.75, 3.18, 1};
+        o.ZMin = 0.5;
+        const TPunkter maaling = Maaling(m, o, 1, 1.0, 2.0, 30.0);
+        TAnalyseKjoring k;
+        KjorAnalyse(maaling, o, bibliotek, k);
+        EXPECT_EQ(k.Vurdering.ForeslaattN, 0);
+        EXPECT_LE(k.Vurdering.Sikkerhet, skMiddels);
+        const auto linjer = SammendragLinjer(k, 300, "syntetisk", o);
+        EXPECT_FALSE(Har(linjer, "Antall vindinger ser feil ut")) << linjer[0];
+        EXPECT_NE(k.Sammendrag.Merknader.find("oppgi Ls"), std::string::npos)
+            << k.Sammendrag.Merknader;
+
+        o.LsNH = 30.0;
+        KjorAnalyse(maaling, o, bibliotek, k);
+        EXPECT_EQ(k.Vurdering.ForeslaattN, 0);
+        EXPECT_EQ(k.Vurdering.Familie, MaterialFamilie(m));
+    }
+}
+
 // ---------------------------------------------------------- not tried
 
 TEST(IkkeProvd, MaterialerMedRiktigNivaaSomIkkeDekkerMaalingenNevnes)

@@ -206,8 +206,13 @@ void VurderProever(const std::vector<TProeve>& proever, const TMaterialer& bibli
             if (p.FeilN > 0) {
                 KjorAnalyse(punkter, ProeveOppsett(p, modus, p.FeilN), bibliotek, k);
                 ++r.FeilNGitt;
+                const double forhold = static_cast<double>(p.Sann.N) / p.FeilN;
+                const bool paavisbar =
+                    std::fabs(2.0 * std::log(forhold)) >= std::log(ProevePaavisbar);
+                r.FeilNPaavisbar += paavisbar ? 1 : 0;
                 if (k.Vurdering.ForeslaattN == p.Sann.N) {
                     ++r.RiktigeForslag;
+                    r.RiktigePaavisbar += paavisbar ? 1 : 0;
                 } else if (k.Vurdering.ForeslaattN > 0) {
                     ++r.AndreForslag;
                 }
@@ -238,8 +243,11 @@ std::vector<std::string> PaalitelighetRapport(const TPaalitelighet (&utfall)[Ant
             linjer.push_back("Vindingssjekken: riktig N foreslått i " +
                              Prosent(p.RiktigeForslag, p.FeilNGitt) + " av " +
                              std::to_string(p.FeilNGitt) + " prøver med feil N (annen N: " +
-                             Prosent(p.AndreForslag, p.FeilNGitt) +
-                             "); falskt forslag i " + Prosent(p.FalskeForslag, p.RiktigNGitt) +
+                             Prosent(p.AndreForslag, p.FeilNGitt) + "; " +
+                             Prosent(p.RiktigePaavisbar, p.FeilNPaavisbar) + " av " +
+                             std::to_string(p.FeilNPaavisbar) + " der nivået endres minst " +
+                             FormaterTall(ProevePaavisbar, 1) +
+                             " ganger); falskt forslag i " + Prosent(p.FalskeForslag, p.RiktigNGitt) +
                              " av " + std::to_string(p.RiktigNGitt) + " med riktig N.");
         }
     }

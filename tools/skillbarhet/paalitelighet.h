@@ -84,7 +84,13 @@ struct TPaalitelighet {
     // whose suggestion was the right N, and those with another suggestion.
     int RiktigNGitt = 0, FalskeForslag = 0;
     int FeilNGitt = 0, RiktigeForslag = 0, AndreForslag = 0;
+    // Of the wrong counts, those whose level change (N/N')² lies outside the
+    // makers' µi tolerance (a factor of ProevePaavisbar or more), and of
+    // them those with the right suggestion: below that factor the turns
+    // cannot be told from a core at the edge of its tolerance.
+    int FeilNPaavisbar = 0, RiktigePaavisbar = 0;
 };
+inline constexpr double ProevePaavisbar = 1.5;
 
 // Analyses every case in every mode (and the robust one once more with its
 // wrong N), adding to one TPaalitelighet per mode.

@@ -41,6 +41,15 @@ TEST(Paalitelighet, GradeneHolderGulvenePaaEnFastSamling)
     // The sample says something: some cases are graded above "svak".
     EXPECT_GT(god.Antall + middels.Antall, 3);
 
+    // The turn check: no false suggestion with the right N on this sample
+    // (at most 1 % over the large ensemble), and it does speak where the
+    // level changes beyond the makers' tolerance.
+    EXPECT_EQ(robust.RiktigNGitt, 60);
+    EXPECT_EQ(robust.FalskeForslag, 0);
+    EXPECT_GT(robust.FeilNPaavisbar, 20);
+    EXPECT_GE(robust.RiktigePaavisbar, 0.35 * robust.FeilNPaavisbar)
+        << robust.RiktigePaavisbar << " av " << robust.FeilNPaavisbar;
+
     const TPaalitelighet& ukjente = utfall[pmUkjenteMaal];
     EXPECT_EQ(ukjente.Grad[skGod].Antall + ukjente.Grad[skMiddels].Antall, 0);
 
