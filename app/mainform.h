@@ -90,6 +90,12 @@ public:
     TAnalyseOppsett Oppsett;
     std::unique_ptr<TAnalysator> Vna;
     std::unique_ptr<TKalibrering> Kalibrering;
+    // The file the calibration in memory was saved to or loaded from; empty
+    // when it has not been, or was changed since.
+    QString KalibreringFil;
+    // The analyser, its firmware and the calibration file of a live
+    // measurement, for the archive; empty for any other source.
+    std::string LiveAnalysator, LiveFastvare, LiveKalibrering;
     bool Maaler = false;
     bool Laster = false;
     QString Innstillingsfil;

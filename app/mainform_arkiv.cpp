@@ -157,6 +157,9 @@ void TMainForm::LagreIArkivet()
     post.Kjerne = StandardKjerneNavn(Kjerner, post.Inndata);
     post.Kilde = U(Kildetekst);
     post.Filer = FilerIKilde(Kildetekst);
+    post.Analysator = LiveAnalysator;
+    post.Fastvare = LiveFastvare;
+    post.Kalibrering = LiveKalibrering;
     post.Tid = U(Naa().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     const QString etikett = Dialog().Tekst(
         this, QStringLiteral("Lagre i arkivet"),

@@ -56,6 +56,7 @@ void TMainForm::KalibreringKlikk(QObject* sender)
         Kalibrering->Nullstill(frekvenser);
     }
     Kalibrering->Analysator = Vna->Art();
+    KalibreringFil.clear();
     (*Kalibrering).*s.Sveip = s.S21 ? s21 : s11;
     (*Kalibrering).*s.Har = true;
     OppdaterVnaPanel();
@@ -89,6 +90,7 @@ void TMainForm::LagreKalibreringKlikk()
                          QStringLiteral("Kunne ikke lagre kalibreringen: ") + Q(melding));
         return;
     }
+    KalibreringFil = QFileInfo(sti).absoluteFilePath();
     VisStatus(QStringLiteral("Kalibrering lagret i ") +
               QDir::toNativeSeparators(QFileInfo(sti).absoluteFilePath()));
 }
@@ -104,6 +106,7 @@ void TMainForm::HentKalibreringKlikk()
         Dialog().Melding(this, TBoksType::Feil, Q(melding));
         return;
     }
+    KalibreringFil = QFileInfo(valgt.first()).absoluteFilePath();
     TDoubleArr plan;
     TSegmenter segmenter;
     if (LesScanPlan(plan, segmenter) && !Kalibrering->PasserTil(plan)) {

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -204,4 +205,7 @@ void TMainForm::MaalToroid()
     const TPunkter punkter = KorrigertMaaling(*Kalibrering, frekvenser, s11, s21raa);
     SettMaaling(punkter, Q(AnalysatorKilde(Vna->Art(), TidFra(Naa()))));
     UlagretMaaling = true;
+    LiveAnalysator = Vna->Art();
+    LiveFastvare = FastvareIBeskrivelse(Vna->Beskrivelse());
+    LiveKalibrering = KalibreringFil.isEmpty() ? std::string() : U(QDir::toNativeSeparators(KalibreringFil));
 }

@@ -22,6 +22,9 @@ void TMainForm::SettMaaling(const TPunkter& punkter, const QString& kildetekst, 
 {
     Punkter = punkter;
     Kildetekst = kildetekst;
+    LiveAnalysator.clear();
+    LiveFastvare.clear();
+    LiveKalibrering.clear();
     FilZ0 = z0Fil;
     UlagretMaaling = false;
     // The colour code belongs to the core measured before: a new core

@@ -211,3 +211,13 @@ std::string PorterFunnetTekst(std::size_t antall)
 {
     return std::to_string(antall) + (antall == 1 ? " COM-port funnet." : " COM-porter funnet.");
 }
+
+std::string FastvareIBeskrivelse(const std::string& beskrivelse)
+{
+    static const std::string Ord = "fastvare ";
+    const std::size_t p = beskrivelse.find(Ord);
+    if (p == std::string::npos) return {};
+    const std::size_t fra = p + Ord.size();
+    const std::size_t til = beskrivelse.find_first_of(" ,", fra);
+    return beskrivelse.substr(fra, til == std::string::npos ? std::string::npos : til - fra);
+}

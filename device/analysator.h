@@ -91,5 +91,11 @@ bool AapneValgtPort(TSeriellPort* port, const std::string& valg, std::string& na
 // usable answered. Connects and disconnects again.
 std::string ProevAnalysator(const TPortFabrikk& fabrikk, const std::string& valg);
 
+// The firmware version in a device's description (Beskrivelse): the word
+// after "fastvare" ("variant 2, maskinvare 2, fastvare 2.2" gives "2.2",
+// "fastvare 1.2.43, 101 punkter per sveip" gives "1.2.43"); empty when the
+// description names none.
+std::string FastvareIBeskrivelse(const std::string& beskrivelse);
+
 // The count of a port listing: "1 COM-port funnet.", "3 COM-porter funnet.".
 std::string PorterFunnetTekst(std::size_t antall);

@@ -15,7 +15,9 @@
 #include <QTimer>
 
 #ifdef KJERNFIN_MED_EMULATOR
+#include "arkiv.h"
 #include "emulatorhjelp.h"
+#include "tekst.h"
 #include "skanneplan.h"
 
 namespace {
@@ -304,7 +306,7 @@ private slots:
     {
         TTestMiljo m;
         m.Klokke = QDateTime(QDate(2025, 7, 19), QTime(9, 30));
-        TEmulatorProsess emu({"--rate", "50000"});
+        TEmulatorProsess emu({"--rate", "50000", "--fastvare", "2.3"});
         auto v = m.Start();
         QTest::mouseClick(v->LagreKalKnapp, Qt::LeftButton);
         QCOMPARE(m.Dialoger->Bokser.back().Tekst, QStringLiteral("Ingen kalibrering å lagre."));
@@ -317,6 +319,27 @@ private slots:
         QCOMPARE(m.Dialoger->Dialoger.back().Filnavn, QStringLiteral("litevna_20250719_0930.kal"));
         QCOMPARE(m.Dialoger->Dialoger.back().Mappe, v->Kalibreringsmappe);
         QCOMPARE(v->statusBar()->currentMessage(), QStringLiteral("Kalibrering lagret i ") + QDir::toNativeSeparators(fil));
+
+        // A measurement with it, kept in the archive, records the analyser,
+        // its firmware and the calibration file as its source.
+        SettToroid(v.get(), emu);
+        QTest::mouseClick(v->MaalKnapp, Qt::LeftButton);
+        QCOMPARE(Celle(v->Resultattabell, 0, 1), QStringLiteral("Fair-Rite 43"));
+        m.Dialoger->Tekster.push_back(QStringLiteral("Skuff 1"));
+        QTest::keyClick(v.get(), Qt::Key_K, Qt::ControlModifier);
+        {
+            TArkiv arkiv;
+            TArkivpost post;
+            std::string melding;
+            QVERIFY2(arkiv.Aapne(Sti(m.AppData() + QStringLiteral("/Kjernfin/kjernearkiv.sqlite")),
+                                 TArkivModus::Lese, melding) &&
+                         arkiv.Hent(1, post, melding),
+                     melding.c_str());
+            QCOMPARE(post.Etikett, std::string("Skuff 1"));
+            QCOMPARE(post.Analysator, std::string("LiteVNA"));
+            QCOMPARE(post.Fastvare, std::string("2.3"));
+            QCOMPARE(Q(post.Kalibrering), QDir::toNativeSeparators(fil));
+        }
 
         // Loaded in a fresh window whose plan differs: the calibration's own
         // settings are offered; declined, the mismatch label stays.
