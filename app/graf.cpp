@@ -201,7 +201,19 @@ void TGraf::AutomatiskOmraade()
     }
     // A little air at both ends, as a factor on the logarithmic axes.
     xAxis->setRange(x ? QCPRange(rx.lower / 1.05, rx.upper * 1.05) : QCPRange(0.1, 100));
-    yAxis->setRange(y ? QCPRange(ry.lower / 1.2, ry.upper * 1.2) : QCPRange(1, 1000));
+    // The value axis is labelled at whole decades: an end more than a
+    // factor 2 beyond its last label goes on to the next decade, so that
+    // the top and the bottom of the curves can be read.
+    if (y) {
+        double over = ry.upper * 1.2, under = ry.lower / 1.2;
+        const double dOver = std::pow(10.0, std::floor(std::log10(over)));
+        if (over / dOver > 2.0) over = 10.0 * dOver;
+        const double dUnder = std::pow(10.0, std::ceil(std::log10(under)));
+        if (dUnder / under > 2.0) under = dUnder / 10.0;
+        yAxis->setRange(QCPRange(under, over));
+    } else {
+        yAxis->setRange(QCPRange(1, 1000));
+    }
     // A hidden chart (another page) is drawn when it is shown.
     if (isVisible()) {
         replot(rpQueuedReplot);

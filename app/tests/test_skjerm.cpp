@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+
+#include <cmath>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -113,6 +115,12 @@ private slots:
             QApplication::sendEvent(graf, &flytt);
             QTest::qWait(50);
             QVERIFY(graf->AvlesningElement()->visible());
+            // Both ends of the value axis lie within a factor 2 of a label.
+            const QCPRange y = graf->yAxis->range();
+            QVERIFY2(y.upper / std::pow(10.0, std::floor(std::log10(y.upper) + 1e-9)) <= 2.0 + 1e-9,
+                     qPrintable(QString::number(y.upper)));
+            QVERIFY2(std::pow(10.0, std::ceil(std::log10(y.lower) - 1e-9)) / y.lower <= 2.0 + 1e-9,
+                     qPrintable(QString::number(y.lower)));
             QVERIFY(graf->AvlesningElement()->topLeft->pixelPosition().y() < graf->axisRect()->top());
             Bilde(v.get(), QStringLiteral("vindu-%1-graf%2.png").arg(navn).arg(g));
         }
