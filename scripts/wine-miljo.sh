@@ -21,11 +21,14 @@ wine_kjor() { env "${miljo[@]}" "$@"; }
 
 # The prefix is set up and Wine's own services are started here, with their
 # output going nowhere: started by the first program instead, they would keep
-# that program's output pipe open and whoever reads it would wait.
+# that program's output pipe open and whoever reads it would wait. The
+# server's own output goes to wineserver.logg in the prefix: it writes its
+# whole object table there each time the terminal behind a COM port hangs up
+# (an emulator stopped), thousands of lines that would bury the test output.
 wine_start() {
   local prefiks="${miljo[0]#WINEPREFIX=}"
   mkdir -p "$prefiks"
-  wine_kjor wineserver -p
+  wine_kjor wineserver -p 2>>"$prefiks/wineserver.logg"
   trap 'wine_kjor wineserver -k || true' EXIT
   wine_kjor wine cmd /c exit >/dev/null 2>&1 </dev/null
 }
