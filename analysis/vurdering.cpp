@@ -6,9 +6,11 @@
 #include "punkter.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <thread>
 
 namespace {
 
@@ -114,6 +116,30 @@ TPoeng PoengFor(const TZPunkter& punkter, const std::vector<const TMaterial*>& u
     return p;
 }
 
+// The scores of every candidate, fitted side by side on the machine's
+// cores (each fit depends on its own candidate alone).
+std::vector<TPoeng> PoengForAlle(const TZPunkter& punkter,
+                                 const std::vector<const TMaterial*>& utvalg,
+                                 const TAnalyseOppsett& o, const std::vector<int>& forslag)
+{
+    std::vector<TPoeng> poeng(forslag.size());
+    std::atomic<std::size_t> neste{0};
+    auto arbeid = [&] {
+        for (std::size_t i = neste++; i < forslag.size(); i = neste++) {
+            poeng[i] = PoengFor(punkter, utvalg, o, forslag[i]);
+        }
+    };
+    const unsigned traader = std::min<unsigned>(
+        static_cast<unsigned>(forslag.size()),
+        TilpasningsTraader(forslag.size() * utvalg.size()));
+    {
+        std::vector<std::jthread> andre;
+        for (unsigned t = 1; t < traader; ++t) andre.emplace_back(arbeid);
+        arbeid();
+    }
+    return poeng;
+}
+
 // A score that is clearly better than `poeng`.
 bool KlartBedre(double p, double poeng)
 {
@@ -158,13 +184,14 @@ void SjekkVindinger(const TZPunkter& punkter, const TSammendrag& s,
             forslag.push_back(static_cast<int>(nn));
         }
     }
-    // The usual miscounts are tried whatever the scales say: one turn off
-    // either way, and half or twice the turns (a pass through the core
-    // counted as two, or the other way round).
-    for (const int nn : {n + 1, n - 1, 2 * n, n % 2 == 0 ? n / 2 : 0}) {
-        if (nn >= 1 && std::find(forslag.begin(), forslag.end(), nn) == forslag.end()) {
-            forslag.push_back(nn);
-        }
+    // The usual miscounts are tried whatever the scales say: half or twice
+    // the turns (a pass through the core counted as two, or the other way
+    // round), and one turn off either way where that moves the level
+    // beyond the makers' tolerance (a few turns).
+    for (const int nn : {2 * n, n % 2 == 0 ? n / 2 : 0, n + 1, n - 1}) {
+        if (nn < 1 || std::find(forslag.begin(), forslag.end(), nn) != forslag.end()) continue;
+        const double niva = 2.0 * std::fabs(std::log(static_cast<double>(nn) / n));
+        if (niva >= 2.0 * std::log(VindingSkalaToleranse)) forslag.push_back(nn);
     }
     if (forslag.empty()) return;
 
@@ -178,8 +205,10 @@ void SjekkVindinger(const TZPunkter& punkter, const TSammendrag& s,
     double beste = poeng;
     int valgt = 0;
     const TMaterial* vinner = nullptr;
-    for (const int nn : forslag) {
-        const TPoeng p = PoengFor(punkter, utvalg, o, nn);
+    const std::vector<TPoeng> alle = PoengForAlle(punkter, utvalg, o, forslag);
+    for (std::size_t i = 0; i < forslag.size(); ++i) {
+        const int nn = forslag[i];
+        const TPoeng& p = alle[i];
         if (KlartBedre(p.P, poeng) && p.P < beste) {
             beste = p.P;
             valgt = nn;
