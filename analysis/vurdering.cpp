@@ -184,15 +184,6 @@ void SjekkVindinger(const TZPunkter& punkter, const TSammendrag& s,
             forslag.push_back(static_cast<int>(nn));
         }
     }
-    // The usual miscounts are tried whatever the scales say: half or twice
-    // the turns (a pass through the core counted as two, or the other way
-    // round), and one turn off either way where that moves the level
-    // beyond the makers' tolerance (a few turns).
-    for (const int nn : {2 * n, n % 2 == 0 ? n / 2 : 0, n + 1, n - 1}) {
-        if (nn < 1 || std::find(forslag.begin(), forslag.end(), nn) != forslag.end()) continue;
-        const double niva = 2.0 * std::fabs(std::log(static_cast<double>(nn) / n));
-        if (niva >= 2.0 * std::log(VindingSkalaToleranse)) forslag.push_back(nn);
-    }
     if (forslag.empty()) return;
 
     // A material whose own shape fits badly cannot win with other turns
