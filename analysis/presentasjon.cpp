@@ -82,9 +82,9 @@ std::string SikkerhetLinje(const TAnalyseKjoring& k, const TVurdering& v,
         grunner.push_back("bare µ-nivået skiller den fra kurver med samme form");
     }
     if (v.TilledningUkjent && v.Grunnlag == skGod) {
-        grunner.push_back("tilledningene kan være en stor del av målingen og Ls er ikke oppgitt");
+        grunner.push_back("tilledningene kan være en stor del av målingen og Ls ikke er oppgitt");
     }
-    if (v.SkalaLangtFra1) grunner.push_back("µ-nivået passer ikke med materialet");
+    if (v.SkalaLangtFra1) grunner.push_back("µ-nivået ikke passer med materialet");
     if (v.CpPaaGrensen) grunner.push_back("Cp ligger på øvre grense");
     if (v.ForeslaattN > 0) grunner.push_back("antall vindinger ser ut til å være feil");
     if (v.Sikkerhet < v.Grunnlag && !grunner.empty()) {

@@ -148,7 +148,7 @@ TEST(EkteMaaling, FT37_43MedFeilAntallVindingerPekerPaaTo)
     const std::vector<std::string> linjer =
         SammendragLinjer(tre.K, tre.Punkter.size(), "known-core-t37-43.s1p", tre.Oppsett);
     EXPECT_TRUE(std::any_of(linjer.begin(), linjer.end(), [](const std::string& l) {
-        return l.find("Senket fordi µ-nivået passer ikke med materialet") != std::string::npos;
+        return l.find("Senket fordi µ-nivået ikke passer med materialet") != std::string::npos;
     }));
 
     TFT37 riktig;
