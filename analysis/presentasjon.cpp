@@ -78,7 +78,7 @@ std::string SikkerhetLinje(const TAnalyseKjoring& k, const TVurdering& v,
     if (v.MarginForLiten && v.Grunnlag == skGod) {
         grunner.push_back("andre materialer passer nesten like godt");
     }
-    if (v.BareNivaaSkiller && v.Grunnlag == skGod) {
+    if (!v.NivaaSosken.empty() && v.Grunnlag == skGod) {
         grunner.push_back("bare µ-nivået skiller den fra kurver med samme form");
     }
     if (v.TilledningUkjent && v.Grunnlag == skGod) {
@@ -124,7 +124,7 @@ std::string BareNivaaLinje(const TAnalyseKjoring& k, const TAnalyseOppsett& o)
     }
     // Curves of the same shape outside the set whose level lies near: the
     // answer rests on the level even so.
-    for (const std::size_t i : NivaaSosken(k.Resultater)) {
+    for (const std::size_t i : k.Vurdering.NivaaSosken) {
         const TResultat* r = &k.Resultater[i];
         if (std::find(like.begin(), like.end(), r) == like.end()) like.push_back(r);
     }

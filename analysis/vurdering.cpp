@@ -330,7 +330,7 @@ TSikkerhet SikkerhetForMargin(const TResultater& resultater, bool ukjenteMaal)
     return skSvak;
 }
 
-std::vector<std::size_t> NivaaSosken(const TResultater& resultater)
+std::vector<std::size_t> FinnNivaaSosken(const TResultater& resultater)
 {
     std::vector<std::size_t> sosken;
     if (resultater.empty() || !Tilpasset(resultater[0])) return sosken;
@@ -373,9 +373,9 @@ void Bedoem(const TZPunkter& punkter, const TSammendrag& s, const TResultater& r
     v.FamilieVisning = familier.front().Visning;
     v.MarginForLiten = o.Robust ? familier.size() >= 2 : NesteNesten(resultater);
     if (v.MarginForLiten && v.Sikkerhet == skGod) v.Sikkerhet = skMiddels;
-    v.BareNivaaSkiller = !NivaaSosken(resultater).empty();
+    v.NivaaSosken = FinnNivaaSosken(resultater);
     const bool fargeBekrefter = v.Fargekode > 0 && v.FargeIBiblioteket && !v.FargeMotsies;
-    if (v.BareNivaaSkiller && !fargeBekrefter && v.Sikkerhet == skGod) v.Sikkerhet = skMiddels;
+    if (!v.NivaaSosken.empty() && !fargeBekrefter && v.Sikkerhet == skGod) v.Sikkerhet = skMiddels;
     v.TilledningUkjent = !o.UkjenteMaal && !LsOppgitt(o) && !TilledningsMerknad(punkter, o).empty();
     if (v.TilledningUkjent && v.Sikkerhet == skGod) v.Sikkerhet = skMiddels;
     if (!o.Robust) return;

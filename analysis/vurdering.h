@@ -57,10 +57,11 @@ struct TVurdering {
     TSikkerhet Sikkerhet = skIngen;    // after everything below
     bool MarginForLiten = false;       // another family is as good within the margin
     bool CpPaaGrensen = false;         // the best fit put Cp at the upper limit
-    // An iron-powder curve of the same shape whose catalogue level lies
-    // within NivaaFaktor of the best's: only the µ level, which the turns,
-    // leads and the maker's tolerance all move, tells them apart.
-    bool BareNivaaSkiller = false;
+    // The iron-powder curves of the best's shape whose catalogue level lies
+    // within NivaaFaktor of the best's (indices into the results,
+    // FinnNivaaSosken): only the µ level, which the turns, leads and the
+    // maker's tolerance all move, tells them apart.
+    std::vector<std::size_t> NivaaSosken;
     // The leads may be a large part of the reactance (the lead warning
     // applies) and no Ls is given: the level and the shape are both in doubt.
     bool TilledningUkjent = false;
@@ -121,8 +122,8 @@ inline constexpr double VindingResonansAndel = 0.5;
 // The turn check. The scales the VindingKilder best-shaped materials ask
 // for (their fit without the scale penalty) point to other whole numbers
 // of turns N' when they lie within a factor VindingToleranse of (N'/N)²;
-// the usual miscounts (N ± 1, 2N, N/2) are candidates too; the
-// VindingUtvalg best-shaped materials are fitted anew with each N'. A fit
+// the VindingUtvalg best-shaped materials are fitted anew with each N',
+// side by side on the machine's cores. A fit
 // is scored by its best cost plus VindingSkalaVekt times how far ln s of
 // the best material's own scale s lies outside the makers' µi tolerance
 // (VindingSkalaToleranse): a scale inside it says nothing of the turns.
@@ -166,7 +167,7 @@ TSikkerhet SikkerhetForMargin(const TResultater& resultater, bool ukjenteMaal);
 
 // The fitted results after the best whose curves differ from the best's in
 // level only, with a catalogue level within NivaaFaktor of it (indices).
-std::vector<std::size_t> NivaaSosken(const TResultater& resultater);
+std::vector<std::size_t> FinnNivaaSosken(const TResultater& resultater);
 
 // Judges a finished run: `punkter` the screened impedance points,
 // `resultater` the ranked results of the materials fitted and

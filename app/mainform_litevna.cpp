@@ -206,6 +206,6 @@ void TMainForm::MaalToroid()
     SettMaaling(punkter, Q(AnalysatorKilde(Vna->Art(), TidFra(Naa()))));
     UlagretMaaling = true;
     LiveAnalysator = Vna->Art();
-    LiveFastvare = FastvareIBeskrivelse(Vna->Beskrivelse());
+    LiveFastvare = Vna->Fastvare();
     LiveKalibrering = KalibreringFil.isEmpty() ? std::string() : U(QDir::toNativeSeparators(KalibreringFil));
 }

@@ -171,6 +171,7 @@ public:
     {
         return Aktiv ? Aktiv->Beskrivelse() : std::string();
     }
+    std::string Fastvare() const override { return Aktiv ? Aktiv->Fastvare() : std::string(); }
     int MaksPunkter() const override { return Aktiv ? Aktiv->MaksPunkter() : 0; }
     std::int64_t LavesteHz() const override { return Aktiv ? Aktiv->LavesteHz() : 0; }
     std::int64_t HoyesteHz() const override { return Aktiv ? Aktiv->HoyesteHz() : 0; }
@@ -210,14 +211,4 @@ std::string ProevAnalysator(const TPortFabrikk& fabrikk, const std::string& valg
 std::string PorterFunnetTekst(std::size_t antall)
 {
     return std::to_string(antall) + (antall == 1 ? " COM-port funnet." : " COM-porter funnet.");
-}
-
-std::string FastvareIBeskrivelse(const std::string& beskrivelse)
-{
-    static const std::string Ord = "fastvare ";
-    const std::size_t p = beskrivelse.find(Ord);
-    if (p == std::string::npos) return {};
-    const std::size_t fra = p + Ord.size();
-    const std::size_t til = beskrivelse.find_first_of(" ,", fra);
-    return beskrivelse.substr(fra, til == std::string::npos ? std::string::npos : til - fra);
 }

@@ -34,6 +34,8 @@ public:
     virtual std::string Port() const = 0;
     // Model, firmware and what else identifies the device, for messages.
     virtual std::string Beskrivelse() const = 0;
+    // The firmware version ("2.2", "1.2.43"); empty when not connected.
+    virtual std::string Fastvare() const = 0;
     // The most points of one sweep, and the lowest and highest frequency the
     // device sweeps (whole hertz; every sweep is on the integer-hertz grid
     // start + i·step).
@@ -90,12 +92,6 @@ bool AapneValgtPort(TSeriellPort* port, const std::string& valg, std::string& na
 // "LiteVNA (variant 2, …)", "NanoVNA-H4 (fastvare …)" or why nothing
 // usable answered. Connects and disconnects again.
 std::string ProevAnalysator(const TPortFabrikk& fabrikk, const std::string& valg);
-
-// The firmware version in a device's description (Beskrivelse): the word
-// after "fastvare" ("variant 2, maskinvare 2, fastvare 2.2" gives "2.2",
-// "fastvare 1.2.43, 101 punkter per sveip" gives "1.2.43"); empty when the
-// description names none.
-std::string FastvareIBeskrivelse(const std::string& beskrivelse);
 
 // The count of a port listing: "1 COM-port funnet.", "3 COM-porter funnet.".
 std::string PorterFunnetTekst(std::size_t antall);

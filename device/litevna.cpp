@@ -226,8 +226,9 @@ void TLiteVNA::LesIdentitet(const std::string& navn, std::string& melding)
     LesRegister(RegMaskinvare, maskinvare);
     LesRegister(RegFastvareHoved, hoved);
     LesRegister(RegFastvareUnder, under);
+    FastvareVersjon = std::to_string(hoved) + "." + std::to_string(under);
     Info = "variant " + std::to_string(variant) + ", maskinvare " + std::to_string(maskinvare) +
-           ", fastvare " + std::to_string(hoved) + "." + std::to_string(under);
+           ", fastvare " + FastvareVersjon;
     if (variant == 2) {
         melding = "LiteVNA på " + navn + " (" + Info + ")";
     } else {

@@ -62,6 +62,7 @@ public:
     std::string Art() const override { return "LiteVNA"; }
     std::string Port() const override { return PortNavn; }
     std::string Beskrivelse() const override { return Info; }
+    std::string Fastvare() const override { return Tilkoblet() ? FastvareVersjon : std::string(); }
     // A sweep holds at most 65535 points; the frequencies are those the scan
     // settings accept.
     int MaksPunkter() const override { return 65535; }
@@ -88,6 +89,7 @@ public:
 
     std::string PortNavn;  // empty when not connected
     std::string Info;      // "variant 2, maskinvare 2, fastvare 2.2"
+    std::string FastvareVersjon;  // "2.2"
 
 private:
     void LesIdentitet(const std::string& navn, std::string& melding);

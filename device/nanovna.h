@@ -96,6 +96,7 @@ public:
     std::string Art() const override { return Id.Modell; }
     std::string Port() const override { return PortNavn; }
     std::string Beskrivelse() const override;
+    std::string Fastvare() const override { return Tilkoblet() ? Id.Versjon : std::string(); }
     int MaksPunkter() const override { return Id.Punkter; }
     std::int64_t LavesteHz() const override;
     std::int64_t HoyesteHz() const override;

@@ -52,6 +52,7 @@ struct TTilfelle {
     std::string Art;
     std::string Beskrivelse;
     int Punkter;
+    std::string Fastvare;
 };
 
 // The test's name in listings: its options.
@@ -74,24 +75,27 @@ TEST_P(Identifisering, ModellFastvareOgPunkter)
     EXPECT_EQ(vna->Art(), t.Art);
     EXPECT_EQ(vna->Port(), emu.Sti());
     EXPECT_EQ(vna->MaksPunkter(), t.Punkter);
+    EXPECT_EQ(vna->Fastvare(), t.Fastvare);
     vna->KobleFra();
     EXPECT_FALSE(vna->Tilkoblet());
     EXPECT_EQ(vna->Art(), "");
+    EXPECT_EQ(vna->Fastvare(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     NanoVna, Identifisering,
     ::testing::Values(
-        TTilfelle{{"--modell", "h4"}, "NanoVNA-H4", "fastvare 1.2.52, 401 punkter per sveip", 401},
+        TTilfelle{{"--modell", "h4"}, "NanoVNA-H4", "fastvare 1.2.52, 401 punkter per sveip", 401, "1.2.52"},
         TTilfelle{{"--modell", "h4", "--punkter", "201"}, "NanoVNA-H4",
-                  "fastvare 1.2.52, 201 punkter per sveip", 201},
+                  "fastvare 1.2.52, 201 punkter per sveip", 201, "1.2.52"},
         TTilfelle{{"--modell", "h", "--fastvare", "hg"}, "NanoVNA-H",
-                  "fastvare 1.2.43, 101 punkter per sveip", 101},
+                  "fastvare 1.2.43, 101 punkter per sveip", 101, "1.2.43"},
         // NanoVNA-D built for the H calls its board "NanoVNA".
         TTilfelle{{"--modell", "h", "--fastvare", "d"}, "NanoVNA-H",
-                  "fastvare 1.2.52, 101 punkter per sveip", 101},
+                  "fastvare 1.2.52, 101 punkter per sveip", 101, "1.2.52"},
         TTilfelle{{"--modell", "h", "--fastvare", "e"}, "NanoVNA-H",
-                  "fastvare 0.8.0 (eldre fastvare), 101 punkter per sveip", 101}));
+                  "fastvare 0.8.0 (eldre fastvare), 101 punkter per sveip", 101,
+                  "0.8.0"}));
 
 TEST(Proeve, LiteVnaSomFoer)
 {

@@ -41,22 +41,6 @@ TEST(Portliste, AntallMedRiktigBoeyning)
     EXPECT_EQ(PorterFunnetTekst(2), "2 COM-porter funnet.");
 }
 
-// The firmware as the archive keeps it, from each analyser's description.
-TEST(Beskrivelse, FastvarenTasUt)
-{
-    const std::pair<const char*, const char*> tabell[] = {
-        {"variant 2, maskinvare 2, fastvare 2.2", "2.2"},
-        {"fastvare 1.2.43, 101 punkter per sveip", "1.2.43"},
-        {"fastvare 0.4.5-23-g587ad32ab (eldre fastvare), 101 punkter per sveip",
-         "0.4.5-23-g587ad32ab"},
-        {"variant 2, maskinvare 2", ""},
-        {"", ""},
-    };
-    for (const auto& [beskrivelse, fastvare] : tabell) {
-        EXPECT_EQ(FastvareIBeskrivelse(beskrivelse), fastvare) << beskrivelse;
-    }
-}
-
 TEST(KobleTil, TomtValg)
 {
     auto vna = NyVna();
@@ -151,6 +135,7 @@ TEST(KobleTil, EmulatorenSvarerSomEnLiteVna)
     std::string melding;
     ASSERT_TRUE(vna.KobleTil(emu.Sti(), melding)) << melding;
     EXPECT_EQ(melding, "LiteVNA på " + emu.Sti() + " (variant 2, maskinvare 2, fastvare 2.2)");
+    EXPECT_EQ(vna.Fastvare(), "2.2");
     std::uint8_t protokoll = 0;
     ASSERT_TRUE(vna.LesRegister(0xF1, protokoll));
     EXPECT_EQ(protokoll, 1);
