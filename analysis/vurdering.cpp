@@ -119,19 +119,20 @@ TPoeng PoengFor(const TZPunkter& punkter, const std::vector<const TMaterial*>& u
 // The scores of every candidate, fitted side by side on the machine's
 // cores (each fit depends on its own candidate alone).
 std::vector<TPoeng> PoengForAlle(const TZPunkter& punkter,
-                                 const std::vector<const TMaterial*>& utvalg,
+                                 const std::vector<std::vector<const TMaterial*>>& utvalg,
                                  const TAnalyseOppsett& o, const std::vector<int>& forslag)
 {
     std::vector<TPoeng> poeng(forslag.size());
     std::atomic<std::size_t> neste{0};
     auto arbeid = [&] {
         for (std::size_t i = neste++; i < forslag.size(); i = neste++) {
-            poeng[i] = PoengFor(punkter, utvalg, o, forslag[i]);
+            poeng[i] = PoengFor(punkter, utvalg[i], o, forslag[i]);
         }
     };
-    const unsigned traader = std::min<unsigned>(
-        static_cast<unsigned>(forslag.size()),
-        TilpasningsTraader(forslag.size() * utvalg.size()));
+    std::size_t tilpasninger = 0;
+    for (const auto& u : utvalg) tilpasninger += u.size();
+    const unsigned traader = std::min<unsigned>(static_cast<unsigned>(forslag.size()),
+                                                TilpasningsTraader(tilpasninger));
     {
         std::vector<std::jthread> andre;
         for (unsigned t = 1; t < traader; ++t) andre.emplace_back(arbeid);
@@ -167,7 +168,21 @@ void SjekkVindinger(const TZPunkter& punkter, const TSammendrag& s,
         return FriKostnad(*a) < FriKostnad(*b);
     });
 
+    // The counts users get wrong: one turn off either way, or a count of
+    // passes through the hole twice or half the turns.
+    std::vector<int> vanlige = {n + 1, 2 * n};
+    if (n > 1) vanlige.push_back(n - 1);
+    if (n % 2 == 0) vanlige.push_back(n / 2);
+    // A scale s points to N' when it lies within a factor VindingToleranse
+    // of (N'/N)².
+    auto peker = [n](double skala, int nn) {
+        return std::fabs(std::log(skala) - 2.0 * std::log(static_cast<double>(nn) / n)) <=
+               std::log(VindingToleranse);
+    };
     std::vector<int> forslag;
+    auto foreslaa = [&forslag](int nn) {
+        if (std::find(forslag.begin(), forslag.end(), nn) == forslag.end()) forslag.push_back(nn);
+    };
     std::size_t kilder = 0;
     for (const TResultat* r : fri) {
         if (kilder == VindingKilder) break;
@@ -176,12 +191,15 @@ void SjekkVindinger(const TZPunkter& punkter, const TSammendrag& s,
         ++kilder;
         const long nn = std::lround(n * std::sqrt(r->FriMuSkala));
         if (nn < 1 || nn > 2L * n || nn == n) continue;
-        // The scale must sit near (N'/N)², within what catalogue tables of
-        // one material family differ by.
-        const double rest = std::log(r->FriMuSkala) - 2.0 * std::log(static_cast<double>(nn) / n);
-        if (std::fabs(rest) > std::log(VindingToleranse)) continue;
-        if (std::find(forslag.begin(), forslag.end(), static_cast<int>(nn)) == forslag.end()) {
-            forslag.push_back(static_cast<int>(nn));
+        if (peker(r->FriMuSkala, static_cast<int>(nn))) foreslaa(static_cast<int>(nn));
+    }
+    // A usual miscount is tried whenever one of the best-shaped materials
+    // points to it: the maker's tolerance on µ moves the nearest whole
+    // number one turn away from it on larger counts.
+    for (std::size_t i = 0; i < fri.size() && i < VindingUtvalg; ++i) {
+        if (fri[i]->Dekning < 0.5) continue;
+        for (int nn : vanlige) {
+            if (peker(fri[i]->FriMuSkala, nn)) foreslaa(nn);
         }
     }
     if (forslag.empty()) return;
@@ -193,21 +211,50 @@ void SjekkVindinger(const TZPunkter& punkter, const TSammendrag& s,
         utvalg.push_back(fri[i]->Material);
     }
     const double poeng = VindingPoeng(resultater[0]);
-    double beste = poeng;
-    int valgt = 0;
-    const TMaterial* vinner = nullptr;
-    const std::vector<TPoeng> alle = PoengForAlle(punkter, utvalg, o, forslag);
-    for (std::size_t i = 0; i < forslag.size(); ++i) {
-        const int nn = forslag[i];
-        const TPoeng& p = alle[i];
-        if (KlartBedre(p.P, poeng) && p.P < beste) {
-            beste = p.P;
-            valgt = nn;
-            vinner = p.Beste;
-            v.ForeslaattKostnad = p.Kostnad;
+    // Each candidate is fitted with the materials whose scale points to it:
+    // the others would fit it only with their level far off.
+    std::vector<std::vector<const TMaterial*>> utvalgFor(forslag.size());
+    for (std::size_t k = 0; k < forslag.size(); ++k) {
+        for (std::size_t i = 0; i < fri.size() && i < VindingUtvalg; ++i) {
+            if (peker(fri[i]->FriMuSkala, forslag[k])) utvalgFor[k].push_back(fri[i]->Material);
         }
     }
-    if (valgt == 0) return;
+    const std::vector<TPoeng> alle = PoengForAlle(punkter, utvalgFor, o, forslag);
+    std::size_t besteI = forslag.size();
+    for (std::size_t i = 0; i < forslag.size(); ++i) {
+        if (KlartBedre(alle[i].P, poeng) && (besteI == forslag.size() || alle[i].P < alle[besteI].P)) {
+            besteI = i;
+        }
+    }
+    if (besteI == forslag.size()) return;
+    // Of the counts that explain the measurement clearly better, a usual
+    // miscount is taken before the others when it is nearly as good, or
+    // when the best count's material would have with it a level inside the
+    // makers' tolerance: the shape is the same, and counts one turn apart
+    // differ in level by less than the tolerance.
+    double besteSkala = std::numeric_limits<double>::quiet_NaN();
+    for (const TResultat* r : fri) {
+        if (r->Material == alle[besteI].Beste) besteSkala = r->FriMuSkala;
+    }
+    auto likeGod = [&](std::size_t i) {
+        if (!KlartBedre(alle[i].P, poeng)) return false;
+        if (alle[i].P <= alle[besteI].P + BedreNMargin) return true;
+        const double nn = forslag[i];
+        return std::isfinite(besteSkala) &&
+               std::fabs(std::log(besteSkala) - 2.0 * std::log(nn / n)) <=
+                   std::log(VindingSkalaToleranse);
+    };
+    std::size_t valgtI = besteI;
+    for (std::size_t i = 0; i < forslag.size(); ++i) {
+        const bool vanlig = std::find(vanlige.begin(), vanlige.end(), forslag[i]) != vanlige.end();
+        const bool valgtVanlig =
+            std::find(vanlige.begin(), vanlige.end(), forslag[valgtI]) != vanlige.end();
+        if (vanlig && likeGod(i) && (!valgtVanlig || alle[i].P < alle[valgtI].P)) valgtI = i;
+    }
+    const int valgt = forslag[valgtI];
+    const TMaterial* vinner = alle[valgtI].Beste;
+    const double beste = alle[valgtI].P;
+    v.ForeslaattKostnad = alle[valgtI].Kostnad;
 
     // A winner whose curve differs from another's in level only rests on
     // the level alone, which the turns are in doubt about.

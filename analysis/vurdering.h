@@ -122,15 +122,17 @@ inline constexpr double VindingResonansAndel = 0.5;
 // The turn check. The scales the VindingKilder best-shaped materials ask
 // for (their fit without the scale penalty) point to other whole numbers
 // of turns N' when they lie within a factor VindingToleranse of (N'/N)²;
-// the VindingUtvalg best-shaped materials are fitted anew with each N',
-// side by side on the machine's cores. A fit
-// is scored by its best cost plus VindingSkalaVekt times how far ln s of
+// so do the usual miscounts (N ± 1, 2N, N/2) when one of the VindingUtvalg
+// best-shaped materials points to them that way. Those materials are
+// fitted anew with each N', side by side on the machine's cores. A fit is
+// scored by its best cost plus VindingSkalaVekt times how far ln s of
 // the best material's own scale s lies outside the makers' µi tolerance
 // (VindingSkalaToleranse): a scale inside it says nothing of the turns.
 // Another N' explains the measurement clearly better when its score is at
 // most BedreNAndel of the score with the given turns, and lower by at
 // least BedreNMargin (set on the calibration ensemble for at most 1 % false
-// suggestions with the right N).
+// suggestions with the right N). Of the counts that do, a usual miscount
+// within BedreNMargin of the best is taken before the others.
 inline constexpr std::size_t VindingKilder = 5;
 inline constexpr double VindingToleranse = 1.5;
 inline constexpr std::size_t VindingUtvalg = 12;

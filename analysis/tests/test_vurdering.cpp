@@ -158,19 +158,24 @@ TEST(Vindinger, AnnetAntallFinnesNaarDetForklarerMaalingenKlartBedre)
         int sann;     // turns wound
         int oppgitt;  // turns given to the analysis
         int forslag;  // the suggestion expected; 0: none
+        double skala = 1.0;  // the core's µ against its table
     };
+    // A core at the edge of the makers' tolerance counted twice: the scale
+    // alone points one turn beside the half (16 · √1,2 / 2 ≈ 8,8), the usual
+    // miscount is the half.
     const Tilfelle tabell[] = {
         {"Fair-Rite 43", 4, 4, 0},  {"Fair-Rite 43", 4, 3, 4}, {"Fair-Rite 43", 3, 4, 3},
         {"Fair-Rite 43", 4, 2, 4},  {"Fair-Rite 43", 2, 4, 2}, {"Fair-Rite 61", 6, 6, 0},
         {"Fair-Rite 61", 6, 3, 6},  {"Ferroxcube 3C90", 2, 1, 2},
+        {"Fair-Rite 43", 8, 16, 8, 1.2}, {"Fair-Rite 43", 8, 16, 8, 0.84},
     };
     for (const Tilfelle& t : tabell) {
         SCOPED_TRACE(std::string(t.material) + " N=" + std::to_string(t.sann) + " som " +
-                     std::to_string(t.oppgitt));
+                     std::to_string(t.oppgitt) + " skala " + std::to_string(t.skala));
         const TMaterial& m = Finn(bibliotek, t.material);
         const TAnalyseOppsett o = Oppsett(t.oppgitt);
         TAnalyseKjoring k;
-        KjorAnalyse(Maaling(m, o, t.sann, 1.0, 3.0, 20.0), o, bibliotek, k);
+        KjorAnalyse(Maaling(m, o, t.sann, t.skala, 3.0, 20.0), o, bibliotek, k);
         EXPECT_EQ(k.Vurdering.ForeslaattN, t.forslag);
         const std::string linje = "Antall vindinger ser feil ut: målingen passer mye bedre med N = " +
                                   std::to_string(t.sann) + " enn med N = " +

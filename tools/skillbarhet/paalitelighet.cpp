@@ -198,8 +198,10 @@ void VurderProever(const std::vector<TProeve>& proever, const TMaterialer& bibli
             const auto modus = static_cast<TProeveModus>(m);
             TAnalyseKjoring k;
             KjorAnalyse(punkter, ProeveOppsett(p, modus, p.Sann.N), bibliotek, k);
-            Tell(utfall[m], Utfall(k, p.Familie));
+            const TProeveUtfall u = Utfall(k, p.Familie);
+            Tell(utfall[m], u);
             if (modus != pmRobust) continue;
+            const bool kjent = u.HarSvar && u.RiktigFamilie && u.Sikkerhet >= skMiddels;
             TPaalitelighet& r = utfall[m];
             ++r.RiktigNGitt;
             if (k.Vurdering.ForeslaattN > 0) ++r.FalskeForslag;
@@ -210,9 +212,11 @@ void VurderProever(const std::vector<TProeve>& proever, const TMaterialer& bibli
                 const bool paavisbar =
                     std::fabs(2.0 * std::log(forhold)) >= std::log(ProevePaavisbar);
                 r.FeilNPaavisbar += paavisbar ? 1 : 0;
+                r.FeilNKjent += paavisbar && kjent ? 1 : 0;
                 if (k.Vurdering.ForeslaattN == p.Sann.N) {
                     ++r.RiktigeForslag;
                     r.RiktigePaavisbar += paavisbar ? 1 : 0;
+                    r.RiktigeKjent += paavisbar && kjent ? 1 : 0;
                 } else if (k.Vurdering.ForeslaattN > 0) {
                     ++r.AndreForslag;
                 }
@@ -240,15 +244,17 @@ std::vector<std::string> PaalitelighetRapport(const TPaalitelighet (&utfall)[Ant
                              Fyll(Prosent(t.Riktig, t.Antall), 17) + Prosent(t.ISettet, t.Antall));
         }
         if (m == pmRobust) {
-            linjer.push_back("Vindingssjekken: riktig N foreslått i " +
-                             Prosent(p.RiktigeForslag, p.FeilNGitt) + " av " +
-                             std::to_string(p.FeilNGitt) + " prøver med feil N (annen N: " +
-                             Prosent(p.AndreForslag, p.FeilNGitt) + "; " +
-                             Prosent(p.RiktigePaavisbar, p.FeilNPaavisbar) + " av " +
-                             std::to_string(p.FeilNPaavisbar) + " der nivået endres minst " +
-                             FormaterTall(ProevePaavisbar, 1) +
-                             " ganger); falskt forslag i " + Prosent(p.FalskeForslag, p.RiktigNGitt) +
-                             " av " + std::to_string(p.RiktigNGitt) + " med riktig N.");
+            linjer.push_back(
+                "Vindingssjekken: riktig N foreslått i " + Prosent(p.RiktigeForslag, p.FeilNGitt) +
+                " av " + std::to_string(p.FeilNGitt) + " prøver med feil N (annen N: " +
+                Prosent(p.AndreForslag, p.FeilNGitt) + "; " +
+                Prosent(p.RiktigePaavisbar, p.FeilNPaavisbar) + " av " +
+                std::to_string(p.FeilNPaavisbar) + " der nivået endres minst " +
+                FormaterTall(ProevePaavisbar, 1) + " ganger, " +
+                Prosent(p.RiktigeKjent, p.FeilNKjent) + " av " + std::to_string(p.FeilNKjent) +
+                " av dem der riktig N gir riktig familie som god eller middels); falskt forslag i " +
+                Prosent(p.FalskeForslag, p.RiktigNGitt) + " av " + std::to_string(p.RiktigNGitt) +
+                " med riktig N.");
         }
     }
     return linjer;

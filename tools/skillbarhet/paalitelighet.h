@@ -89,6 +89,11 @@ struct TPaalitelighet {
     // them those with the right suggestion: below that factor the turns
     // cannot be told from a core at the edge of its tolerance.
     int FeilNPaavisbar = 0, RiktigePaavisbar = 0;
+    // Of those, the cases whose analysis with the right N names the right
+    // family as "god" or "middels", and of them those with the right
+    // suggestion: the turns show only through the level of a material the
+    // measurement can single out.
+    int FeilNKjent = 0, RiktigeKjent = 0;
 };
 inline constexpr double ProevePaavisbar = 1.5;
 
