@@ -227,18 +227,18 @@ void SjekkVindinger(const TZPunkter& punkter, const TSammendrag& s,
         }
     }
     if (besteI == forslag.size()) return;
-    // Of the counts that explain the measurement clearly better, a usual
-    // miscount is taken before the others when it is nearly as good, or
-    // when the best count's material would have with it a level inside the
-    // makers' tolerance: the shape is the same, and counts one turn apart
-    // differ in level by less than the tolerance.
+    // Of the counts, a usual miscount is taken before the best when it is
+    // within BedreNMargin of it, or when it explains the measurement
+    // clearly better and the best count's material would have with it a
+    // level inside the makers' tolerance: the shape is the same, and counts
+    // one turn apart differ in level by less than the tolerance.
     double besteSkala = std::numeric_limits<double>::quiet_NaN();
     for (const TResultat* r : fri) {
         if (r->Material == alle[besteI].Beste) besteSkala = r->FriMuSkala;
     }
     auto likeGod = [&](std::size_t i) {
-        if (!KlartBedre(alle[i].P, poeng)) return false;
         if (alle[i].P <= alle[besteI].P + BedreNMargin) return true;
+        if (!KlartBedre(alle[i].P, poeng)) return false;
         const double nn = forslag[i];
         return std::isfinite(besteSkala) &&
                std::fabs(std::log(besteSkala) - 2.0 * std::log(nn / n)) <=

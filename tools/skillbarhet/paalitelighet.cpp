@@ -254,7 +254,8 @@ std::vector<std::string> PaalitelighetRapport(const TPaalitelighet (&utfall)[Ant
                 Prosent(p.RiktigeKjent, p.FeilNKjent) + " av " + std::to_string(p.FeilNKjent) +
                 " av dem der riktig N gir riktig familie som god eller middels); falskt forslag i " +
                 Prosent(p.FalskeForslag, p.RiktigNGitt) + " av " + std::to_string(p.RiktigNGitt) +
-                " med riktig N.");
+                " med riktig N. Av forslagene med feil N var " +
+                Prosent(p.RiktigeForslag, p.RiktigeForslag + p.AndreForslag) + " riktige.");
         }
     }
     return linjer;

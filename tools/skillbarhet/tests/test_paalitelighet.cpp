@@ -47,8 +47,11 @@ TEST(Paalitelighet, GradeneHolderGulvenePaaEnFastSamling)
     EXPECT_EQ(robust.RiktigNGitt, 60);
     EXPECT_EQ(robust.FalskeForslag, 0);
     EXPECT_GT(robust.FeilNPaavisbar, 20);
-    EXPECT_GE(robust.RiktigePaavisbar, 0.35 * robust.FeilNPaavisbar)
+    EXPECT_GE(robust.RiktigePaavisbar, 0.45 * robust.FeilNPaavisbar)
         << robust.RiktigePaavisbar << " av " << robust.FeilNPaavisbar;
+    // When it names another N for a wrong count, that is the right one.
+    EXPECT_GE(robust.RiktigeForslag, 0.9 * (robust.RiktigeForslag + robust.AndreForslag))
+        << robust.RiktigeForslag << " riktige, " << robust.AndreForslag << " andre";
 
     const TPaalitelighet& ukjente = utfall[pmUkjenteMaal];
     EXPECT_EQ(ukjente.Grad[skGod].Antall + ukjente.Grad[skMiddels].Antall, 0);
