@@ -197,54 +197,52 @@ void Betjen(int fd, const fs::path& dosdevices)
         const std::vector<std::string> felter = MeglerFelter(linje);
         const std::string& hva = felter[0];
         int ms = 0;
-        bool sendt = false;
+        std::vector<std::string> svar;
         if (hva == "start" && felter.size() >= 2) {
             avslutt();
             const bool nano = felter[1] == "nanovna";
-            if (!nano && felter[1] != "litevna") {
-                sendt = kobling.Svar({"feil", "ukjent emulator: " + felter[1]});
-                if (!sendt) break;
-                continue;
-            }
             std::vector<std::string> valg;
-            for (std::size_t i = 2; i < felter.size(); ++i) valg.push_back(MedUnixStier(felter[i], dosdevices));
-            {
-                std::lock_guard laas(StartLaas);
-                emu = std::make_unique<TEmulatorProsess>(
-                    valg, nano ? TEmulatorProgram::NanoVna : TEmulatorProgram::LiteVna);
+            for (std::size_t i = 2; i < felter.size(); ++i) {
+                valg.push_back(MedUnixStier(felter[i], dosdevices));
             }
-            if (emu->Sti().empty()) {
-                emu.reset();
-                sendt = kobling.Svar({"feil", "emulatoren startet ikke"});
+            if (!nano && felter[1] != "litevna") {
+                svar = {"feil", "ukjent emulator: " + felter[1]};
             } else {
-                const std::string port = LenkPort(emu->Sti(), dosdevices, lenke);
+                {
+                    std::lock_guard laas(StartLaas);
+                    emu = std::make_unique<TEmulatorProsess>(
+                        valg, nano ? TEmulatorProgram::NanoVna : TEmulatorProgram::LiteVna);
+                }
+                const std::string port =
+                    emu->Sti().empty() ? std::string() : LenkPort(emu->Sti(), dosdevices, lenke);
                 if (port.empty()) {
+                    svar = {"feil", emu->Sti().empty() ? "emulatoren startet ikke"
+                                                       : "ingen ledig COM-port i " + dosdevices.string()};
                     avslutt();
-                    sendt = kobling.Svar({"feil", "ingen ledig COM-port i " + dosdevices.string()});
                 } else {
-                    sendt = kobling.Svar({"ok", port});
+                    svar = {"ok", port};
                 }
             }
         } else if (hva == "slutt") {
             avslutt();
-            sendt = kobling.Svar({"ok"});
+            svar = {"ok"};
         } else if (!emu) {
-            sendt = kobling.Svar({"feil", "ingen emulator kjører"});
+            svar = {"feil", "ingen emulator kjører"};
         } else if (hva == "kommando" && felter.size() == 2) {
-            sendt = kobling.Svar({"ok", emu->Kommando(MedUnixStier(felter[1], dosdevices))});
+            svar = {"ok", emu->Kommando(MedUnixStier(felter[1], dosdevices))};
         } else if (hva == "logg" && felter.size() == 1) {
-            sendt = kobling.Svar(MedOk(emu->Logg()));
+            svar = MedOk(emu->Logg());
         } else if (hva == "loggmed" && felter.size() == 3 && LesTall(felter[1], ms)) {
-            sendt = kobling.Svar(MedOk(emu->LoggMed(felter[2], ms)));
+            svar = MedOk(emu->LoggMed(felter[2], ms));
         } else if (hva == "vent" && felter.size() == 2 && LesTall(felter[1], ms)) {
-            sendt = kobling.Svar({"ok", emu->VentPaaSlutt(ms) ? "ja" : "nei"});
+            svar = {"ok", emu->VentPaaSlutt(ms) ? "ja" : "nei"};
         } else if (hva == "stans" && felter.size() == 2 && LesTall(felter[1], ms)) {
             emu->Stans(ms);
-            sendt = kobling.Svar({"ok"});
+            svar = {"ok"};
         } else {
-            sendt = kobling.Svar({"feil", "ugyldig forespørsel: " + hva});
+            svar = {"feil", "ugyldig forespørsel: " + hva};
         }
-        if (!sendt) break;
+        if (!kobling.Svar(svar)) break;
     }
     avslutt();
     std::lock_guard laas(KlientLaas);
