@@ -5,7 +5,8 @@
 #                       display, and none of Wine's add-on installers (Mono,
 #                       Gecko) or desktop menu entries
 #   wine_start          starts one Wine server for the rest of the script and
-#                       stops it on exit
+#                       stops it on exit (wine_stopp, for a script that sets
+#                       an exit trap of its own)
 #   wine_kjor ...       runs a command in that environment
 #   wine_uten_skjerm    gives the prefix Wine's null display driver, for
 #                       programs that make windows without a display (Qt's
@@ -29,9 +30,11 @@ wine_start() {
   local prefiks="${miljo[0]#WINEPREFIX=}"
   mkdir -p "$prefiks"
   wine_kjor wineserver -p 2>>"$prefiks/wineserver.logg"
-  trap 'wine_kjor wineserver -k || true' EXIT
+  trap wine_stopp EXIT
   wine_kjor wine cmd /c exit >/dev/null 2>&1 </dev/null
 }
+
+wine_stopp() { wine_kjor wineserver -k || true; }
 
 wine_uten_skjerm() {
   wine_kjor wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <thread>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -63,6 +64,10 @@ TEmulatorProsess::TEmulatorProsess(std::vector<std::string> valg, TEmulatorProgr
 
     int inn[2], ut[2];
     if (pipe(inn) != 0 || pipe(ut) != 0) return;
+    // Only this emulator gets these pipes (its own ends as its standard input
+    // and output, through dup2): not one started later beside it, as
+    // emulator-megler does.
+    for (const int fd : {inn[0], inn[1], ut[0], ut[1]}) fcntl(fd, F_SETFD, FD_CLOEXEC);
     Pid = fork();
     if (Pid == 0) {
 #ifdef __linux__
@@ -81,7 +86,7 @@ TEmulatorProsess::TEmulatorProsess(std::vector<std::string> valg, TEmulatorProgr
     close(ut[1]);
     Inn = inn[1];
     Ut = ut[0];
-    PtySti = LesLinje();
+    PortSti = LesLinje();
 }
 
 TEmulatorProsess::~TEmulatorProsess()
