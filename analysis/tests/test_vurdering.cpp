@@ -581,8 +581,11 @@ TEST(Fargekode, LesesSomFargeEllerBlanding)
     for (const Tilfelle& t : tabell) {
         SCOPED_TRACE(t.tekst);
         int indeks = -1;
-        EXPECT_EQ(LesFargekode(t.tekst, indeks), t.ok);
-        if (t.ok) {
+        const bool lest = LesFargekode(t.tekst, indeks);
+        EXPECT_EQ(lest, t.ok);
+        // The list is read only at an index the reading gave.
+        if (lest && t.ok) {
+            ASSERT_TRUE(indeks >= 0 && indeks < static_cast<int>(Fargekoder.size())) << indeks;
             EXPECT_STREQ(Fargekoder[static_cast<std::size_t>(indeks)].Farge, t.farge);
         }
     }
