@@ -227,8 +227,9 @@ TEST(Vindinger, SkalaenFoerStraffenVarslerOmMaalene)
     EXPECT_FALSE(Har(SammendragLinjer(k, 300, "syntetisk", klassisk), "µ-skala langt fra 1"));
 }
 
-// Both scores tiny: another N that takes a quarter off the score but less
-// than the margin in all suggests nothing; beyond the margin it does. The
+// Both scores tiny: another N whose refit costs next to nothing, far below
+// BedreNAndel of the score, but less than the margin lower in all suggests
+// nothing; beyond the margin it does. The
 // measurement is the model of A with 3 turns, given as 4; a second table
 // of the same material asks for the scale (3/4)², which points to N = 3,
 // and the refit with 3 turns costs next to nothing.
