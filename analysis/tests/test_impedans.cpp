@@ -105,6 +105,8 @@ struct TImpTilfelle {
     std::string Melding;
 };
 
+void PrintTo(const TImpTilfelle& t, std::ostream* ut) { *ut << t.Navn; }
+
 class BeregnImpedansTabell : public ::testing::TestWithParam<TImpTilfelle> {};
 
 TEST_P(BeregnImpedansTabell, Punkt)

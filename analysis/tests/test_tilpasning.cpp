@@ -1,4 +1,5 @@
 #include "relaksasjon.h"
+#include "testnavn.h"
 #include "tilpasning.h"
 #include "touchstone.h"
 
@@ -367,6 +368,8 @@ struct FitTilfelle {
     double tol;
 };
 
+void PrintTo(const FitTilfelle& t, std::ostream* ut) { *ut << AsciiTekst(t.beskrivelse); }
+
 class FitAvEttMateriale : public ::testing::TestWithParam<FitTilfelle> {};
 
 TEST_P(FitAvEttMateriale, GirSkalaOgFeil)
@@ -407,7 +410,8 @@ INSTANTIATE_TEST_SUITE_P(
         FitTilfelle{"× 1,3 uten straff", false, 1.3, 0.0, 1.3, 0.0, 0.0, 1e-3},
         FitTilfelle{"× 2 holdes tilbake", false, 2.0, 0.0, std::exp(XHoldtTilbake),
                     FeilHoldtTilbake, std::expm1(FeilHoldtTilbake), 1e-4},
-        FitTilfelle{"× 2 med ukjente mål", true, 2.0, 0.0, 2.0, 0.0, 0.0, 1e-3}));
+        FitTilfelle{"× 2 med ukjente mål", true, 2.0, 0.0, 2.0, 0.0, 0.0, 1e-3}),
+    [](const auto& info) { return TestNavn({info.param.beskrivelse}); });
 
 TEST(FitAvEttMateriale, EksempletMed2GirAvrundedeTall)
 {

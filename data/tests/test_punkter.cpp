@@ -1,4 +1,5 @@
 #include "punkter.h"
+#include "testnavn.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,16 @@ struct TLesTallTilfelle {
     bool Ok;
     double Verdi;  // when Ok
 };
+
+void PrintTo(const TLesTallTilfelle& t, std::ostream* ut)
+{
+    *ut << "'" << AsciiTekst(t.Tekst) << "' ";
+    if (t.Ok) {
+        *ut << "gir " << TallTekst(t.Verdi);
+    } else {
+        *ut << "avvises";
+    }
+}
 
 class LesTallTest : public ::testing::TestWithParam<TLesTallTilfelle> {};
 
@@ -76,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
         TLesTallTilfelle{"+-5", false, 0},
         TLesTallTilfelle{"5\t0", false, 0},           // only spaces are removed inside
         TLesTallTilfelle{"1\xC2\xA0" "5", false, 0},  // no-break space stays
-        TLesTallTilfelle{"1'000", false, 0}));
+        TLesTallTilfelle{"1'000", false, 0}),
+    [](const auto& info) { return TekstNavn(info.param.Tekst); });
 
 // ---------------------------------------------------------------- FormaterTall
 
@@ -85,6 +97,12 @@ struct TFormatTilfelle {
     int Desimaler;
     std::string Tekst;
 };
+
+void PrintTo(const TFormatTilfelle& t, std::ostream* ut)
+{
+    *ut << TallTekst(t.Verdi) << " med " << t.Desimaler << " desimaler gir '"
+        << AsciiTekst(t.Tekst) << "'";
+}
 
 class FormaterTallTest : public ::testing::TestWithParam<TFormatTilfelle> {};
 
@@ -104,7 +122,11 @@ INSTANTIATE_TEST_SUITE_P(
                       TFormatTilfelle{1234567.891, 2, "1234567,89"},
                       TFormatTilfelle{0.999, 2, "1,00"}, TFormatTilfelle{75.4, 0, "75"},
                       TFormatTilfelle{-0.001, 2, "-0,00"}, TFormatTilfelle{-0.0, 1, "0,0"},
-                      TFormatTilfelle{1e-7, 3, "0,000"}));
+                      TFormatTilfelle{1e-7, 3, "0,000"}),
+    [](const auto& info) {
+        return TekstNavn(TallTekst(info.param.Verdi)) + "_med_" +
+               std::to_string(info.param.Desimaler) + "_desimaler";
+    });
 
 // ---------------------------------------------------------------- FormaterFrekvens
 
@@ -112,6 +134,11 @@ struct TFrekvensTilfelle {
     double Frekvens;
     std::string Tekst;
 };
+
+void PrintTo(const TFrekvensTilfelle& t, std::ostream* ut)
+{
+    *ut << TallTekst(t.Frekvens) << " Hz gir '" << AsciiTekst(t.Tekst) << "'";
+}
 
 class FormaterFrekvensTest : public ::testing::TestWithParam<TFrekvensTilfelle> {};
 
@@ -129,7 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TFrekvensTilfelle{999999.9, "1000,0 kHz"},
                       TFrekvensTilfelle{999999999.9, "1000,000 MHz"},
                       TFrekvensTilfelle{0.0, "0 Hz"}, TFrekvensTilfelle{-5.0, "-5 Hz"},
-                      TFrekvensTilfelle{NaN, "\xE2\x80\x93 Hz"}));
+                      TFrekvensTilfelle{NaN, "\xE2\x80\x93 Hz"}),
+    [](const auto& info) { return TekstNavn(TallTekst(info.param.Frekvens)) + "_Hz"; });
 
 // ---------------------------------------------------------------- SorterPunkter, SlaaSammen
 
@@ -190,6 +218,8 @@ struct TSammenTilfelle {
     std::vector<double> Frekvenser;
     std::vector<double> Merker;
 };
+
+void PrintTo(const TSammenTilfelle& t, std::ostream* ut) { *ut << t.Navn; }
 
 class SlaaSammenTest : public ::testing::TestWithParam<TSammenTilfelle> {};
 

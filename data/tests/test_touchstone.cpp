@@ -1,6 +1,7 @@
 #include "touchstone.h"
 #include "midlertidig_mappe.h"
 #include "navngitt_ror.h"
+#include "testnavn.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,14 @@ struct TForventet {
     std::optional<TKompleks> S21 = std::nullopt;  // empty: a one-port file
     double FSist = 0.0;             // 0: not checked
 };
+
+void PrintTo(const TForventet& f, std::ostream* ut) { *ut << f.Fil; }
+
+// A case by the file it reads: "a.S2P" gives "a_S2P".
+std::string FilNavn(const ::testing::TestParamInfo<TForventet>& info)
+{
+    return TestNavn({info.param.Fil});
+}
 
 void SjekkLesing(const fs::path& sti, const TForventet& f)
 {
@@ -156,11 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
         TForventet{"db.s1p", true, "", 50, 1, 1000, Polar(std::pow(10.0, -6.0206 / 20), 90),
                    std::nullopt},
         TForventet{"cr_linjer.s1p", false, "Ugyldig tall på linje 4: «x»."}),
-    [](const auto& info) {
-        std::string navn;
-        for (char c : info.param.Fil) navn += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-        return navn;
-    });
+    FilNavn);
 
 TEST(LesTouchstone, DbGirOmtrentEnHalvJ)
 {
@@ -439,14 +444,7 @@ TEST_P(Feltfil, Lesing)
     SjekkLesing(Feltfiler / GetParam().Fil, GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Felt, Feltfil, ::testing::ValuesIn(Feltforventninger()),
-                         [](const auto& info) {
-                             std::string navn;
-                             for (char c : info.param.Fil) {
-                                 navn += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                             }
-                             return navn;
-                         });
+INSTANTIATE_TEST_SUITE_P(Felt, Feltfil, ::testing::ValuesIn(Feltforventninger()), FilNavn);
 
 // The folder holds exactly the files with an expected reading, beside their
 // README and the licence texts.

@@ -1,6 +1,7 @@
 #include "material.h"
 #include "midlertidig_mappe.h"
 #include "navngitt_ror.h"
+#include "testnavn.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,8 @@ struct FilTilfelle {
     std::vector<double> mu1;
     std::vector<double> mu2;
 };
+
+void PrintTo(const FilTilfelle& t, std::ostream* ut) { *ut << AsciiTekst(t.beskrivelse); }
 
 class LesMaterialFil : public ::testing::TestWithParam<FilTilfelle> {};
 
@@ -88,7 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "\xC3\x98ks", "", {1e6, 2e6}, {2.5, 3}, {0.25, 4}},
         FilTilfelle{"ugyldige tall og ikke-positive frekvenser hoppes over",
                     "0;1;1\n-5;1;1\n1e6;abc;1\n1e6;1\n1e6;inf;1\n0x10;1;1\n1e6;1;1\n2e6;2;2\n",
-                    "Eksempel B", "", {1e6, 2e6}, {1, 2}, {1, 2}}));
+                    "Eksempel B", "", {1e6, 2e6}, {1, 2}, {1, 2}}),
+    [](const auto& info) { return TestNavn({info.param.beskrivelse}); });
 
 TEST(LesMaterial, EnDataradAvvises)
 {
