@@ -253,7 +253,9 @@ TEST(Vindinger, MindreEnnMarginenLavereForeslaarIngenting)
         Vurder(punkter, s, resultater, 1, o, v);
         ASSERT_TRUE(v.HarSvar);
         EXPECT_EQ(v.ForeslaattN, t.forslag);
-        if (t.forslag != 0) EXPECT_LT(v.ForeslaattKostnad, 1e-3);
+        if (t.forslag != 0) {
+            EXPECT_LT(v.ForeslaattKostnad, 1e-3);
+        }
     }
 }
 

@@ -86,7 +86,9 @@ TEST(Paalitelighet, SammeFroGirSammeSamling)
         const TPunkter p = SyntetiserProeve(a[i], 1);
         const TPunkter q = SyntetiserProeve(a[i], 1);
         ASSERT_EQ(p.size(), q.size());
-        if (!p.empty()) EXPECT_EQ(p.back().S11, q.back().S11);
+        if (!p.empty()) {
+            EXPECT_EQ(p.back().S11, q.back().S11);
+        }
     }
     EXPECT_TRUE(ulik);
 }
