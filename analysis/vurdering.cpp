@@ -173,11 +173,16 @@ void SjekkVindinger(const TZPunkter& punkter, const TSammendrag& s,
     std::vector<int> vanlige = {n + 1, 2 * n};
     if (n > 1) vanlige.push_back(n - 1);
     if (n % 2 == 0) vanlige.push_back(n / 2);
-    // A scale s points to N' when it lies within a factor VindingToleranse
-    // of (N'/N)².
-    auto peker = [n](double skala, int nn) {
-        return std::fabs(std::log(skala) - 2.0 * std::log(static_cast<double>(nn) / n)) <=
-               std::log(VindingToleranse);
+    auto erVanlig = [&vanlige](int nn) {
+        return std::find(vanlige.begin(), vanlige.end(), nn) != vanlige.end();
+    };
+    // How far (in ln) a scale s found with N lies from the level (N'/N)²
+    // that N' would ask for; s points to N' within a factor VindingToleranse.
+    auto nivaaAvvik = [n](double skala, int nn) {
+        return std::fabs(std::log(skala) - 2.0 * std::log(static_cast<double>(nn) / n));
+    };
+    auto peker = [&nivaaAvvik](double skala, int nn) {
+        return nivaaAvvik(skala, nn) <= std::log(VindingToleranse);
     };
     std::vector<int> forslag;
     auto foreslaa = [&forslag](int nn) {
@@ -238,18 +243,13 @@ void SjekkVindinger(const TZPunkter& punkter, const TSammendrag& s,
     }
     auto likeGod = [&](std::size_t i) {
         if (alle[i].P <= alle[besteI].P + BedreNMargin) return true;
-        if (!KlartBedre(alle[i].P, poeng)) return false;
-        const double nn = forslag[i];
-        return std::isfinite(besteSkala) &&
-               std::fabs(std::log(besteSkala) - 2.0 * std::log(nn / n)) <=
-                   std::log(VindingSkalaToleranse);
+        return KlartBedre(alle[i].P, poeng) && std::isfinite(besteSkala) &&
+               nivaaAvvik(besteSkala, forslag[i]) <= std::log(VindingSkalaToleranse);
     };
     std::size_t valgtI = besteI;
     for (std::size_t i = 0; i < forslag.size(); ++i) {
-        const bool vanlig = std::find(vanlige.begin(), vanlige.end(), forslag[i]) != vanlige.end();
-        const bool valgtVanlig =
-            std::find(vanlige.begin(), vanlige.end(), forslag[valgtI]) != vanlige.end();
-        if (vanlig && likeGod(i) && (!valgtVanlig || alle[i].P < alle[valgtI].P)) valgtI = i;
+        if (!erVanlig(forslag[i]) || !likeGod(i)) continue;
+        if (!erVanlig(forslag[valgtI]) || alle[i].P < alle[valgtI].P) valgtI = i;
     }
     const int valgt = forslag[valgtI];
     const TMaterial* vinner = alle[valgtI].Beste;

@@ -131,8 +131,10 @@ inline constexpr double VindingResonansAndel = 0.5;
 // Another N' explains the measurement clearly better when its score is at
 // most BedreNAndel of the score with the given turns, and lower by at
 // least BedreNMargin (set on the calibration ensemble for at most 1 % false
-// suggestions with the right N). Of the counts that do, a usual miscount
-// within BedreNMargin of the best is taken before the others.
+// suggestions with the right N). A usual miscount is taken before the
+// best of them when it lies within BedreNMargin of it, or when it too is
+// clearly better and the best count's material would have with it a level
+// inside VindingSkalaToleranse.
 inline constexpr std::size_t VindingKilder = 5;
 inline constexpr double VindingToleranse = 1.5;
 inline constexpr std::size_t VindingUtvalg = 12;
