@@ -230,6 +230,11 @@ bool TolkOppgitt(const std::string& tekst, const TMaterialer& materialer, const 
     return false;
 }
 
+std::string OppgittTekst(const TOppgitt& o)
+{
+    return o.Del.empty() ? o.Familie : o.Del + " (" + o.Familie + ")";
+}
+
 std::vector<std::string> OppgittValg(const TMaterialer& materialer, const TKjerner& kjerner)
 {
     std::vector<std::string> valg = Familier(materialer);
@@ -401,7 +406,8 @@ TKompleks UtenCp(const TZPunkt& p, double cpPF)
 // (+inf where X is not positive), smoothed by a running median of five.
 struct TTapPunkt {
     double F = 0.0;
-    double LnQ = 0.0;  // ln(R/X)
+    double LnQ = 0.0;   // ln(R/X)
+    double AbsZ = 0.0;  // |Z| as measured
 };
 
 std::vector<TTapPunkt> Tapspunkter(const TZPunkter& punkter, double cpPF)
@@ -414,7 +420,7 @@ std::vector<TTapPunkt> Tapspunkter(const TZPunkter& punkter, double cpPF)
         if (z.imag() > 0.0) {
             lnq = z.real() > 0.0 ? std::log(z.real() / z.imag()) : -50.0;
         }
-        raa.push_back({p.Frekvens, lnq});
+        raa.push_back({p.Frekvens, lnq, Modulus(p.Z)});
     }
     std::vector<TTapPunkt> glatt = raa;
     for (std::size_t i = 0; i < raa.size(); ++i) {
@@ -479,8 +485,9 @@ double ForsteTap(const TMaterial& t, bool over, double deltaL, double l0Skala)
     return NaN;
 }
 
-// The factors of level a miscount or a wrong dimension gives, with the
-// turns that give it (0 for a dimension).
+// The factors of level a miscount gives (or dimensions wrong by as much),
+// with the turns that give it: the turns the analysis suggests, N ± 1, 2N
+// and N/2.
 struct TForklaring {
     double Faktor;
     int N;
@@ -499,21 +506,14 @@ std::vector<TForklaring> Forklaringer(const TAnalyseOppsett& o, const TVurdering
         const double faktor = (static_cast<double>(nn) / n) * (static_cast<double>(nn) / n);
         f.push_back({faktor, nn,
                      "som med " + std::to_string(nn) + " vindinger i stedet for " +
-                         std::to_string(n)});
+                         std::to_string(n) + " (eller feil m\xC3\xA5l)"});
     };
     if (v.ForeslaattN > 0) legg_til(v.ForeslaattN);
     legg_til(n + 1);
     legg_til(n - 1);
     legg_til(2 * n);
     if (n % 2 == 0) legg_til(n / 2);
-    f.push_back({2.0, 0, "som med dobbel h\xC3\xB8yde (to kjerner stablet)"});
-    f.push_back({0.5, 0, "som med halv h\xC3\xB8yde (\xC3\xA9n kjerne av en stabel p\xC3\xA5 to)"});
     return f;
-}
-
-std::string FamilieTekst(const TOppgitt& o)
-{
-    return o.Del.empty() ? o.Familie : o.Del + " (" + o.Familie + ")";
 }
 
 // The short name of a family for "ikke med 43".
@@ -527,7 +527,7 @@ void SjekkKjerne(const TPunkter& punkter, const TAnalyseOppsett& o, const TAnaly
 {
     s = TSjekk{};
     s.Familie = oppgitt.Familie;
-    s.Oppgitt = FamilieTekst(oppgitt);
+    s.Oppgitt = OppgittTekst(oppgitt);
     s.TempC = valg.TempC;
     const auto avslutt = [&](TDom dom, const std::string& grunn) {
         s.Dom = dom;
@@ -539,15 +539,15 @@ void SjekkKjerne(const TPunkter& punkter, const TAnalyseOppsett& o, const TAnaly
     };
 
     if (oppgitt.Tabeller.empty()) return avslutt(dmUavklart, "ingen tabell for materialet");
+    if (!ShuntMerknad(punkter, o.Maate).empty()) {
+        return avslutt(dmUavklart, "m\xC3\xA5lingen motsier m\xC3\xA5lem\xC3\xA5ten (den ser ut "
+                                   "som en S21 shunt-m\xC3\xA5ling)");
+    }
     if (!k.GyldigeMaal) return avslutt(dmUavklart, "kjernens m\xC3\xA5l er ugyldige");
     if (k.ZPunkter.empty() || k.Sammendrag.AntIAnalyse < MinPunkterForSvar) {
         return avslutt(dmUavklart, "for f\xC3\xA5 punkter i analysen");
     }
     if (k.Vurdering.ForLiteData) return avslutt(dmUavklart, k.Vurdering.ForLiteDataGrunn);
-    if (!ShuntMerknad(punkter, o.Maate).empty()) {
-        return avslutt(dmUavklart, "m\xC3\xA5lingen motsier m\xC3\xA5lem\xC3\xA5ten (den ser ut "
-                                   "som en S21 shunt-m\xC3\xA5ling)");
-    }
 
     TSjekkGrunnlag g;
     g.Punkter = &k.ZPunkter;
@@ -600,7 +600,14 @@ void SjekkKjerne(const TPunkter& punkter, const TAnalyseOppsett& o, const TAnaly
     // shift within the band fits does it come from the best shift at all
     // (where the measurement covers only the dispersion, level and shift
     // trade against each other).
-    const bool formIBandet = iBandet && iBandet->BesteIBandet.Feil <= SjekkMaksFormfeil;
+    // (The shape limit grows with the share of the inductance that unknown
+    // leads may make up, since they bend the shape by about that share.)
+    const auto formgrense = [&](const TTabellTreff& tt, double skala) {
+        return std::hypot(SjekkMaksFormfeil,
+                          std::log1p(LedningsAndel(deltaL, g.L0 * skala, KatalogMuI(*tt.Tabell))));
+    };
+    const bool formIBandet =
+        iBandet && iBandet->BesteIBandet.Feil <= formgrense(*iBandet, iBandet->BesteIBandet.Skala);
     const TTabellTreff* nivaa = formIBandet ? iBandet : beste;
     const TSkiftTreff& nivaaTreff = formIBandet ? iBandet->BesteIBandet : beste->Beste;
     s.Tabell = nivaa->Tabell;
@@ -609,6 +616,9 @@ void SjekkKjerne(const TPunkter& punkter, const TAnalyseOppsett& o, const TAnaly
     // The winding's inductance per unit µ as the fit scales it (with unknown
     // dimensions L0 is a nominal 1 nH and the scale makes up the rest).
     const double l0Skala = g.L0 * skala;
+
+    // The share of the winding's inductance unknown leads may make up.
+    const double andelLedning = LedningsAndel(deltaL, l0Skala, KatalogMuI(*nivaa->Tabell));
 
     std::vector<std::string> ikkeVurdert;
     bool nivaaVurdert = false;
@@ -630,17 +640,19 @@ void SjekkKjerne(const TPunkter& punkter, const TAnalyseOppsett& o, const TAnaly
         const double l0 = BeregnL0(o.KjerneMaal);
         const double ledning = l0 > 0.0 ? deltaL / l0 : 0.0;
         n.Fra = n.Nominelt * (1.0 - t.ToleranseUnder) / a;
-        n.Til = n.Nominelt * (1.0 + t.ToleranseOver) * a + ledning;
-        if (ledning > n.Nominelt * (1.0 + t.ToleranseOver)) {
+        n.Til = (n.Nominelt * (1.0 + t.ToleranseOver) + ledning) * a;
+        n.Innenfor = Innenfor(n.Maalt, n.Fra, n.Til);
+        SettTekst(n);
+        if (std::fabs(tempFaktor - 1.0) > 1e-12) {
+            n.Tekst += " (ved " + FormaterKort(valg.TempC, 1) + " \xC2\xB0" "C)";
+        }
+        s.Kriterier.push_back(n);
+        // Inside only because leads could double the level: that proves
+        // nothing.
+        if (n.Innenfor && ledning > n.Nominelt * (1.0 + t.ToleranseOver)) {
             ikkeVurdert.push_back("tilledningene kan utgj\xC3\xB8re det meste av niv\xC3\xA5" "et "
                                   "(oppgi Ls eller vikle flere vindinger)");
         } else {
-            n.Innenfor = Innenfor(n.Maalt, n.Fra, n.Til);
-            SettTekst(n);
-            if (std::fabs(tempFaktor - 1.0) > 1e-12) {
-                n.Tekst += " (ved " + FormaterKort(valg.TempC, 1) + " \xC2\xB0" "C)";
-            }
-            s.Kriterier.push_back(n);
             nivaaVurdert = true;
         }
     } else {
@@ -650,7 +662,13 @@ void SjekkKjerne(const TPunkter& punkter, const TAnalyseOppsett& o, const TAnaly
     // R = X and the loss tangent, measured with the stray capacitance of
     // the claimed table's fit taken out, up to half the winding's
     // self-resonance (beyond it the capacitance decides R/X).
-    const double cp = std::isfinite(nivaaTreff.CpPF) ? nivaaTreff.CpPF : 0.0;
+    // When the claimed tables do not fit, their capacitance means nothing:
+    // the analysis' best fit's is taken.
+    double cp = formIBandet && std::isfinite(nivaaTreff.CpPF) ? nivaaTreff.CpPF : NaN;
+    if (!std::isfinite(cp) && !k.Resultater.empty() && std::isfinite(k.Resultater[0].CpPF)) {
+        cp = k.Resultater[0].CpPF;
+    }
+    if (!std::isfinite(cp)) cp = 0.0;
     std::vector<TTapPunkt> tap = Tapspunkter(k.ZPunkter, cp);
     if (std::isfinite(k.Sammendrag.FResonans)) {
         const double grense = SjekkResonansAndel * k.Sammendrag.FResonans;
@@ -686,7 +704,7 @@ void SjekkKjerne(const TPunkter& punkter, const TAnalyseOppsett& o, const TAnaly
                 // that it is not within the table's range.
                 const bool anslag = TapAnslag(t);
                 const double a = anslag ? NaN : ForsteTap(t, false, 0.0, 0.0);
-                const double b = anslag ? NaN : ForsteTap(t, true, deltaL, l0Skala);
+                const double b = anslag ? NaN : ForsteTap(t, true, RobustDeltaLFor(o), l0Skala);
                 fra = std::min(fra, std::isfinite(a) ? a : top);
                 til = std::max(til, std::isfinite(b) ? b : std::numeric_limits<double>::infinity());
             }
@@ -716,10 +734,11 @@ void SjekkKjerne(const TPunkter& punkter, const TAnalyseOppsett& o, const TAnaly
         if (til > fra * 1.5) {
             for (const double andel : {0.2, 0.5, 0.8}) {
                 const double f = std::exp(std::log(fra) + andel * std::log(til / fra));
-                std::vector<double> naer;
+                std::vector<double> naer, absZ;
                 for (const TTapPunkt& p : tap) {
                     if (std::fabs(std::log10(p.F / f)) <= 0.05 && std::isfinite(p.LnQ)) {
                         naer.push_back(p.LnQ);
+                        absZ.push_back(p.AbsZ);
                     }
                 }
                 if (naer.size() < 3) continue;
@@ -745,8 +764,10 @@ void SjekkKjerne(const TPunkter& punkter, const TAnalyseOppsett& o, const TAnaly
                 t.Nominelt = TapVed(*nivaa->Tabell, f, 1.0);
                 // Leads in series lower the measured R/X.
                 const double andelL = LedningsAndel(deltaL, l0Skala, mu1);
-                t.Fra = std::tan(std::max(dMin - FaseMargin(f), 0.0)) / (1.0 + andelL);
-                t.Til = std::tan(std::min(dMax + FaseMargin(f), Pi / 2.0 - 0.01));
+                const double stoy = SjekkRStoyOhm / Median(absZ, absZ.size());
+                t.Fra = std::max(std::tan(std::max(dMin - FaseMargin(f), 0.0)) / (1.0 + andelL) - stoy,
+                                 0.0);
+                t.Til = std::tan(std::min(dMax + FaseMargin(f), Pi / 2.0 - 0.01)) + stoy;
                 t.Innenfor = Innenfor(t.Maalt, t.Fra, t.Til);
                 SettTekst(t);
                 s.Kriterier.push_back(t);
@@ -762,7 +783,7 @@ void SjekkKjerne(const TPunkter& punkter, const TAnalyseOppsett& o, const TAnaly
         f.Maalt = iBandet->BesteIBandet.Feil;
         f.Nominelt = 0.0;
         f.Fra = NaN;
-        f.Til = SjekkMaksFormfeil;
+        f.Til = formgrense(*iBandet, iBandet->BesteIBandet.Skala);
         f.Innenfor = f.Maalt <= f.Til;
         f.Tekst = "kurveform: avvik " + Tre(f.Maalt) + " mot " + iBandet->Tabell->Navn +
                   " (h\xC3\xB8yst " + Tre(f.Til) + "): " + (f.Innenfor ? "innenfor" : "utenfor");
@@ -796,13 +817,12 @@ void SjekkKjerne(const TPunkter& punkter, const TAnalyseOppsett& o, const TAnaly
     // Leads that may make up a good part of the inductance raise the level,
     // lower R/X and bend the shape: such deviations are not held against
     // the core.
-    const double andelLedning =
-        LedningsAndel(deltaL, l0Skala, KatalogMuI(*nivaa->Tabell));
     if (andelLedning >= SjekkLedningAndel) {
         // A level read from a shape the leads have bent says nothing either.
-        const bool formUtenfor = std::any_of(utenfor.begin(), utenfor.end(), [](const TKriterium* kr) {
-            return kr->Slag == ksKurveform;
-        });
+        const bool formUtenfor = std::any_of(
+            s.Kriterier.begin(), s.Kriterier.end(), [](const TKriterium& kr) {
+                return kr.Slag == ksKurveform && !(kr.Maalt <= SjekkMaksFormfeil);
+            });
         bool ledningene = true;
         for (const TKriterium* kr : utenfor) {
             const bool over = std::isfinite(kr->Til) && kr->Maalt > kr->Til;
@@ -825,8 +845,14 @@ void SjekkKjerne(const TPunkter& punkter, const TAnalyseOppsett& o, const TAnaly
         const double r = n.Maalt / n.Nominelt;
         const std::vector<TForklaring> forklaringer = Forklaringer(o, k.Vurdering);
         const TForklaring* best = nullptr;
+        // A factor explains the level when it is larger than the makers'
+        // tolerance can be told from, and the level without it lies within
+        // the maker's own tolerance.
+        const double under = n.Nominelt * (1.0 - s.Tabell->ToleranseUnder);
+        const double over = n.Nominelt * (1.0 + s.Tabell->ToleranseOver);
         for (const TForklaring& f : forklaringer) {
-            if (!Innenfor(n.Maalt / f.Faktor, n.Fra, n.Til)) continue;
+            if (std::fabs(std::log(f.Faktor)) < std::log(SjekkMinForklaring)) continue;
+            if (!Innenfor(n.Maalt / f.Faktor, under, over)) continue;
             if (!best || std::fabs(std::log(r / f.Faktor)) < std::fabs(std::log(r / best->Faktor))) {
                 best = &f;
             }
@@ -875,6 +901,14 @@ void SjekkKjerne(const TPunkter& punkter, const TAnalyseOppsett& o, const TAnaly
         grunn += "; passer med " + s.PasserMed + ", ikke med " + Kortnavn(oppgitt.Familie);
     }
     return avslutt(dmStemmerIkke, grunn);
+}
+
+void SjekkPunkter(const TPunkter& punkter, const TAnalyseOppsett& oppsett,
+                  const TMaterialer& materialer, const TOppgitt& oppgitt, const TSjekkValg& valg,
+                  TAnalyseKjoring& kjoring, TSjekk& sjekk)
+{
+    KjorAnalyse(punkter, oppsett, materialer, kjoring);
+    SjekkKjerne(punkter, oppsett, kjoring, materialer, oppgitt, valg, sjekk);
 }
 
 std::vector<std::string> KriterieLinjer(const TSjekk& s)

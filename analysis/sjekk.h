@@ -40,6 +40,10 @@ struct TOppgitt {
 bool TolkOppgitt(const std::string& tekst, const TMaterialer& materialer, const TKjerner& kjerner,
                  TOppgitt& oppgitt, std::string& feil);
 
+// The claim as the texts give it: the part with its family
+// ("FT-240-43 (Fair-Rite 43)"), or the family.
+std::string OppgittTekst(const TOppgitt& oppgitt);
+
 // The names a claim can be picked from: every family of the library, then
 // the parts of the core list (each core with the usual mixes its remark
 // names that the library holds: "FT-240-43", "T-37-2").
@@ -65,10 +69,16 @@ inline constexpr double SjekkResonansAndel = 0.5;
 //   deviation from its table may show (radians) at R = X and in the loss
 //   tangent;
 inline constexpr double SjekkFrekvensFaktor = 1.13;
-inline constexpr double SjekkFaseMargin = 0.15;
+inline constexpr double SjekkFaseMargin = 0.17;
 // - and the phase an uncorrected reference plane of this length (ps, one
 //   way, twice for a reflection) adds, growing with frequency;
 inline constexpr double SjekkReferanseplanPS = 20.0;
+// - the analyser's noise in R (ohm: 2·Z0·ΔS with a trace noise ΔS of 2e-3),
+//   which moves the measured loss tangent by its share of |Z|;
+inline constexpr double SjekkRStoyOhm = 0.2;
+// - the least factor of level a miscount or a wrong dimension is named for
+//   (a smaller one cannot be told from the makers' tolerance);
+inline constexpr double SjekkMinForklaring = 1.5;
 // - the largest shape error (the robust fit's weighted RMS of the log-
 //   magnitude and phase errors, with level, capacitance and dispersion free
 //   within the band) a core of the mix shows against its tables.
@@ -133,6 +143,12 @@ struct TSjekk {
 void SjekkKjerne(const TPunkter& punkter, const TAnalyseOppsett& oppsett,
                  const TAnalyseKjoring& kjoring, const TMaterialer& materialer,
                  const TOppgitt& oppgitt, const TSjekkValg& valg, TSjekk& sjekk);
+
+// Analyses `punkter` with `oppsett` (KjorAnalyse) into `kjoring` and checks
+// them against the claim.
+void SjekkPunkter(const TPunkter& punkter, const TAnalyseOppsett& oppsett,
+                  const TMaterialer& materialer, const TOppgitt& oppgitt, const TSjekkValg& valg,
+                  TAnalyseKjoring& kjoring, TSjekk& sjekk);
 
 // The criteria as text lines, one each ("µi 790 (nominelt 816, 581–1058): innenfor").
 std::vector<std::string> KriterieLinjer(const TSjekk& sjekk);

@@ -5,8 +5,6 @@
 #include "skillbarhet.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <random>
 
 void TDomTelling::Tell(TDom dom)
@@ -76,12 +74,6 @@ void VurderOppgitt(const std::vector<TProeve>& proever, const TMaterialer& bibli
             else if (ErTilsvarende(krav[j], p.Familie, bibliotek)) kl.Tilsvarende.Tell(s.Dom);
             else kl.Annen.Tell(s.Dom);
             rater.Par[{krav[j], p.Familie}].Tell(s.Dom);
-            if (static FILE* csv = std::getenv("KJF_CSV") ? std::fopen(std::getenv("KJF_CSV"), "w") : nullptr; csv) {
-                std::fprintf(csv, "%zu;%s;%s;%s;%d;%d;%g;%g;%d;%g;%g", i, p.Material->Type.c_str(), p.Familie.c_str(), krav[j].c_str(), j == 0, (int)s.Dom, p.MuSkala, BeregnL0(p.Sann)/BeregnL0(p.Maalt), p.Sann.N, p.LsNH, KatalogMuI(*p.Material));
-                for (const TKriterium& kr : s.Kriterier) std::fprintf(csv, ";%d:%g:%g:%g:%g:%d", (int)kr.Slag, kr.Maalt, kr.Nominelt, kr.Fra, kr.Til, kr.Innenfor);
-                std::fprintf(csv, "\n");
-                std::fflush(csv);
-            }
             if ((j == 0) != (s.Dom == dmStemmer)) {
                 std::string linje = "#" + std::to_string(i) + " " + p.Material->Navn + " N=" +
                                     std::to_string(p.Sann.N) + " s=" + FormaterTall(p.MuSkala, 2) +
