@@ -54,6 +54,97 @@ void LeggTilMaaleRaad(const TAnalyseOppsett& oppsett, TAnalyseKjoring& k)
     m += raad + "\r\n";
 }
 
+namespace {
+
+struct TViklingTall {
+    int Konvertert = 0;
+    int NegativR = 0;
+    int Lave = 0;        // the lowest fifth of the converted points
+    int NegativXLave = 0;
+};
+
+// Below this |Z| (ohm) the sign of X is within the trace noise of a
+// NanoVNA-class analyser (10 × NegativRGulv).
+constexpr double ViklingZGulv = 10.0 * NegativRGulv;
+
+bool Telles(const TZPunkt& p)
+{
+    return std::isfinite(p.Z.real()) && std::isfinite(p.Z.imag()) && Modulus(p.Z) >= ViklingZGulv;
+}
+
+TViklingTall TellVikling(const TZPunkter& punkter)
+{
+    TViklingTall t;
+    for (const TZPunkt& p : punkter) {
+        if (Telles(p)) ++t.Konvertert;
+    }
+    const int lave = t.Konvertert / 5;
+    int i = 0;
+    for (const TZPunkt& p : punkter) {
+        if (!Telles(p)) continue;
+        if (p.Z.real() < -NegativRToleranse(Modulus(p.Z))) ++t.NegativR;
+        if (i++ < lave) {
+            ++t.Lave;
+            if (p.Z.imag() < 0.0) ++t.NegativXLave;
+        }
+    }
+    return t;
+}
+
+bool Mulig(const TViklingTall& t)
+{
+    if (t.Konvertert < MinPunkterForSvar) return true;
+    if (static_cast<double>(t.NegativR) >= MaksAndelNegativR * t.Konvertert) return false;
+    return !(t.Lave >= 2 && 2 * t.NegativXLave > t.Lave);
+}
+
+}  // namespace
+
+bool MuligVikling(const TZPunkter& punkter)
+{
+    return Mulig(TellVikling(punkter));
+}
+
+void SjekkMaaten(const TPunkter& punkter, const TAnalyseOppsett& o, TAnalyseKjoring& k)
+{
+    const TViklingTall t = TellVikling(k.ZPunkter);
+    if (Mulig(t)) return;
+    TVurdering& v = k.Vurdering;
+    v.MaateMotsagt = true;
+    const std::string maate = MaalemaateTekster[static_cast<std::size_t>(MaateFraIndeks(o.Maate))];
+    if (t.Lave >= 2 && 2 * t.NegativXLave > t.Lave) {
+        v.MaateGrunn = "med målemåten «" + maate + "» er reaktansen negativ (µ' < 0) i " +
+                       std::to_string(t.NegativXLave) + " av de " + std::to_string(t.Lave) +
+                       " laveste punktene, og en vikling er induktiv under egenresonansen";
+    } else {
+        v.MaateGrunn = "med målemåten «" + maate + "» er R negativ i " +
+                       std::to_string(t.NegativR) + " av " + std::to_string(t.Konvertert) +
+                       " punkter";
+    }
+    bool harS11 = false, harS21 = false;
+    for (const TPunkt& p : punkter) {
+        harS11 = harS11 || p.HarS11;
+        harS21 = harS21 || p.HarS21;
+    }
+    for (const TMaalemaate m : {mmS21Serie, mmS21Shunt, mmS11Refleksjon, mmS11SerieLast}) {
+        if (m == o.Maate) continue;
+        const bool s21 = m == mmS21Serie || m == mmS21Shunt;
+        if (s21 ? !harS21 : !harS11) continue;
+        TAnalyseOppsett annen = o;
+        annen.Maate = m;
+        std::string melding;
+        TZPunkter z;
+        BeregnImpedans(punkter, annen, melding, z);
+        const TViklingTall a = TellVikling(z);
+        if (a.Konvertert >= MinPunkterForSvar && Mulig(a)) v.MaaterSomPasser.push_back(m);
+    }
+    v.ForLiteData = true;
+    v.ForLiteDataGrunn = v.MaateGrunn;
+    v.Sikkerhet = skIngen;
+    v.ForeslaattN = 0;
+    v.VedForeslaattN = TSvarVedN{};
+}
+
 void KjorAnalyse(const TPunkter& punkter, const TAnalyseOppsett& oppsett,
                  const TMaterialer& materialer, TAnalyseKjoring& k)
 {
@@ -87,8 +178,17 @@ void KjorAnalyse(const TPunkter& punkter, const TAnalyseOppsett& oppsett,
         if (KandidatForFarge(*m, oppsett.Fargekode)) kandidater.push_back(m.get());
     }
     TilpassMaterialer(k.ZPunkter, kandidater, oppsett, k.Resultater);
-    if (oppsett.Robust) k.AntIkkeSkillbare = AntallIkkeSkillbare(k.Resultater);
-    Vurder(k.ZPunkter, k.Sammendrag, k.Resultater, k.AntIkkeSkillbare, oppsett, k.Vurdering);
+    Vurder(k.ZPunkter, k.Sammendrag, k.Resultater, oppsett, k.Vurdering);
+    k.AntIkkeSkillbare = k.Vurdering.AntISettet;
+    // A colour code that no material of its mix fits: the answer without it.
+    if (oppsett.Fargekode > 0 && k.Vurdering.FargeIBiblioteket && k.Vurdering.FargeMotsies) {
+        TAnalyseOppsett uten = oppsett;
+        uten.Fargekode = 0;
+        KjorAnalyse(punkter, uten, materialer, k);
+        k.Vurdering.FargeUtenTreff = oppsett.Fargekode;
+        return;
+    }
+    SjekkMaaten(punkter, oppsett, k);
     const std::string tilledning = TilledningsMerknad(k.ZPunkter, oppsett);
     if (!tilledning.empty()) k.Sammendrag.Merknader += tilledning + "\r\n";
     for (const std::string& linje : k.Vurdering.Merknader) {

@@ -597,13 +597,14 @@ void TilpassMaterialer(const TZPunkter& punkter, const std::vector<const TMateri
     }
 }
 
-int AntallIkkeSkillbare(const TResultater& resultater)
+int AntallISettet(const TResultater& resultater, double q)
 {
     if (resultater.empty() || std::isnan(resultater[0].Feil) ||
         !std::isfinite(resultater[0].Kostnad)) {
         return 0;
     }
-    const double grense = IkkeSkillbarFaktor * resultater[0].Kostnad + IkkeSkillbarTillegg;
+    const double beste = resultater[0].Kostnad;
+    const double grense = beste + q * (beste + SettKappa);
     int antall = 0;
     for (const TResultat& r : resultater) {
         if (std::isnan(r.Feil) || !(r.Kostnad <= grense)) break;

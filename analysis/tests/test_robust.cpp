@@ -402,17 +402,20 @@ TEST(IkkeSkillbare, KostnadInntil14GangerBestePluss004)
         {{}, 0},
         {{Inf, Inf}, 0},
         {{0.10}, 1},
-        // Limit 1.4·0.1 + 0.04 = 0.18.
-        {{0.10, 0.179, 0.1805, 0.2}, 2},
-        {{0.10, 0.12, 0.15, 0.179, Inf}, 4},
-        // Limit 1.4·0.5 + 0.04 = 0.74.
-        {{0.5, 0.6, 0.7, 0.739, 0.741}, 4},
-        // Only the absolute term for an exact best fit.
-        {{0.0, 0.039, 0.041}, 2},
+        // q = 0,5: limit 0,1 + 0,5·(0,1 + 0,2) = 0,25.
+        {{0.10, 0.249, 0.2505, 0.3}, 2},
+        {{0.10, 0.12, 0.15, 0.249, Inf}, 4},
+        // Limit 0,5 + 0,5·0,7 = 0,85.
+        {{0.5, 0.6, 0.7, 0.849, 0.851}, 4},
+        // Only the κ term for an exact best fit: 0,5·0,2 = 0,1.
+        {{0.0, 0.099, 0.101}, 2},
     };
     for (const auto& t : tabell) {
-        EXPECT_EQ(AntallIkkeSkillbare(res(t.kostnader)), t.antall) << t.kostnader.size();
+        EXPECT_EQ(AntallISettet(res(t.kostnader), 0.5), t.antall) << t.kostnader.size();
     }
+    // A larger q holds more.
+    EXPECT_EQ(AntallISettet(res({0.10, 0.3, 0.5}), 0.5), 1);
+    EXPECT_EQ(AntallISettet(res({0.10, 0.3, 0.5}), 1.4), 3);
 }
 
 TEST(IkkeSkillbare, KjoringTellerBareMedRobust)

@@ -250,7 +250,7 @@ TEST(Vindinger, MindreEnnMarginenLavereForeslaarIngenting)
         const TResultater resultater = {TilpassetResultat(*a, t.kostnad, t.kostnad, 0.0, 1.0),
                                         TilpassetResultat(*b, 0.02, 0.05, 0.0, 0.5625)};
         TVurdering v;
-        Vurder(punkter, s, resultater, 1, o, v);
+        Vurder(punkter, s, resultater, o, v);
         ASSERT_TRUE(v.HarSvar);
         EXPECT_EQ(v.ForeslaattN, t.forslag);
         if (t.forslag != 0) {
@@ -543,7 +543,7 @@ TEST(Sikkerhet, CpPaaGrensenSenkerEttTrinnOgIkkeUnderSvak)
         TResultater resultater = {TilpassetResultat(*a, 0.1, 0.1, t.cpPF)};
         if (t.rival > 0.0) resultater.push_back(TilpassetResultat(*b, 0.1 * t.rival, 0.1 * t.rival, 0.0));
         TVurdering v;
-        Vurder(punkter, s, resultater, 1, o, v);
+        Vurder(punkter, s, resultater, o, v);
         ASSERT_TRUE(v.HarSvar);
         EXPECT_EQ(v.Grunnlag, t.grunnlag);
         EXPECT_EQ(v.CpPaaGrensen, t.cpPF >= 0.99 * o.CpMaks);

@@ -64,15 +64,35 @@ TAnalyseOppsett ProeveOppsett(const TProeve& proeve, TProeveModus modus, int n);
 struct TProeveUtfall {
     bool HarSvar = false;
     TSikkerhet Sikkerhet = skIngen;
+    bool RiktigSvar = false;     // the truth is the named family or an equivalent of it
     bool RiktigFamilie = false;  // the named family is the truth
-    bool FamilieISettet = false; // the truth's family is among S (or first)
+    bool FamilieISettet = false; // the truth's family, or an equivalent of it, is in the set
+    int Settstorrelse = 0;       // the families of the set
+    // For the calibration of the set: whether the leads may be a large part
+    // of the measurement (TilledningUkjent), and the truth's score, the
+    // least (cost − best)/(best + SettKappa) of its family and its
+    // equivalents (+inf when none of them was fitted).
+    bool Tilledning = false;
+    double Poeng = 0.0;
 };
 
-// The counts of one grade.
+// Whether the truth (the family of `sann`, or an equivalent of it) is
+// `familie`, among the materials of the library.
+bool SannEllerTilsvarende(const TMaterial& sann, const std::string& familie,
+                          const TMaterialer& bibliotek);
+
+// The outcome of a case analysed as `k`, its truth `sann`.
+TProeveUtfall Utfall(const TAnalyseKjoring& k, const TMaterial& sann, const TMaterialer& bibliotek);
+
+// The counts of one grade: cases, right answers (the family or an
+// equivalent), right families, the truth in the set, and the sum of the
+// set sizes.
 struct TGradTelling {
     int Antall = 0;
     int Riktig = 0;
+    int RiktigFamilie = 0;
     int ISettet = 0;
+    int SumSett = 0;
 };
 
 // The reliability of one mode: per grade, and the turn check.
@@ -105,3 +125,16 @@ void VurderProever(const std::vector<TProeve>& proever, const TMaterialer& bibli
 // The reliability table as text lines.
 std::vector<std::string> PaalitelighetRapport(const TPaalitelighet (&utfall)[AntProeveModi],
                                               int antall, std::uint32_t fro);
+
+// The calibration of the prediction set: per mode and per lead group (the
+// leads may be a large part of the measurement, or not) the q of
+// AntallISettet that holds the truth or an equivalent in `dekning` of the
+// cases with an answer (split conformal prediction: the ⌈(n + 1)·dekning⌉-th
+// smallest score of n calibration cases), from the cases of every seed.
+struct TSettKalibrering {
+    double Q[AntProeveModi][2] = {};  // [mode][lead group]
+    int Antall[AntProeveModi][2] = {};
+};
+TSettKalibrering KalibrerSett(const TMaterialer& bibliotek, int antall,
+                              const std::vector<std::uint32_t>& fro, double dekning);
+std::vector<std::string> SettKalibreringRapport(const TSettKalibrering& k, double dekning);
