@@ -112,7 +112,9 @@ void SjekkMaaten(const TPunkter& punkter, const TAnalyseOppsett& o, TAnalyseKjor
     TVurdering& v = k.Vurdering;
     v.MaateMotsagt = true;
     const std::string maate = MaalemaateTekster[static_cast<std::size_t>(MaateFraIndeks(o.Maate))];
-    if (t.Lave >= 2 && 2 * t.NegativXLave > t.Lave) {
+    if (v.ForLiteData && !v.ForLiteDataGrunn.empty()) {
+        v.MaateGrunn = v.ForLiteDataGrunn;  // the judgement's own count of negative R
+    } else if (t.Lave >= 2 && 2 * t.NegativXLave > t.Lave) {
         v.MaateGrunn = "med målemåten «" + maate + "» er reaktansen negativ (µ' < 0) i " +
                        std::to_string(t.NegativXLave) + " av de " + std::to_string(t.Lave) +
                        " laveste punktene, og en vikling er induktiv under egenresonansen";
@@ -139,7 +141,7 @@ void SjekkMaaten(const TPunkter& punkter, const TAnalyseOppsett& o, TAnalyseKjor
         if (a.Konvertert >= MinPunkterForSvar && Mulig(a)) v.MaaterSomPasser.push_back(m);
     }
     v.ForLiteData = true;
-    v.ForLiteDataGrunn = v.MaateGrunn;
+    if (v.ForLiteDataGrunn.empty()) v.ForLiteDataGrunn = v.MaateGrunn;
     v.Sikkerhet = skIngen;
     v.ForeslaattN = 0;
     v.VedForeslaattN = TSvarVedN{};

@@ -140,11 +140,13 @@ std::string SikkerhetLinje(const TAnalyseKjoring& k, const TVurdering& v,
     // row of it is.
     const std::size_t i = o.Robust ? NesteAndre(k.Resultater, v.Tilsvarende)
                                    : NesteFamilie(k.Resultater);
-    if (i < k.Resultater.size()) {
+    // With the robust fit the set says who is nearly as good: the next
+    // family is named only when it is in it.
+    if (i < k.Resultater.size() && (!o.Robust || static_cast<int>(i) < v.AntISettet)) {
         const TResultat& nr2 = k.Resultater[i];
         if (!std::isnan(nr2.Feil) && nr2.Kostnad < b.Kostnad * 1.25 + 0.01) {
-            linje += " Neste familie, " + nr2.Material->Navn + " (nr. " + std::to_string(i + 1) +
-                     " i tabellen), er nesten like god.";
+            linje += " Neste familie, " + nr2.Material->Navn + ", er nesten like god (nr. " +
+                     std::to_string(i + 1) + " i tabellen).";
         }
     }
     return linje;

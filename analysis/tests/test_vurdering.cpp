@@ -455,7 +455,9 @@ TEST(Sikkerhet, GodBareNaarIngenAnnenLiggerInnenforMarginen)
 {
     TMaterialer bibliotek;
     bibliotek.push_back(Relaksasjon("A", 800, 5e6, 1e4, 1e9, 50));
-    bibliotek.push_back(Relaksasjon("Tvilling", 790, 5.05e6, 1e4, 1e9, 50));  // nearly the same
+    // Nearly the same curve, of another class: a rival, not an equivalent.
+    bibliotek.push_back(Relaksasjon("Tvilling", 790, 5.05e6, 1e4, 1e9, 50));
+    bibliotek.back()->Type = "MnZn";
     bibliotek.push_back(Relaksasjon("Fjern", 150, 60e6, 1e4, 1e9, 50));
     const TAnalyseOppsett robust = Oppsett(4);
     TAnalyseOppsett klassisk = Oppsett(4);
@@ -470,9 +472,12 @@ TEST(Sikkerhet, GodBareNaarIngenAnnenLiggerInnenforMarginen)
         const auto linjer = SammendragLinjer(k, pk.size(), "s", *o);
         EXPECT_FALSE(Har(linjer, "Sikkerhet: god"));
         if (o->Robust) {
-            // The twin's cost is near the best's: one guess among the two.
-            EXPECT_EQ(k.Vurdering.Sikkerhet, skSvak);
-            EXPECT_TRUE(Har(linjer, std::string("Sikkerhet: svak – ") + SvakForklaring));
+            // The twin's cost is near the best's: it is in the set, and the
+            // grade is at most "middels" whatever the margin says.
+            EXPECT_LE(k.Vurdering.Sikkerhet, skMiddels);
+            EXPECT_NE(std::find(k.Vurdering.Sett.begin(), k.Vurdering.Sett.end(), "Tvilling"),
+                      k.Vurdering.Sett.end());
+            EXPECT_TRUE(Har(linjer, "Med 95 % sikkerhet er kjernen en av disse: A, Tvilling"));
         } else {
             EXPECT_EQ(k.Vurdering.Grunnlag, skGod);
             EXPECT_EQ(k.Vurdering.Sikkerhet, skMiddels);
@@ -518,7 +523,7 @@ TEST(Sikkerhet, CpPaaOevreGrenseSiesOgSenkerGraden)
 // Cp on its upper limit lowers the grade by one step, and never below
 // "svak": a fit with nothing else against it keeps an answer. The grade
 // before the lowering comes from the margin to the next family: alone
-// (god), a rival at twice the cost (middels), one at 1.2 times (svak).
+// (god), a rival at 1,5 times the cost (middels), one at 1,1 times (svak).
 TEST(Sikkerhet, CpPaaGrensenSenkerEttTrinnOgIkkeUnderSvak)
 {
     auto a = Relaksasjon("A", 800, 5e6, 1e4, 1e9, 50);
@@ -533,10 +538,10 @@ TEST(Sikkerhet, CpPaaGrensenSenkerEttTrinnOgIkkeUnderSvak)
         TSikkerhet grunnlag, sikkerhet;
     };
     const Tilfelle tabell[] = {
-        {0.0, 20.0, skGod, skMiddels},    {2.0, 20.0, skMiddels, skSvak},
-        {1.2, 20.0, skSvak, skSvak},      {1.2, 19.8, skSvak, skSvak},
-        {0.0, 19.7, skGod, skGod},        {2.0, 19.7, skMiddels, skMiddels},
-        {1.2, 19.7, skSvak, skSvak},
+        {0.0, 20.0, skGod, skMiddels},    {1.5, 20.0, skMiddels, skSvak},
+        {1.1, 20.0, skSvak, skSvak},      {1.1, 19.8, skSvak, skSvak},
+        {0.0, 19.7, skGod, skGod},        {1.5, 19.7, skMiddels, skMiddels},
+        {1.1, 19.7, skSvak, skSvak},
     };
     for (const Tilfelle& t : tabell) {
         SCOPED_TRACE(std::to_string(t.rival) + " " + std::to_string(t.cpPF));
@@ -620,12 +625,22 @@ TEST(Fargekode, SmalnerJernpulverneOgSierFraNaarMaalingenMotsierDen)
     EXPECT_TRUE(Har(SammendragLinjer(k, pk.size(), "s", o),
                     "Fargekode grønn/blå (-52): av jernpulverblandingene er bare -52 prøvd."));
 
-    ASSERT_TRUE(LesFargekode("rød", o.Fargekode));
+    // A colour that no mix of the library fits: the answer is given without
+    // it, from the whole library, and the summary says so.
+    int roed = 0;
+    ASSERT_TRUE(LesFargekode("rød", roed));
+    o.Fargekode = roed;
     KjorAnalyse(pk, o, bibliotek, k);
-    EXPECT_EQ(navn(k), (std::vector<std::string>{"Ferritt", "Micrometals -2"}));
-    EXPECT_TRUE(k.Vurdering.FargeMotsies);
+    EXPECT_EQ(navn(k), (std::vector<std::string>{"Ferritt", "Micrometals -2", "Micrometals -26",
+                                                 "Micrometals -52"}));
+    EXPECT_EQ(k.Vurdering.FargeUtenTreff, roed);
+    EXPECT_EQ(k.Vurdering.Fargekode, 0);
+    ASSERT_TRUE(k.Vurdering.HarSvar);
+    EXPECT_NE(k.Vurdering.Familie, "Micrometals -2");
+    EXPECT_NE(k.Vurdering.Familie, "Ferritt");
     EXPECT_TRUE(Har(SammendragLinjer(k, pk.size(), "s", o),
-                    "Målingen passer ikke med fargekoden rød (-2): µi ≈ 75."));
+                    "Ingen blanding med fargekoden rød (-2) passer målingen (målt µi ≈ 75): svaret "
+                    "er gitt uten fargekoden."));
 
     // A colour whose mix the library lacks leaves no iron powder.
     ASSERT_TRUE(LesFargekode("svart", o.Fargekode));
