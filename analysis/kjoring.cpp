@@ -34,6 +34,22 @@ std::string TilledningsMerknad(const TZPunkter& punkter, const TAnalyseOppsett& 
     return {};
 }
 
+namespace {
+
+// Takes the screening's fixed advice on turns out of the diagnostics.
+void FjernFastRaad(std::string& m)
+{
+    for (const char* fast : {"\xC2\xB5i er lav (under 150). Vikle gjerne ",
+                             "H\xC3\xB8y \xC2\xB5 med mange vindinger gir tidlig "}) {
+        const std::size_t start = m.find(fast);
+        if (start == std::string::npos) continue;
+        const std::size_t slutt = m.find("\r\n", start);
+        m.erase(start, slutt == std::string::npos ? std::string::npos : slutt + 2 - start);
+    }
+}
+
+}  // namespace
+
 void LeggTilMaaleRaad(const TAnalyseOppsett& oppsett, TAnalyseKjoring& k)
 {
     const TResultat* beste =
@@ -43,15 +59,8 @@ void LeggTilMaaleRaad(const TAnalyseOppsett& oppsett, TAnalyseKjoring& k)
                   beste ? beste->MuSkala : NAN, beste ? beste->CpPF : NAN);
     if (raad.empty()) return;
     // The computed advice replaces the screening's fixed advice on turns.
-    std::string& m = k.Sammendrag.Merknader;
-    for (const char* fast : {"\xC2\xB5i er lav (under 150). Vikle gjerne ",
-                             "H\xC3\xB8y \xC2\xB5 med mange vindinger gir tidlig "}) {
-        const std::size_t start = m.find(fast);
-        if (start == std::string::npos) continue;
-        const std::size_t slutt = m.find("\r\n", start);
-        m.erase(start, slutt == std::string::npos ? std::string::npos : slutt + 2 - start);
-    }
-    m += raad + "\r\n";
+    FjernFastRaad(k.Sammendrag.Merknader);
+    k.Sammendrag.Merknader += raad + "\r\n";
 }
 
 namespace {
@@ -128,10 +137,14 @@ void SjekkMaaten(const TPunkter& punkter, const TAnalyseOppsett& o, TAnalyseKjor
         harS11 = harS11 || p.HarS11;
         harS21 = harS21 || p.HarS21;
     }
+    // The other methods of the same connection: one who measured through
+    // the fixture did not measure a reflection, and the S11 of a through
+    // measurement can look like a winding in series with a load.
+    const bool valgtS21 = o.Maate == mmS21Serie || o.Maate == mmS21Shunt;
     for (const TMaalemaate m : {mmS21Serie, mmS21Shunt, mmS11Refleksjon, mmS11SerieLast}) {
         if (m == o.Maate) continue;
         const bool s21 = m == mmS21Serie || m == mmS21Shunt;
-        if (s21 ? !harS21 : !harS11) continue;
+        if (s21 != valgtS21 || (s21 ? !harS21 : !harS11)) continue;
         TAnalyseOppsett annen = o;
         annen.Maate = m;
         std::string melding;
@@ -191,12 +204,18 @@ void KjorAnalyse(const TPunkter& punkter, const TAnalyseOppsett& oppsett,
         return;
     }
     SjekkMaaten(punkter, oppsett, k);
-    const std::string tilledning = TilledningsMerknad(k.ZPunkter, oppsett);
-    if (!tilledning.empty()) k.Sammendrag.Merknader += tilledning + "\r\n";
-    for (const std::string& linje : k.Vurdering.Merknader) {
-        k.Sammendrag.Merknader += linje + "\r\n";
+    if (k.Vurdering.MaateMotsagt) {
+        // No material is named, and no advice is given on a fit that means
+        // nothing: the screening's findings stay.
+        FjernFastRaad(k.Sammendrag.Merknader);
+    } else {
+        const std::string tilledning = TilledningsMerknad(k.ZPunkter, oppsett);
+        if (!tilledning.empty()) k.Sammendrag.Merknader += tilledning + "\r\n";
+        for (const std::string& linje : k.Vurdering.Merknader) {
+            k.Sammendrag.Merknader += linje + "\r\n";
+        }
+        LeggTilMaaleRaad(oppsett, k);
     }
-    LeggTilMaaleRaad(oppsett, k);
     if (!k.Melding.empty()) {
         k.Sammendrag.Merknader = k.Melding + "\r\n" + k.Sammendrag.Merknader;
     }

@@ -269,9 +269,14 @@ std::vector<std::string> PasserIkkeLinjer(const TAnalyseKjoring& k, const TVurde
 // The standard cores whose L0 explains the level with the turns given.
 std::string KjerneLinje(const TVurdering& v, const TAnalyseOppsett& o)
 {
+    std::string liste;
+    for (std::size_t i = 0; i < v.AndreKjerner.size(); ++i) {
+        liste += (i == 0 ? "" : (i + 1 == v.AndreKjerner.size() ? " eller " : ", ")) +
+                 v.AndreKjerner[i];
+    }
     return "Eller er målene feil: med N = " + std::to_string(o.KjerneMaal.N) +
-           " passer nivået (µ-skala " + FormaterTall(v.KjerneNivaa, 2) + " med målene gitt) med " +
-           Liste(v.AndreKjerner, v.AndreKjerner.size(), true) +
+           " passer nivået med en kjerne med " + FormaterTall(v.KjerneNivaa, 1) +
+           " × så stor L0 som den oppgitte, f.eks. " + liste +
            ". Sjekk at kjernen i boksene er den som ble målt.";
 }
 

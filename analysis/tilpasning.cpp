@@ -19,6 +19,8 @@ constexpr double ToPi = 2.0 * std::numbers::pi;
 constexpr double Ln135 = 0.30010459245033816;  // ln 1.35
 constexpr double Ln12 = 0.1823215567939546;    // ln 1.2
 constexpr double Gull = 0.6180339887498949;
+// Steps of the golden-section search in ln Cp between two grid values.
+constexpr int CpTrinn = 9;
 constexpr std::size_t MaksFitPunkter = 150;
 constexpr int MinFitPunkter = 5;
 
@@ -410,17 +412,34 @@ void TilpassMaterial(const TMaterial& material, const TZPunkter& punkter,
 
     if (bestIdx >= 1) {
         const std::size_t siste = cpGrid.size() - 1;
+        // A golden-section search in ln Cp between the grid's neighbours of
+        // the best: one fit of the scale a step, the bracket 0,618 of itself
+        // after each (CpTrinn steps leave 1,3 % of it).
         double lo = std::log(cpGrid[std::max<std::size_t>(bestIdx - 1, 1)]);
         double hi = std::log(cpGrid[std::min(bestIdx + 1, siste)]);
-        for (int i = 0; i < 10; ++i) {
-            const double t = (hi - lo) / 3.0;
-            const double c1 = std::exp(lo + t);
-            const double c2 = std::exp(hi - t);
-            double x1 = 0.0, f1 = 0.0, x2 = 0.0, f2 = 0.0;
-            GyldentSnitt(flate, bestX, c1, ukjenteMaal, x1, f1);
-            GyldentSnitt(flate, bestX, c2, ukjenteMaal, x2, f2);
-            if (f1 < f2) hi = hi - t;
-            else lo = lo + t;
+        const auto fCp = [&](double lnCp) {
+            double x = 0.0, f = 0.0;
+            GyldentSnitt(flate, bestX, std::exp(lnCp), ukjenteMaal, x, f);
+            return f;
+        };
+        double u = hi - (hi - lo) * Gull;
+        double v = lo + (hi - lo) * Gull;
+        double fu = fCp(u);
+        double fv = fCp(v);
+        for (int i = 0; i < CpTrinn; ++i) {
+            if (fu < fv) {
+                hi = v;
+                v = u;
+                fv = fu;
+                u = hi - (hi - lo) * Gull;
+                fu = fCp(u);
+            } else {
+                lo = u;
+                u = v;
+                fu = fv;
+                v = lo + (hi - lo) * Gull;
+                fv = fCp(v);
+            }
         }
         const double q = std::exp((lo + hi) * 0.5);
         double x = 0.0, f = 0.0;

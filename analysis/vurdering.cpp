@@ -608,7 +608,7 @@ void SjekkKjerne(const TResultater& resultater, const TAnalyseOppsett& o, TVurde
         const double annen = BeregnL0({k.OD, k.ID, k.H, o.KjerneMaal.N});
         if (!(annen > 0.0)) continue;
         const double avstand = std::fabs(std::log(annen / l0) - std::log(skala));
-        if (avstand <= std::log(VindingSkalaToleranse)) kandidater.push_back({avstand, &k});
+        if (avstand <= std::log(AndreKjernerFaktor)) kandidater.push_back({avstand, &k});
     }
     std::stable_sort(kandidater.begin(), kandidater.end(),
                      [](const TKandidat& a, const TKandidat& b) { return a.Avstand < b.Avstand; });

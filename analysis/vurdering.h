@@ -111,7 +111,7 @@ struct TVurdering {
     // own scale far from 1, or nothing fits at its level): the µ-scale the
     // likeliest material asks for, and the standard cores of its kind
     // (ferrite or iron powder) whose L0 with the given N explains that level
-    // within the makers' tolerance, closest first (at most MaksAndreKjerner).
+    // (within AndreKjernerFaktor), closest first (at most MaksAndreKjerner).
     double KjerneNivaa = Ukjent;
     std::vector<std::string> AndreKjerner;
     // The data do not look like the method chosen (SjekkMaaten, kjoring.h):
@@ -130,8 +130,12 @@ struct TVurdering {
     std::vector<std::string> Merknader;  // diagnostics lines, without CR LF
 };
 
-// The most standard cores the check of the dimensions names.
-inline constexpr std::size_t MaksAndreKjerner = 2;
+// The check of the dimensions names standard cores whose L0 lies within
+// this factor of what the level asks for (the level itself is known only
+// to the makers' tolerance, so these are examples, not an answer), at most
+// MaksAndreKjerner of them.
+inline constexpr double AndreKjernerFaktor = 1.1;
+inline constexpr std::size_t MaksAndreKjerner = 4;
 
 // The least an answer rests on: points in the analysis, the span of their
 // frequencies in decades, and the share of the points up to the upper
