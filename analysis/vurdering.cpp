@@ -94,6 +94,22 @@ double FriKostnad(const TResultat& r)
     return r.FriFeil + (r.Dekning < 0.5 ? 0.5 - r.Dekning : 0.0);
 }
 
+// The result whose curve shape fits best with the level left free (its
+// free fit's cost), among those covering at least half of the points; null
+// without free fits (the classic fit, unknown dimensions).
+const TResultat* BesteForm(const TResultater& resultater)
+{
+    const TResultat* form = nullptr;
+    for (const TResultat& r : resultater) {
+        if (!Tilpasset(r) || r.Dekning < 0.5 || !std::isfinite(r.FriFeil) ||
+            !std::isfinite(r.FriMuSkala) || !(r.FriMuSkala > 0.0)) {
+            continue;
+        }
+        if (form == nullptr || FriKostnad(r) < FriKostnad(*form)) form = &r;
+    }
+    return form;
+}
+
 // The best score of a fit of `utvalg` with `n` turns, its best material
 // and cost.
 struct TPoeng {
@@ -541,18 +557,8 @@ void Bedoem(const TZPunkter& punkter, const TSammendrag& s, const TResultater& r
     v.PasserIkke = PasserIkkeGodt(b);
     if (v.PasserIkke) {
         if (v.Sikkerhet > skSvak) v.Sikkerhet = skSvak;
-        // The shape that fits best with the level free, covering at least
-        // half of the points.
         if (!o.UkjenteMaal) {
-            const TResultat* form = nullptr;
-            for (const TResultat& r : resultater) {
-                if (!Tilpasset(r) || r.Dekning < 0.5 || !std::isfinite(r.FriFeil) ||
-                    !std::isfinite(r.FriMuSkala) || !(r.FriMuSkala > 0.0)) {
-                    continue;
-                }
-                if (form == nullptr || FriKostnad(r) < FriKostnad(*form)) form = &r;
-            }
-            if (form != nullptr) {
+            if (const TResultat* form = BesteForm(resultater)) {
                 v.FormBeste = form->Material;
                 v.FormNivaa = form->FriMuSkala;
             }
@@ -568,26 +574,18 @@ void Bedoem(const TZPunkter& punkter, const TSammendrag& s, const TResultater& r
 void SjekkKjerne(const TResultater& resultater, const TAnalyseOppsett& o, TVurdering& v)
 {
     if (o.UkjenteMaal || o.Kjerner == nullptr || o.KjerneMaal.N < 1 || resultater.empty()) return;
-    const TMaterial* ref = nullptr;
-    double skala = std::numeric_limits<double>::quiet_NaN();
-    auto friSkala = [&resultater](const TMaterial* m) {
-        for (const TResultat& r : resultater) {
-            if (r.Material == m) return r.FriMuSkala;
-        }
-        return std::numeric_limits<double>::quiet_NaN();
-    };
-    if (v.ForeslaattN > 0 && v.VedForeslaattN.Beste != nullptr) {
-        ref = v.VedForeslaattN.Beste;
-        skala = friSkala(ref);
-    } else if (v.PasserIkke && v.FormBeste != nullptr) {
-        ref = v.FormBeste;
-        skala = v.FormNivaa;
-    } else if (v.SkalaLangtFra1) {
-        ref = resultater[0].Material;
-        skala = resultater[0].FriMuSkala;
-    }
+    // Only where the level does not fit: another N suggested, the best's
+    // own scale far from 1, or nothing fitting well. The level is the one
+    // the best-shaped material asks for.
+    if (v.ForeslaattN <= 0 && !v.SkalaLangtFra1 && !v.PasserIkke) return;
+    // Leads that may be a large part of the measurement move the level as
+    // much: they are measured first (the lead line says how).
+    if (v.TilledningUkjent) return;
+    const TResultat* form = BesteForm(resultater);
+    const TMaterial* ref = form != nullptr ? form->Material : nullptr;
+    const double skala = form != nullptr ? form->FriMuSkala : std::numeric_limits<double>::quiet_NaN();
     if (ref == nullptr || !(skala > 0.0) || !std::isfinite(skala) ||
-        std::fabs(std::log(skala)) <= std::log(VindingSkalaToleranse)) {
+        std::fabs(std::log(skala)) <= std::log(VindingToleranse)) {
         return;
     }
     v.KjerneNivaa = skala;

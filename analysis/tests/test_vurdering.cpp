@@ -1,6 +1,7 @@
 // The judgement of a finished fit: the turn check, the materials that could
 // not be tried, the grade from the data and from the margin, Cp on its
 // limit, the colour code, and the fit on several threads.
+#include "maalingshjelp.h"
 #include "relaksasjon.h"
 #include "familie.h"
 #include "fargekode.h"
@@ -27,80 +28,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr double Pi = std::numbers::pi;
-
-const fs::path Bibliotek = fs::path(KJERNFIN_KILDEMAPPE) / "materialer";
-
-TMaterialer LesBiblioteket()
-{
-    TMaterialer m;
-    std::string feiltekst;
-    EXPECT_GT(LesMaterialer(Bibliotek, m, feiltekst), 80);
-    EXPECT_EQ(feiltekst, "");
-    return m;
-}
-
-// A material with flat µ' and µ'' = µ'/100 between two frequencies.
-std::unique_ptr<TMaterial> Flat(const std::string& navn, const std::string& type, double mu,
-                                double fra, double til)
-{
-    auto m = std::make_unique<TMaterial>();
-    m->Navn = navn;
-    m->Type = type;
-    for (int i = 0; i <= 20; ++i) {
-        m->Frekvenser.push_back(fra * std::pow(til / fra, i / 20.0));
-        m->Mu1.push_back(mu);
-        m->Mu2.push_back(mu / 100.0);
-    }
-    return m;
-}
-
-TAnalyseOppsett Oppsett(int n)
-{
-    TAnalyseOppsett o;
-    o.Maate = mmS21Serie;
-    o.Z0 = 50;
-    o.ZMin = 1;
-    o.ZMax = 1e5;
-    o.KjerneMaal = {12.7, 7.9, 6.35, n};  // FT-50
-    o.CpMaks = 20;
-    o.Robust = true;
-    return o;
-}
-
-// What a fixture measures of a winding of `m` with `n` turns on the core of
-// `o`: the catalogue model with µ-scale `skala` and stray capacitance `cpPF`,
-// the leads' `lsNH` in series, as S21 with 0.3 % noise (fixed seed), at
-// `antall` frequencies from f0 to f1.
-TPunkter Maaling(const TMaterial& m, const TAnalyseOppsett& o, int n, double skala, double cpPF,
-                 double lsNH, int antall = 300, double f0 = 1e5, double f1 = 5e7)
-{
-    TAnalyseOppsett sann = o;
-    sann.KjerneMaal.N = n;
-    const double l0 = BeregnL0(sann.KjerneMaal);
-    std::mt19937_64 rng(17);
-    std::normal_distribution<double> stoy(0.0, 0.003);
-    TPunkter pk;
-    for (int i = 0; i < antall; ++i) {
-        TPunkt p;
-        p.Frekvens = f0 * std::pow(f1 / f0, i / double(antall - 1));
-        TKompleks z;
-        // Where the curve has no data, neither has the measurement.
-        if (!ModellImpedans(m, p.Frekvens, l0, skala, cpPF, z)) continue;
-        z += TKompleks{0.0, 2 * Pi * p.Frekvens * lsNH * 1e-9};
-        z *= TKompleks{1.0 + stoy(rng), stoy(rng)};
-        p.S21 = Kvotient(TKompleks{100, 0}, TKompleks{100, 0} + z);
-        p.HarS21 = true;
-        pk.push_back(p);
-    }
-    return pk;
-}
-
-const TMaterial& Finn(const TMaterialer& bibliotek, const std::string& navn)
-{
-    const TMaterial* m = FinnMaterialNavn(bibliotek, navn);
-    EXPECT_NE(m, nullptr) << navn;
-    return *m;
-}
 
 // `antall` analysed impedance points of `m` wound with `n` turns on the core
 // of `o`, the catalogue model itself from 100 kHz to 30 MHz, and their

@@ -173,8 +173,12 @@ int main(int argc, char** argv)
         return 0;
     }
     if (v.Proever > 0) {
+        // The standard cores beside the library, for the check of the dimensions.
+        TKjerner kjerner;
+        const bool medKjerner = LesKjerner(v.Materialer.parent_path() / "kjerner.txt", kjerner);
         TPaalitelighet utfall[AntProeveModi];
-        VurderProever(LagProever(bibliotek, v.Proever, v.Fro), bibliotek, v.Fro, utfall);
+        VurderProever(LagProever(bibliotek, v.Proever, v.Fro), bibliotek, v.Fro, utfall,
+                      medKjerner ? &kjerner : nullptr);
         for (const auto& linje : PaalitelighetRapport(utfall, v.Proever, v.Fro)) {
             std::cout << linje << "\n";
         }

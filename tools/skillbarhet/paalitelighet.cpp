@@ -221,7 +221,8 @@ std::string Prosent(int del, int av)
 }  // namespace
 
 void VurderProever(const std::vector<TProeve>& proever, const TMaterialer& bibliotek,
-                   std::uint32_t fro, TPaalitelighet (&utfall)[AntProeveModi])
+                   std::uint32_t fro, TPaalitelighet (&utfall)[AntProeveModi],
+                   const TKjerner* kjerner)
 {
     for (std::size_t i = 0; i < proever.size(); ++i) {
         const TProeve& p = proever[i];
@@ -229,7 +230,9 @@ void VurderProever(const std::vector<TProeve>& proever, const TMaterialer& bibli
         for (int m = 0; m < AntProeveModi; ++m) {
             const auto modus = static_cast<TProeveModus>(m);
             TAnalyseKjoring k;
-            KjorAnalyse(punkter, ProeveOppsett(p, modus, p.Sann.N), bibliotek, k);
+            TAnalyseOppsett oppsett = ProeveOppsett(p, modus, p.Sann.N);
+            oppsett.Kjerner = kjerner;
+            KjorAnalyse(punkter, oppsett, bibliotek, k);
             const TProeveUtfall u = Utfall(k, *p.Material, bibliotek);
             Tell(utfall[m], u);
             if (modus != pmRobust) continue;
@@ -237,8 +240,36 @@ void VurderProever(const std::vector<TProeve>& proever, const TMaterialer& bibli
             TPaalitelighet& r = utfall[m];
             ++r.RiktigNGitt;
             if (k.Vurdering.ForeslaattN > 0) ++r.FalskeForslag;
+            if (!k.Vurdering.AndreKjerner.empty()) ++r.FalskeKjerneForslag;
+            if (kjerner != nullptr) {
+                // The same winding analysed as another core.
+                const bool t106 = p.Sann.OD == Kjerner[8].OD && p.Sann.ID == Kjerner[8].ID;
+                TAnalyseOppsett feil = oppsett;
+                feil.KjerneMaal = t106 ? Kjerner[0] : Kjerner[8];
+                feil.KjerneMaal.N = p.Sann.N;
+                TAnalyseKjoring f;
+                KjorAnalyse(punkter, feil, bibliotek, f);
+                ++r.FeilMaalGitt;
+                const TVurdering& fv = f.Vurdering;
+                r.FeilMaalVarslet += fv.ForeslaattN > 0 || fv.SkalaLangtFra1 || fv.PasserIkke ||
+                                             !fv.AndreKjerner.empty() || fv.MaalLsFoerst
+                                         ? 1
+                                         : 0;
+                const double sann = BeregnL0(p.Sann);
+                for (const std::string& navn : fv.AndreKjerner) {
+                    const int i = FinnKjerneNavn(*kjerner, navn);
+                    if (i < 0) continue;
+                    const TKjerne& kj = (*kjerner)[static_cast<std::size_t>(i)];
+                    const double l0 = BeregnL0({kj.OD, kj.ID, kj.H, p.Sann.N});
+                    if (std::fabs(std::log(l0 / sann)) <= std::log(1.1)) {
+                        ++r.FeilMaalKjerne;
+                        break;
+                    }
+                }
+            }
             if (p.FeilN > 0) {
-                KjorAnalyse(punkter, ProeveOppsett(p, modus, p.FeilN), bibliotek, k);
+                oppsett.KjerneMaal.N = p.FeilN;
+                KjorAnalyse(punkter, oppsett, bibliotek, k);
                 ++r.FeilNGitt;
                 const double forhold = static_cast<double>(p.Sann.N) / p.FeilN;
                 const bool paavisbar =
@@ -294,6 +325,16 @@ std::vector<std::string> PaalitelighetRapport(const TPaalitelighet (&utfall)[Ant
                 Prosent(p.FalskeForslag, p.RiktigNGitt) + " av " + std::to_string(p.RiktigNGitt) +
                 " med riktig N. Av forslagene med feil N var " +
                 Prosent(p.RiktigeForslag, p.RiktigeForslag + p.AndreForslag) + " riktige.");
+            linjer.push_back("Målsjekken: andre standardkjerner nevnt i " +
+                             Prosent(p.FalskeKjerneForslag, p.RiktigNGitt) + " av " +
+                             std::to_string(p.RiktigNGitt) + " prøver med riktige mål og N.");
+            if (p.FeilMaalGitt > 0) {
+                linjer.push_back("Med målene til en annen kjerne (L0 minst 2 × feil): varslet i " +
+                                 Prosent(p.FeilMaalVarslet, p.FeilMaalGitt) + " av " +
+                                 std::to_string(p.FeilMaalGitt) +
+                                 ", en standardkjerne med riktig L0 (±10 %) nevnt i " +
+                                 Prosent(p.FeilMaalKjerne, p.FeilMaalGitt) + ".");
+            }
         }
     }
     return linjer;

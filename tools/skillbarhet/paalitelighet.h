@@ -5,6 +5,7 @@
 // was right.
 #pragma once
 
+#include "kjerner.h"
 #include "kjoring.h"
 #include "material.h"
 
@@ -114,13 +115,25 @@ struct TPaalitelighet {
     // suggestion: the turns show only through the level of a material the
     // measurement can single out.
     int FeilNKjent = 0, RiktigeKjent = 0;
+    // Cases given the right N and dimensions in which the check of the
+    // dimensions named other standard cores (with the standard cores given).
+    int FalskeKjerneForslag = 0;
+    // Cases given the right N but the dimensions of another core of the
+    // ensemble whose L0 differs by a factor 2 or more (the T106 for the
+    // others, the FT37 for the T106): how often the summary says that the
+    // level does not fit (another N, the scale far from 1, nothing fitting
+    // well, other cores), and how often it names a standard core within 10 %
+    // of the true core's L0.
+    int FeilMaalGitt = 0, FeilMaalVarslet = 0, FeilMaalKjerne = 0;
 };
 inline constexpr double ProevePaavisbar = 1.5;
 
 // Analyses every case in every mode (and the robust one once more with its
-// wrong N), adding to one TPaalitelighet per mode.
+// wrong N), adding to one TPaalitelighet per mode. With `kjerner` the
+// analysis checks the dimensions against those standard cores.
 void VurderProever(const std::vector<TProeve>& proever, const TMaterialer& bibliotek,
-                   std::uint32_t fro, TPaalitelighet (&utfall)[AntProeveModi]);
+                   std::uint32_t fro, TPaalitelighet (&utfall)[AntProeveModi],
+                   const TKjerner* kjerner = nullptr);
 
 // The reliability table as text lines.
 std::vector<std::string> PaalitelighetRapport(const TPaalitelighet (&utfall)[AntProeveModi],
