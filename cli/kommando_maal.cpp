@@ -85,7 +85,7 @@ int Maal(const std::vector<std::string>& argumenter, std::ostream& ut, std::ostr
     TMaalemaate maate = mmS21Serie;
     if (!LesMaalemaate(valg["--maate"], maate)) {
         feil << "kjernfin-cli maal: ukjent m\xC3\xA5lem\xC3\xA5te \xC2\xAB" << valg["--maate"]
-             << "\xC2\xBB (s21, s11, s11last eller s21shunt).\n";
+             << "\xC2\xBB (" << MaalemaateNavnListe() << ").\n";
         return 2;
     }
     if (gitt.count("--kjerne")) {
