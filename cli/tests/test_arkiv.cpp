@@ -147,12 +147,16 @@ TEST_F(ArkivKommando, HverMaalemaateLagresVisesEksporteresOgImporteresSomSegSelv
         EXPECT_EQ(rad[static_cast<std::size_t>(kolonne)], tekst);
     }
 
-    // `endre --maate` turns the first core into every other method.
+    // `endre --maate` turns the first core into every other method, each
+    // with its own |Z| window (S11 reflection, 2–2000 Ω, last before S21).
     for (std::size_t m = antall; m-- > 0;) {
         SCOPED_TRACE(MaalemaateNavn[m]);
         ASSERT_EQ(Kjor({"endre", "1", "--maate", MaalemaateNavn[m], "--materialer", Materialer}).status, 0);
         const nlohmann::json j = nlohmann::json::parse(Kjor({"vis", "1", "--json"}).ut);
         EXPECT_EQ(j["inndata"]["maalemaate"], MaalemaateTekster[m]);
+        const TZVindu vindu = StandardZVindu(static_cast<TMaalemaate>(m));
+        EXPECT_EQ(j["inndata"]["zmin"], vindu.Fra);
+        EXPECT_EQ(j["inndata"]["zmax"], vindu.Til);
     }
     // A name the list does not hold is refused with the list.
     const Utfall feil = Kjor({"endre", "1", "--maate", "shunt"});
@@ -334,4 +338,37 @@ TEST_F(ArkivKommando, EtArkivSomAvvisesBlirIkkeRoert)
     }
     EXPECT_NE(LeggTil("x").feil.find("er ikke et kjernearkiv"), std::string::npos);
     EXPECT_EQ(Bytes(fil), "dette er ingen database\n");
+}
+
+// Each command's usage names the methods of its --maate by the one list:
+// every method, but for `kalibrer`, whose standards differ only between the
+// methods that read S21.
+TEST(Kommandoer, MaatevalgetNevnerMetodeneFraListen)
+{
+    int med_maate = 0;
+    for (const TKommando& k : Kommandoer()) {
+        for (std::size_t i = k.Bruk.find("--maate "); i != std::string::npos;
+             i = k.Bruk.find("--maate ", i + 1)) {
+            SCOPED_TRACE(k.Navn);
+            ++med_maate;
+            const std::size_t fra = i + 8;
+            const std::size_t til = k.Bruk.find_first_of(" ]\n", fra);
+            const std::string liste = k.Bruk.substr(fra, til - fra);
+            std::vector<std::string> navn(1);
+            for (char c : liste) {
+                if (c == '|') {
+                    navn.emplace_back();
+                } else {
+                    navn.back() += c;
+                }
+            }
+            if (k.Navn == "kalibrer") {
+                EXPECT_EQ(navn, (std::vector<std::string>{"s21", "s21shunt"})) << liste;
+            } else {
+                EXPECT_EQ(navn, std::vector<std::string>(MaalemaateNavn.begin(), MaalemaateNavn.end()))
+                    << liste;
+            }
+        }
+    }
+    EXPECT_GE(med_maate, 7);
 }
