@@ -112,6 +112,21 @@ bool GyldigAnalyseVerdi(const std::string& valg, const std::string& verdi,
     return false;
 }
 
+bool AvvisInndata(const std::vector<TInndataFunn>& funn, const std::string& kommando,
+                  std::ostream& feil)
+{
+    bool avvist = false;
+    for (const TInndataFunn& f : funn) {
+        if (f.Ugyldig && (f.Felt == TInndataFelt::OD || f.Felt == TInndataFelt::ID ||
+                          f.Felt == TInndataFelt::H || f.Felt == TInndataFelt::N ||
+                          f.Felt == TInndataFelt::CpMaks || f.Felt == TInndataFelt::LsNH)) {
+            feil << "kjernfin-cli " << kommando << ": " << f.Tekst << ".\n";
+            avvist = true;
+        }
+    }
+    return avvist;
+}
+
 bool SkrivAnalyse(const TPunkter& punkter, const std::string& kildetekst, TMaalemaate maate,
                   const std::string& z0, const TAnalyseValg& valg, std::ostream& ut,
                   std::ostream& feil)

@@ -4,12 +4,14 @@
 
 #include "impedans.h"
 #include "inndata.h"
+#include "inndatavurdering.h"
 #include "punkter.h"
 
 #include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 // The inputs as typed texts; what is not given holds the window's default.
 struct TAnalyseValg {
@@ -49,6 +51,14 @@ void FyllOppsett(const TAnalyseValg& valg, TMaalemaate maate, const std::string&
 // colours there are).
 bool GyldigAnalyseVerdi(const std::string& valg, const std::string& verdi,
                         std::string& feiltekst);
+
+// The inputs the command line refuses where the window marks them: a core
+// no toroid can be and turns out of range (when the dimensions are used), a
+// stray capacitance or lead inductance the analysis cannot use. Each reason
+// goes on `feil` as "kjernfin-cli <kommando>: <reason>."; true when there
+// was one (a usage error, status 2).
+bool AvvisInndata(const std::vector<TInndataFunn>& funn, const std::string& kommando,
+                  std::ostream& feil);
 
 // Analyses `punkter` as the window does with the library of `valg` and
 // prints the summary and the results table, or with Json one object. An

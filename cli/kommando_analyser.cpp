@@ -132,16 +132,11 @@ int KjorAnalyser(const std::vector<std::string>& argumenter, std::ostream& ut, s
     }
     // The file's reference impedance goes into the Z0 box as a whole number.
     const std::string z0 = valg.Z0.value_or(FormaterTall(lest.Z0, 0));
-    // A stray capacitance or lead inductance the analysis cannot use is
-    // refused, as the window marks it.
-    bool avvist = false;
-    for (const TInndataFunn& f : VurderInndata(InndataFraValg(valg, maate, z0), lest.Punkter)) {
-        if (f.Ugyldig && (f.Felt == TInndataFelt::CpMaks || f.Felt == TInndataFelt::LsNH)) {
-            feil << "kjernfin-cli analyser: " << f.Tekst << ".\n";
-            avvist = true;
-        }
+    // A core no toroid can be, or a stray capacitance or lead inductance the
+    // analysis cannot use, is refused, as the window marks it.
+    if (AvvisInndata(VurderInndata(InndataFraValg(valg, maate, z0), lest.Punkter), "analyser", feil)) {
+        return 2;
     }
-    if (avvist) return 2;
     const bool analysert = SkrivAnalyse(lest.Punkter, lest.Kildetekst, maate, z0, valg, ut, feil);
     return analysert && lest.Feil.empty() ? 0 : 1;
 }

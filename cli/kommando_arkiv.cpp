@@ -187,7 +187,7 @@ int LeggTil(TKontekst& kx, const std::vector<std::string>& arg, std::ostream& ut
     TAnalyseOppsett oppsett;
     if (!LesInndata(post.Inndata, oppsett)) {
         feil << "Kjernen lagres ikke: " << InndataLinje(VurderInndata(post.Inndata)) << "\n";
-        return 1;
+        return 2;
     }
     bool ok = true;
     const TLestBibliotek bibliotek = Bibliotek(k, feil, ok);
@@ -385,7 +385,7 @@ int Endre(TKontekst& kx, const std::vector<std::string>& arg, std::ostream& ut, 
         TAnalyseOppsett oppsett;
         if (!LesInndata(p.Inndata, oppsett)) {
             feil << "Kjernen endres ikke: " << InndataLinje(VurderInndata(p.Inndata)) << "\n";
-            return 1;
+            return 2;
         }
         bool ok = true;
         const TLestBibliotek bibliotek = Bibliotek(k, feil, ok);

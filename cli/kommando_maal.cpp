@@ -102,6 +102,12 @@ int Maal(const std::vector<std::string>& argumenter, std::ostream& ut, std::ostr
         feil << "kjernfin-cli maal: " << melding << "\nBruk: " << Bruk << "\n";
         return 2;
     }
+    // A core no toroid can be is refused before anything is measured.
+    const TAnalyseValg analysevalg = Analysevalg(valg, flagg);
+    if (AvvisInndata(VurderInndata(InndataFraValg(analysevalg, maate, analysevalg.Z0.value_or("50"))),
+                     "maal", feil)) {
+        return 2;
+    }
     TDoubleArr plan_frekvenser;
     TSegmenter segmenter;
     if (!LesScanPlan(valg["--start-khz"], valg["--stopp-mhz"], valg["--pr-dekade"],
@@ -155,7 +161,6 @@ int Maal(const std::vector<std::string>& argumenter, std::ostream& ut, std::ostr
     fremdrift << "Lagret " << StiTekst(std::filesystem::absolute(utfil, fs_feil)) << "\n";
     // The measurement is analysed as the window analyses a new measurement
     // from the analyser: the points as corrected, under its source text.
-    const TAnalyseValg analysevalg = Analysevalg(valg, flagg);
     SkrivAnalyse(punkter, kilde, maate, analysevalg.Z0.value_or("50"), analysevalg, ut, feil);
     return 0;
 }

@@ -59,7 +59,14 @@ int KjorMaterialer(const std::vector<std::string>& argumenter, std::ostream& ut,
                              {"FFra", JsonTall(m->Frekvenser.front())},
                              {"FTil", JsonTall(m->Frekvenser.back())},
                              {"KatalogMuI", JsonTall(KatalogMuI(*m))},
-                             {"KatalogRlikX", JsonTall(KatalogRlikX(*m))}});
+                             {"KatalogRlikX", JsonTall(KatalogRlikX(*m))},
+                             {"ToleranseUnder", JsonTall(m->ToleranseUnder)},
+                             {"ToleranseOver", JsonTall(m->ToleranseOver)},
+                             {"ToleranseAntatt", m->ToleranseAntatt},
+                             {"ToleranseKilde", m->ToleranseKilde},
+                             {"AlToleranse", JsonTall(m->AlToleranse)},
+                             {"TempKoeffisient", JsonTall(m->TempKoeffisient)},
+                             {"TempKilde", m->TempKilde}});
         }
         const nlohmann::ordered_json svar = {{"mappe", AbsoluttMappe(b.Mappe)},
                                      {"antall", b.Materialer.size()},
@@ -90,7 +97,14 @@ int KjorMaterialer(const std::vector<std::string>& argumenter, std::ostream& ut,
                << FormaterFrekvens(m->Frekvenser.back()) << " | \xC2\xB5i "
                << FormaterTall(KatalogMuI(*m), 0) << " | R = X "
                << (std::isnan(rlikx) ? std::string("\xE2\x80\x93") : FormaterFrekvens(rlikx))
-               << "\n";
+               << " | toleranse " << ToleranseTekst(*m);
+            if (!std::isnan(m->AlToleranse)) {
+                ut << ", AL \xC2\xB1" << FormaterKort(100.0 * m->AlToleranse, 1) << " %";
+            }
+            if (!std::isnan(m->TempKoeffisient)) {
+                ut << ", " << FormaterKort(100.0 * m->TempKoeffisient, 2) << " %/\xC2\xB0" "C";
+            }
+            ut << " | " << m->ToleranseKilde << "\n";
         }
     }
     return b.Feiltekst.empty() && b.LikeNavn.empty() ? 0 : 1;
@@ -99,7 +113,7 @@ int KjorMaterialer(const std::vector<std::string>& argumenter, std::ostream& ut,
 const RegistrerKommando Registrering(
     "materialer", Bruk,
     "Lister materialbiblioteket (navn, type, kilde, merknad, fil, antall punkter, "
-    "frekvensområde, katalog-µi og R = X); uleselige filer og navn som flere materialer deler "
+    "frekvensområde, katalog-µi, R = X, produsentens toleranse med kilde); uleselige filer og navn som flere materialer deler "
     "nevnes på standard feil.",
     KjorMaterialer);
 

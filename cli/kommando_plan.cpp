@@ -48,6 +48,12 @@ int Plan(const std::vector<std::string>& argumenter, std::ostream& ut, std::ostr
     double start = 0.0, stopp = 0.0;
     const bool tall = LesTall(valg["--od"], maal.OD) && LesTall(valg["--id"], maal.ID) &&
                       LesTall(valg["--h"], maal.H);
+    // Numbers beyond what a toroid can be are refused as the window refuses them.
+    TInndata kjerne;
+    kjerne.OD = valg["--od"];
+    kjerne.ID = valg["--id"];
+    kjerne.H = valg["--h"];
+    if (tall && AvvisInndata(VurderInndata(kjerne), "plan", feil)) return 2;
     if (!tall || !GyldigeMaal(maal)) {
         feil << "kjernfin-cli plan: oppgi kjernen med --kjerne eller gyldige --od, --id og --h "
                 "(OD > ID > 0, h > 0).\nBruk: "
