@@ -1,5 +1,6 @@
 // kjernfin-cli kalibrer: measures one calibration standard with the analyser
 // on the port and adds it to a calibration file.
+#include "analysatorvalg.h"
 #include "felles_analyse.h"
 #include "felles_litevna.h"
 #include "filer.h"

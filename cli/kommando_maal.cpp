@@ -1,5 +1,6 @@
 // kjernfin-cli maal: measures the toroid with the analyser, corrects the raw
 // values with a calibration file and saves the measurement as S2P.
+#include "analysatorvalg.h"
 #include "felles_analyse.h"
 #include "felles_bibliotek.h"
 #include "felles_kjerner.h"
