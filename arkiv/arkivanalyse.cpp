@@ -247,6 +247,7 @@ bool LesImporttabell(std::string_view tekst, const std::filesystem::path& mappe,
         if (!rad.Filer.empty()) {
             const TLesteFiler lest = LesFiler(rad.Filer);
             for (const auto& fe : lest.Feil) grunner.push_back(fe.Filnavn + ": " + fe.Melding);
+            for (const auto& a : lest.Advarsler) rad.Advarsler.push_back(a.Filnavn + ": " + a.Melding);
             if (lest.Feil.empty() && lest.Punkter.empty()) grunner.push_back("ingen m\xC3\xA5lepunkter");
             post.Punkter = lest.Punkter;
             post.Kilde = lest.Kildetekst;

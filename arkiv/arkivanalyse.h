@@ -41,6 +41,8 @@ struct TImportRad {
     std::string Etikett;
     std::string Kjerne;  // the standard core's name as the list spells it, or empty
     TInndata Inndata;
+    // The warnings of its files ("<name>: <warning>"), which do not stop it.
+    std::vector<std::string> Advarsler;
 };
 
 // Reads an import table: a header line naming the columns (fil, etikett,

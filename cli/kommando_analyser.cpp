@@ -3,6 +3,7 @@
 // summary text and the results table (or one JSON object).
 #include "felles_analyse.h"
 #include "felles_bibliotek.h"
+#include "felles_utskrift.h"
 #include "felles_kjerner.h"
 #include "felles_valg.h"
 #include "filer.h"
@@ -122,7 +123,7 @@ int KjorAnalyser(const std::vector<std::string>& argumenter, std::ostream& ut, s
     if (!SjekkMaterialmappe(valg.Materialer, feil)) return 1;
 
     const TLesteFiler lest = LesFiler(filer);
-    for (const auto& f : lest.Feil) feil << f.Filnavn << ": " << f.Melding << "\n";
+    SkrivFilmeldinger(lest, feil);
 
     TMaalemaate maate = valg.Maate.value_or(mmS21Serie);
     if (!valg.Maate && lest.ManglerS21) {

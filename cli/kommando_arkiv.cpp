@@ -174,7 +174,7 @@ int LeggTil(TKontekst& kx, const std::vector<std::string>& arg, std::ostream& ut
     const TKjerneliste kjerner = LesKjernelisten();
 
     const TLesteFiler lest = LesFiler(k.Filer);
-    for (const auto& f : lest.Feil) feil << f.Filnavn << ": " << f.Melding << "\n";
+    SkrivFilmeldinger(lest, feil);
     if (!lest.Feil.empty()) return 1;
     std::optional<TMaalemaate> gitt;
     if (!LesValgfriMaate(k, gitt)) {
@@ -237,6 +237,9 @@ int Importer(TKontekst& kx, const std::vector<std::string>& arg, std::ostream& u
         feil << "Ingenting er lagret; tabellen " << StiTekst(k.Filer.front()) << " har feil:\n";
         for (const std::string& l : feillinjer) feil << "  " << l << "\n";
         return 1;
+    }
+    for (const TImportRad& r : rader) {
+        for (const std::string& a : r.Advarsler) feil << "linje " << r.Linje << ": " << a << "\n";
     }
     bool ok = true;
     const TLestBibliotek bibliotek = Bibliotek(k, feil, ok);

@@ -76,7 +76,7 @@ int KjorLagmateriale(const std::vector<std::string>& argumenter, std::ostream& u
 
     // Every file must be read: a material is not made from part of a measurement.
     const TLesteFiler lest = LesFiler(k.Filer);
-    for (const auto& f : lest.Feil) feil << f.Filnavn << ": " << f.Melding << "\n";
+    SkrivFilmeldinger(lest, feil);
     if (!lest.Feil.empty()) return 1;
     const TMaalemaate maate = MaateForFiler(valgtMaate, lest.ManglerS21, feil);
 

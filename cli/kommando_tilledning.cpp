@@ -64,7 +64,7 @@ int KjorTilledning(const std::vector<std::string>& argumenter, std::ostream& ut,
     std::vector<TLesteFiler> lest;
     for (const auto& fil : k.Filer) {
         lest.push_back(LesFiler({fil}));
-        for (const auto& f : lest.back().Feil) feil << f.Filnavn << ": " << f.Melding << "\n";
+        SkrivFilmeldinger(lest.back(), feil);
         if (!lest.back().Feil.empty()) return 1;
     }
     const TMaalemaate maate =

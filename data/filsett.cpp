@@ -11,8 +11,8 @@ TLesteFiler LesFiler(const std::vector<std::filesystem::path>& stier, const TPun
         const std::string navn = StiTekst(sti.filename());
         TPunkter punkter;
         double z0 = 50.0;
-        std::string melding;
-        if (!LesTouchstone(sti, punkter, z0, melding)) {
+        std::string melding, advarsel;
+        if (!LesTouchstone(sti, punkter, z0, melding, &advarsel)) {
             r.Feil.push_back({navn, melding});
             continue;
         }
@@ -21,7 +21,9 @@ TLesteFiler LesFiler(const std::vector<std::filesystem::path>& stier, const TPun
         r.Mapper.push_back(sti.parent_path());
         r.Fillinjer.push_back(navn + "  (" + std::to_string(punkter.size()) + " punkter, " +
                               FormaterFrekvens(punkter.front().Frekvens) + " \xE2\x80\x93 " +
-                              FormaterFrekvens(punkter.back().Frekvens) + ")");
+                              FormaterFrekvens(punkter.back().Frekvens) + ")" +
+                              (advarsel.empty() ? "" : "  \xE2\x80\x93 " + advarsel));
+        if (!advarsel.empty()) r.Advarsler.push_back({navn, advarsel});
         r.Z0 = z0;
         if (!punkter.front().HarS21) r.ManglerS21 = true;
     }

@@ -20,11 +20,15 @@ struct TLesteFiler {
         std::string Melding;
     };
     std::vector<TFilfeil> Feil;
+    // One entry per file read with a warning (a last row the file ends
+    // inside, left out), in order: its name and the reader's warning.
+    std::vector<TFilfeil> Advarsler;
     // The names (without folder) of the files that were read, in order.
     std::vector<std::string> Filnavn;
     // The folders of the files that were read, in order.
     std::vector<std::filesystem::path> Mapper;
-    // One line per file read: "<name>  (<n> punkter, <lowest> – <highest>)".
+    // One line per file read: "<name>  (<n> punkter, <lowest> – <highest>)",
+    // followed by "  – " and its warning when it has one.
     std::vector<std::string> Fillinjer;
     // Reference impedance of the last file read; 50 when none was read.
     double Z0 = 50.0;

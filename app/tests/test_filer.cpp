@@ -149,6 +149,48 @@ private slots:
         }
     }
 
+    // A file cut inside its last row is read without that row; the file's
+    // line in the list and the status line say so.
+    void AvkuttetFilLesesUtenSisteRad()
+    {
+        TTestMiljo m;
+        TSyntetiskToroid t;
+        SkrivToroidfil(m.Fil(QStringLiteral("hel.s2p")), t);
+        QFile hel(m.Fil(QStringLiteral("hel.s2p")));
+        QVERIFY(hel.open(QIODevice::ReadOnly));
+        QByteArray innhold = hel.readAll();
+        hel.close();
+        // The last row "… 0 0 0 0\r\n" ends after "… 0 0".
+        const int linjer = int(innhold.count('\n'));
+        innhold.chop(5);
+        SkrivFil(m.Fil(QStringLiteral("kutt.s2p")), innhold);
+        const QString advarsel = QStringLiteral("Linje %1 er ufullstendig (filen slutter midt i den): "
+                                                "punktet er ikke brukt.").arg(linjer);
+
+        auto v = m.Start();
+        m.Dialoger->Aapnes.push_back({m.Fil(QStringLiteral("kutt.s2p"))});
+        QTest::mouseClick(v->AapneKnapp, Qt::LeftButton);
+        QVERIFY(m.Dialoger->Bokser.empty());
+        QCOMPARE(int(v->Punkter.size()), t.Antall - 1);
+        const TPunkter alle = Les(m.Fil(QStringLiteral("hel.s2p")));
+        QCOMPARE(v->Punkter.back().Frekvens, alle[alle.size() - 2].Frekvens);
+        QCOMPARE(v->Filliste->count(), 1);
+        QVERIFY2(v->Filliste->item(0)->text().endsWith(QStringLiteral(")  – ") + advarsel),
+                 qPrintable(v->Filliste->item(0)->text()));
+        QCOMPARE(v->Kildetekst, QStringLiteral("kutt.s2p"));
+        QVERIFY2(v->statusBar()->currentMessage().startsWith(QStringLiteral("kutt.s2p: ") + advarsel +
+                                                              QStringLiteral("  Analysert som ")),
+                 qPrintable(v->statusBar()->currentMessage()));
+        QVERIFY(!v->Resultater.empty());
+
+        // The whole file says nothing.
+        m.Dialoger->Aapnes.push_back({m.Fil(QStringLiteral("hel.s2p"))});
+        QTest::mouseClick(v->AapneKnapp, Qt::LeftButton);
+        QCOMPARE(int(v->Punkter.size()), t.Antall);
+        QVERIFY(!v->Filliste->item(0)->text().contains(QStringLiteral("ufullstendig")));
+        QVERIFY(v->statusBar()->currentMessage().startsWith(QStringLiteral("Analysert som ")));
+    }
+
     void FeilendeFilMeldesGodFilLastes()
     {
         TTestMiljo m;

@@ -91,6 +91,23 @@ TEST_F(LesKommando, FeilFilMeldesOgDeAndreLeses)
     EXPECT_NE(Ut.str().find("3000;0.125;0.001;0;0;1;0\n"), std::string::npos);
 }
 
+// A file cut inside its last row: read without it, status 0, and the
+// warning names the file and the line.
+TEST_F(LesKommando, AvkuttetSisteRadMeldesOgBrukesIkke)
+{
+    Skriv("kutt.s1p", "# KHz S RI R 75\n1 0.5 0.25\n2 -0.5 0\n3 0.125 1e-");
+    EXPECT_EQ(Kjor({Sti("kutt.s1p")}), 0);
+    EXPECT_EQ(Feil.str(), "kutt.s1p: Linje 4 er ufullstendig (filen slutter midt i den): punktet er "
+                          "ikke brukt.\n");
+    EXPECT_EQ(Ut.str(), "# z0=75\n" + Topp +
+                            "1000;0.5;0.25;0;0;1;0\n"
+                            "2000;-0.5;0;0;0;1;0\n");
+    // Beside a file that cannot be read, the failure comes first.
+    EXPECT_EQ(Kjor({Sti("kutt.s1p"), Sti("feil.s2p")}), 1);
+    EXPECT_EQ(Feil.str().rfind("feil.s2p: Antall tall", 0), 0u) << Feil.str();
+    EXPECT_NE(Feil.str().find("\nkutt.s1p: Linje 4 er ufullstendig"), std::string::npos) << Feil.str();
+}
+
 TEST_F(LesKommando, AlleFeilerGirTomListeMedStandardZ0)
 {
     EXPECT_EQ(Kjor({Sti("feil.s2p")}), 1);
