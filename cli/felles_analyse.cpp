@@ -88,22 +88,6 @@ void FyllOppsett(const TAnalyseValg& valg, TMaalemaate maate, const std::string&
     LesInndata(InndataFraValg(valg, maate, z0), oppsett);
 }
 
-bool LesMaalemaate(const std::string& tekst, TMaalemaate& maate)
-{
-    if (tekst == "s21") {
-        maate = mmS21Serie;
-    } else if (tekst == "s11") {
-        maate = mmS11Refleksjon;
-    } else if (tekst == "s11last") {
-        maate = mmS11SerieLast;
-    } else if (tekst == "s21shunt") {
-        maate = mmS21Shunt;
-    } else {
-        return false;
-    }
-    return true;
-}
-
 bool GyldigAnalyseVerdi(const std::string& valg, const std::string& verdi,
                         std::string& feiltekst)
 {

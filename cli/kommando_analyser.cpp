@@ -5,6 +5,7 @@
 #include "felles_bibliotek.h"
 #include "felles_utskrift.h"
 #include "felles_kjerner.h"
+#include "felles_valg.h"
 #include "filer.h"
 #include "filsett.h"
 #include "inndatavurdering.h"
@@ -90,7 +91,7 @@ bool LesArgumenter(const std::vector<std::string>& argumenter, TAnalyseValg& inn
         } else {
             TMaalemaate maate = mmS21Serie;
             if (!LesMaalemaate(verdi, maate)) {
-                feiltekst = "--maate m\xC3\xA5 v\xC3\xA6re s21, s11, s11last eller s21shunt.";
+                feiltekst = MaateFeiltekst();
                 return false;
             }
             inn.Maate = maate;

@@ -57,7 +57,7 @@ int KjorTilledning(const std::vector<std::string>& argumenter, std::ostream& ut,
     }
     std::optional<TMaalemaate> valgtMaate;
     if (!LesValgfriMaate(k, valgtMaate)) {
-        return Bruksfeil(feil, "--maate m\xC3\xA5 v\xC3\xA6re s21, s11, s11last eller s21shunt.");
+        return Bruksfeil(feil, MaateFeiltekst());
     }
 
     // Each file is a measurement of its own.
