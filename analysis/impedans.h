@@ -26,9 +26,20 @@ inline constexpr std::array<const char*, 4> MaalemaateTekster = {
     "S21 shunt (toroiden fra gjennomgangen til jord)",
 };
 
-// The method of a list index (the method box, the settings file): an index
-// outside the list takes the nearest entry.
+// The methods' names on the command line and in an import table, in the
+// order of MaalemaateTekster.
+inline constexpr std::array<const char*, 4> MaalemaateNavn = {"s21", "s11", "s11last", "s21shunt"};
+static_assert(MaalemaateNavn.size() == MaalemaateTekster.size());
+
+// The method of a list index (the method box, the settings file, the
+// archive): an index outside the list takes the nearest entry.
 TMaalemaate MaateFraIndeks(int indeks);
+
+// The method a name of MaalemaateNavn stands for; false for any other text.
+bool LesMaalemaate(const std::string& tekst, TMaalemaate& maate);
+
+// The names for a message: "s21, s11, s11last eller s21shunt".
+std::string MaalemaateNavnListe();
 
 // True for the methods that read S21 (series-through and shunt): they need
 // the THRU calibration and a two-port measurement.

@@ -91,22 +91,6 @@ void FyllOppsett(const TAnalyseValg& valg, TMaalemaate maate, const std::string&
     LesInndata(InndataFraValg(valg, maate, z0), oppsett);
 }
 
-bool LesMaalemaate(const std::string& tekst, TMaalemaate& maate)
-{
-    if (tekst == "s21") {
-        maate = mmS21Serie;
-    } else if (tekst == "s11") {
-        maate = mmS11Refleksjon;
-    } else if (tekst == "s11last") {
-        maate = mmS11SerieLast;
-    } else if (tekst == "s21shunt") {
-        maate = mmS21Shunt;
-    } else {
-        return false;
-    }
-    return true;
-}
-
 bool GyldigAnalyseVerdi(const std::string& valg, const std::string& verdi,
                         std::string& feiltekst)
 {
@@ -129,6 +113,21 @@ bool GyldigAnalyseVerdi(const std::string& valg, const std::string& verdi,
     if (LesTall(verdi, v)) return true;
     feiltekst = valg + ": \xC2\xAB" + verdi + "\xC2\xBB er ikke et tall.";
     return false;
+}
+
+bool AvvisInndata(const std::vector<TInndataFunn>& funn, const std::string& kommando,
+                  std::ostream& feil)
+{
+    bool avvist = false;
+    for (const TInndataFunn& f : funn) {
+        if (f.Ugyldig && (f.Felt == TInndataFelt::OD || f.Felt == TInndataFelt::ID ||
+                          f.Felt == TInndataFelt::H || f.Felt == TInndataFelt::N ||
+                          f.Felt == TInndataFelt::CpMaks || f.Felt == TInndataFelt::LsNH)) {
+            feil << "kjernfin-cli " << kommando << ": " << f.Tekst << ".\n";
+            avvist = true;
+        }
+    }
+    return avvist;
 }
 
 bool SkrivAnalyse(const TPunkter& punkter, const std::string& kildetekst, TMaalemaate maate,

@@ -142,7 +142,7 @@ TEST(Importtabell, EnDaarligRadHvorSomHelstGirIngentingOgAlleGrunnene)
     EXPECT_EQ(feil[0].rfind("linje 3: mangler.s1p: ", 0), 0u) << feil[0];
     EXPECT_EQ(feil[1], "linje 4: ukjent kjerne «FT-999».");
     EXPECT_EQ(feil[2], "linje 6: id: «fire» er ikke et tall; n mangler.");
-    EXPECT_EQ(feil[3], "linje 7: maate «s22» er verken s21, s11 eller s11last.");
+    EXPECT_EQ(feil[3], "linje 7: maate «s22» er verken s21, s11, s11last eller s21shunt.");
     EXPECT_EQ(feil[4].rfind("linje 8: ugyldige mål", 0), 0u) << feil[4];
     EXPECT_EQ(feil[5], "linje 9: fil mangler.");
 }

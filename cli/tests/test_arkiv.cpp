@@ -3,10 +3,15 @@
 
 #include "arkiv.h"
 #include "filer.h"
+#include "impedans.h"
+#include "inndata.h"
 #include "tekstfil.h"
+#include "touchstone.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 
 namespace {
@@ -52,7 +57,113 @@ std::string Bytes(const fs::path& fil)
     return std::string(std::istreambuf_iterator<char>(inn), {});
 }
 
+// A two-port measurement of a winding (0,5 Ω + 1 µH) from the through line
+// to ground between ports of reference impedance `z0`, 100 kHz – 30 MHz.
+fs::path SkrivShuntfil(const fs::path& fil, double z0)
+{
+    TPunkter punkter;
+    for (int i = 0; i < 60; ++i) {
+        TPunkt p;
+        p.Frekvens = 1e5 * std::pow(300.0, i / 59.0);
+        const TKompleks z{0.5, 2.0 * 3.141592653589793 * p.Frekvens * 1e-6};
+        p.S21 = 2.0 * z / (2.0 * z + z0);
+        p.S11 = p.S21 - 1.0;
+        p.HarS11 = p.HarS21 = true;
+        punkter.push_back(p);
+    }
+    std::string melding;
+    EXPECT_TRUE(SkrivTouchstone(fil, punkter, {"shunt"}, z0, melding)) << melding;
+    return fil;
+}
+
+// The fields of a CSV line with ";", a field in double quotes when it holds
+// one ("" for a quote inside).
+std::vector<std::string> CsvFelter(std::string_view linje)
+{
+    std::vector<std::string> f(1);
+    bool sitat = false;
+    for (std::size_t i = 0; i < linje.size(); ++i) {
+        const char c = linje[i];
+        if (c == '"' && sitat && i + 1 < linje.size() && linje[i + 1] == '"') {
+            f.back() += c;
+            ++i;
+        } else if (c == '"') {
+            sitat = !sitat;
+        } else if (c == ';' && !sitat) {
+            f.emplace_back();
+        } else {
+            f.back() += c;
+        }
+    }
+    return f;
+}
+
 }  // namespace
+
+// Every method, by its name on the command line and in the import table,
+// is stored as itself, shown as itself (text and JSON), exported as itself
+// and changed to with `endre`.
+TEST_F(ArkivKommando, HverMaalemaateLagresVisesEksporteresOgImporteresSomSegSelv)
+{
+    SkrivShuntfil(Mappe.Sti / "toport.s2p", 50.0);
+    const std::string toport = StiTekst(Mappe.Sti / "toport.s2p");
+    std::string tabell = "fil;etikett;kjerne;n;maate\n";
+    for (const char* navn : MaalemaateNavn) {
+        const Utfall u = Kjor({"legg-til", "--materialer", Materialer, "--kjerne", "FT-37", "--maate",
+                               navn, "--etikett", std::string("Lagt til ") + navn, toport});
+        ASSERT_EQ(u.status, 0) << navn << ": " << u.feil;
+        tabell += std::string("toport.s2p;Importert ") + navn + ";FT-37;2;" + navn + "\n";
+    }
+    const Utfall u = Kjor({"importer", "--materialer", Materialer, StiTekst(Mappe.Skriv("tabell.csv", tabell))});
+    ASSERT_EQ(u.status, 0) << u.feil;
+
+    const std::size_t antall = MaalemaateNavn.size();
+    const std::string csvfil = StiTekst(Mappe.Sti / "ut.csv");
+    ASSERT_EQ(Kjor({"eksporter", "-o", csvfil}).status, 0);
+    const std::string csv = Bytes(csvfil);
+    const std::vector<std::string_view> linjer = TekstLinjer(csv);
+    ASSERT_EQ(linjer.size(), 2 * antall + 1);
+    const std::vector<std::string> hode = CsvFelter(linjer[0]);
+    const auto kolonne = std::find(hode.begin(), hode.end(), "målemåte") - hode.begin();
+    ASSERT_LT(static_cast<std::size_t>(kolonne), hode.size());
+
+    for (std::size_t id = 1; id <= 2 * antall; ++id) {
+        const std::size_t m = (id - 1) % antall;
+        SCOPED_TRACE(std::to_string(id) + " " + MaalemaateNavn[m]);
+        const std::string tekst = MaalemaateTekster[m];
+        Utfall v = Kjor({"vis", std::to_string(id), "--json"});
+        ASSERT_EQ(v.status, 0) << v.feil;
+        const nlohmann::json j = nlohmann::json::parse(v.ut);
+        EXPECT_EQ(j["inndata"]["maalemaate"], tekst);
+        // The method's own |Z| window.
+        const TZVindu vindu = StandardZVindu(static_cast<TMaalemaate>(m));
+        EXPECT_EQ(j["inndata"]["zmin"], vindu.Fra);
+        EXPECT_EQ(j["inndata"]["zmax"], vindu.Til);
+        v = Kjor({"vis", std::to_string(id)});
+        EXPECT_NE(v.ut.find("\nMålemåte: " + tekst + ", Z0 50 Ω\n"), std::string::npos) << v.ut;
+        const std::vector<std::string> rad = CsvFelter(linjer[id]);
+        ASSERT_EQ(rad.size(), hode.size()) << linjer[id];
+        EXPECT_EQ(rad[0], std::to_string(id));
+        EXPECT_EQ(rad[static_cast<std::size_t>(kolonne)], tekst);
+    }
+
+    // `endre --maate` turns the first core into every other method, each
+    // with its own |Z| window (S11 reflection, 2–2000 Ω, last before S21).
+    for (std::size_t m = antall; m-- > 0;) {
+        SCOPED_TRACE(MaalemaateNavn[m]);
+        ASSERT_EQ(Kjor({"endre", "1", "--maate", MaalemaateNavn[m], "--materialer", Materialer}).status, 0);
+        const nlohmann::json j = nlohmann::json::parse(Kjor({"vis", "1", "--json"}).ut);
+        EXPECT_EQ(j["inndata"]["maalemaate"], MaalemaateTekster[m]);
+        const TZVindu vindu = StandardZVindu(static_cast<TMaalemaate>(m));
+        EXPECT_EQ(j["inndata"]["zmin"], vindu.Fra);
+        EXPECT_EQ(j["inndata"]["zmax"], vindu.Til);
+    }
+    // A name the list does not hold is refused with the list.
+    const Utfall feil = Kjor({"endre", "1", "--maate", "shunt"});
+    EXPECT_EQ(feil.status, 2);
+    EXPECT_NE(feil.feil.find("--maate må være s21, s11, s11last eller s21shunt."), std::string::npos)
+        << feil.feil;
+}
 
 TEST_F(ArkivKommando, LeggTilListeVisEndreOgSlett)
 {
@@ -148,7 +259,7 @@ TEST_F(ArkivKommando, ImportererAlleEllerIngen)
     EXPECT_EQ(u.status, 1);
     EXPECT_NE(u.feil.find("Ingenting er lagret"), std::string::npos) << u.feil;
     EXPECT_NE(u.feil.find("  linje 3: borte.s1p: "), std::string::npos) << u.feil;
-    EXPECT_NE(u.feil.find("  linje 4: n: «x» er ikke et tall; maate «s42» er verken s21, s11 eller s11last.\n"),
+    EXPECT_NE(u.feil.find("  linje 4: n: «x» er ikke et tall; maate «s42» er verken s21, s11, s11last eller s21shunt.\n"),
               std::string::npos)
         << u.feil;
     EXPECT_EQ(u.feil.find("linje 2"), std::string::npos);
@@ -227,4 +338,37 @@ TEST_F(ArkivKommando, EtArkivSomAvvisesBlirIkkeRoert)
     }
     EXPECT_NE(LeggTil("x").feil.find("er ikke et kjernearkiv"), std::string::npos);
     EXPECT_EQ(Bytes(fil), "dette er ingen database\n");
+}
+
+// Each command's usage names the methods of its --maate by the one list:
+// every method, but for `kalibrer`, whose standards differ only between the
+// methods that read S21.
+TEST(Kommandoer, MaatevalgetNevnerMetodeneFraListen)
+{
+    int med_maate = 0;
+    for (const TKommando& k : Kommandoer()) {
+        for (std::size_t i = k.Bruk.find("--maate "); i != std::string::npos;
+             i = k.Bruk.find("--maate ", i + 1)) {
+            SCOPED_TRACE(k.Navn);
+            ++med_maate;
+            const std::size_t fra = i + 8;
+            const std::size_t til = k.Bruk.find_first_of(" ]\n", fra);
+            const std::string liste = k.Bruk.substr(fra, til - fra);
+            std::vector<std::string> navn(1);
+            for (char c : liste) {
+                if (c == '|') {
+                    navn.emplace_back();
+                } else {
+                    navn.back() += c;
+                }
+            }
+            if (k.Navn == "kalibrer") {
+                EXPECT_EQ(navn, (std::vector<std::string>{"s21", "s21shunt"})) << liste;
+            } else {
+                EXPECT_EQ(navn, std::vector<std::string>(MaalemaateNavn.begin(), MaalemaateNavn.end()))
+                    << liste;
+            }
+        }
+    }
+    EXPECT_GE(med_maate, 7);
 }
