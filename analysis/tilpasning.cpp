@@ -308,6 +308,37 @@ double TFeilflate::Feilmaal(double x, double cp) const
 
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// A golden-section search of the least of `f` in [lo, hi]: `trinn` steps,
+// each keeping 0,618 of the bracket with one new value of `f`. Leaves the
+// last bracket in `lo` and `hi`.
+template <class F>
+void GyldentSok(const F& f, double& lo, double& hi, int trinn)
+{
+    double u = hi - (hi - lo) * Gull;
+    double v = lo + (hi - lo) * Gull;
+    double fu = f(u);
+    double fv = f(v);
+    for (int i = 0; i < trinn; ++i) {
+        if (fu < fv) {
+            hi = v;
+            v = u;
+            fv = fu;
+            u = hi - (hi - lo) * Gull;
+            fu = f(u);
+        } else {
+            lo = u;
+            u = v;
+            fu = fv;
+            v = lo + (hi - lo) * Gull;
+            fv = f(v);
+        }
+    }
+}
+
+}  // namespace
+
 void GyldentSnitt(const TFeilflate& flate, double x0, double cp, bool ukjenteMaal, double& x,
                   double& f)
 {
@@ -317,26 +348,7 @@ void GyldentSnitt(const TFeilflate& flate, double x0, double cp, bool ukjenteMaa
     };
     double lo = x0 - 1.5;
     double hi = x0 + 1.5;
-    const double g = Gull;
-    double u = hi - (hi - lo) * g;
-    double v = lo + (hi - lo) * g;
-    double fu = F(u);
-    double fv = F(v);
-    for (int i = 0; i < 20; ++i) {
-        if (fu < fv) {
-            hi = v;
-            v = u;
-            fv = fu;
-            u = hi - (hi - lo) * g;
-            fu = F(u);
-        } else {
-            lo = u;
-            u = v;
-            fu = fv;
-            v = lo + (hi - lo) * g;
-            fv = F(v);
-        }
-    }
+    GyldentSok(F, lo, hi, 20);
     x = (lo + hi) * 0.5;
     f = F(x);
 }
@@ -422,25 +434,7 @@ void TilpassMaterial(const TMaterial& material, const TZPunkter& punkter,
             GyldentSnitt(flate, bestX, std::exp(lnCp), ukjenteMaal, x, f);
             return f;
         };
-        double u = hi - (hi - lo) * Gull;
-        double v = lo + (hi - lo) * Gull;
-        double fu = fCp(u);
-        double fv = fCp(v);
-        for (int i = 0; i < CpTrinn; ++i) {
-            if (fu < fv) {
-                hi = v;
-                v = u;
-                fv = fu;
-                u = hi - (hi - lo) * Gull;
-                fu = fCp(u);
-            } else {
-                lo = u;
-                u = v;
-                fu = fv;
-                v = lo + (hi - lo) * Gull;
-                fv = fCp(v);
-            }
-        }
+        GyldentSok(fCp, lo, hi, CpTrinn);
         const double q = std::exp((lo + hi) * 0.5);
         double x = 0.0, f = 0.0;
         GyldentSnitt(flate, bestX, q, ukjenteMaal, x, f);
