@@ -53,7 +53,9 @@ void TMainForm::LastFiler(const QStringList& stier, bool erstatt)
     // Only a measurement replaces a measurement: with no file read the
     // current one, its list and its source stay as they were.
     if (lest.Filnavn.empty()) {
-        if (!lest.Feil.empty()) {
+        if (lest.UlikeKjerner) {
+            VisStatus(QStringLiteral("Filene er ikke én måling av én kjerne; målingen er uendret."));
+        } else if (!lest.Feil.empty()) {
             VisStatus(QStringLiteral("Ingen fil kunne leses; målingen er uendret."));
         }
         return;
