@@ -46,6 +46,24 @@ std::string Bytes(const fs::path& fil)
     return std::string(std::istreambuf_iterator<char>(inn), {});
 }
 
+// The project's FT37-43 measurement (two turns, S11 reflection) with its
+// inputs as typed.
+TArkivpost Ft37Post(const std::string& etikett)
+{
+    TArkivpost p;
+    p.Punkter = LesFiler({Feltfil}).Punkter;
+    p.Etikett = etikett;
+    p.Inndata.OD = "9,55";
+    p.Inndata.ID = "4,75";
+    p.Inndata.H = "3,2";
+    p.Inndata.N = "2";
+    p.Inndata.Maate = mmS11Refleksjon;
+    p.Inndata.ZMin = "2";
+    p.Inndata.ZMax = "2000";
+    p.Kilde = "known-core-t37-43.s1p";
+    return p;
+}
+
 // The data lines of a Touchstone file (no comment or option line).
 std::vector<std::string> Datalinjer(const fs::path& fil)
 {
@@ -61,18 +79,8 @@ std::vector<std::string> Datalinjer(const fs::path& fil)
 
 TEST(ArkivAnalyse, EnLagretKjerneAnalyseresMedInndataSomLagret)
 {
-    TArkivpost p;
-    double z0 = 0;
-    std::string melding;
-    ASSERT_TRUE(LesTouchstone(Feltfil, p.Punkter, z0, melding)) << melding;
-    p.Inndata.OD = "9,55";
-    p.Inndata.ID = "4,75";
-    p.Inndata.H = "3,2";
-    p.Inndata.N = "2";
-    p.Inndata.Maate = mmS11Refleksjon;
-    p.Inndata.ZMin = "2";
-    p.Inndata.ZMax = "2000";
-    p.Kilde = "known-core-t37-43.s1p";
+    TArkivpost p = Ft37Post("FT-37");
+    ASSERT_EQ(p.Punkter.size(), 1010u);
     AnalyserPost(p, Bibliotek(), Kjerner());
     EXPECT_EQ(p.Svar.Familie, "Fair-Rite 43");
     EXPECT_EQ(FamilieAvNavn(p.Svar.Beste), p.Svar.Familie);
@@ -407,15 +415,7 @@ TEST(ArkivAnalyse, EtSvarMedAnnenKarakterErEtEndretSvar)
     TArkiv arkiv;
     ASSERT_TRUE(arkiv.Aapne(mappe.Sti / "arkiv.sqlite", TArkivModus::Skrive, melding)) << melding;
     for (const char* etikett : {"Uendret", "Ny karakter"}) {
-        TArkivpost p;
-        p.Punkter = LesFiler({Feltfil}).Punkter;
-        p.Etikett = etikett;
-        p.Inndata.OD = "9,55";
-        p.Inndata.ID = "4,75";
-        p.Inndata.H = "3,2";
-        p.Inndata.Maate = mmS11Refleksjon;
-        p.Inndata.ZMin = "2";
-        p.Inndata.ZMax = "2000";
+        TArkivpost p = Ft37Post(etikett);
         AnalyserPost(p, Bibliotek(), Kjerner());
         ASSERT_FALSE(p.Svar.Beste.empty());
         if (p.Etikett == "Ny karakter") p.Svar.Sikkerhet = p.Svar.Sikkerhet == "ingen" ? "god" : "ingen";
