@@ -43,9 +43,6 @@ TInndata InndataFraValg(const TAnalyseValg& valg, TMaalemaate maate, const std::
 void FyllOppsett(const TAnalyseValg& valg, TMaalemaate maate, const std::string& z0,
                  TAnalyseOppsett& oppsett);
 
-// "s21", "s11", "s11last" or "s21shunt" as a method; false for any other text.
-bool LesMaalemaate(const std::string& tekst, TMaalemaate& maate);
-
 // Whether the text of a numeric analysis option parses as the command line
 // demands (the window falls back instead): a number for --od, --id, --h,
 // --n, --z0, --zmin, --zmax and --cpmaks, a number or "auto" for

@@ -3,7 +3,9 @@
 // summary text and the results table (or one JSON object).
 #include "felles_analyse.h"
 #include "felles_bibliotek.h"
+#include "felles_utskrift.h"
 #include "felles_kjerner.h"
+#include "felles_valg.h"
 #include "filer.h"
 #include "filsett.h"
 #include "inndatavurdering.h"
@@ -89,7 +91,7 @@ bool LesArgumenter(const std::vector<std::string>& argumenter, TAnalyseValg& inn
         } else {
             TMaalemaate maate = mmS21Serie;
             if (!LesMaalemaate(verdi, maate)) {
-                feiltekst = "--maate m\xC3\xA5 v\xC3\xA6re s21, s11, s11last eller s21shunt.";
+                feiltekst = MaateFeiltekst();
                 return false;
             }
             inn.Maate = maate;
@@ -121,7 +123,7 @@ int KjorAnalyser(const std::vector<std::string>& argumenter, std::ostream& ut, s
     if (!SjekkMaterialmappe(valg.Materialer, feil)) return 1;
 
     const TLesteFiler lest = LesFiler(filer);
-    for (const auto& f : lest.Feil) feil << f.Filnavn << ": " << f.Melding << "\n";
+    SkrivFilmeldinger(lest, feil);
 
     TMaalemaate maate = valg.Maate.value_or(mmS21Serie);
     if (!valg.Maate && lest.ManglerS21) {

@@ -71,12 +71,12 @@ int KjorLagmateriale(const std::vector<std::string>& argumenter, std::ostream& u
     }
     std::optional<TMaalemaate> valgtMaate;
     if (!LesValgfriMaate(k, valgtMaate)) {
-        return Bruksfeil(feil, "--maate m\xC3\xA5 v\xC3\xA6re s21, s11, s11last eller s21shunt.");
+        return Bruksfeil(feil, MaateFeiltekst());
     }
 
     // Every file must be read: a material is not made from part of a measurement.
     const TLesteFiler lest = LesFiler(k.Filer);
-    for (const auto& f : lest.Feil) feil << f.Filnavn << ": " << f.Melding << "\n";
+    SkrivFilmeldinger(lest, feil);
     if (!lest.Feil.empty()) return 1;
     const TMaalemaate maate = MaateForFiler(valgtMaate, lest.ManglerS21, feil);
 

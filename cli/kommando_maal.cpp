@@ -1,5 +1,6 @@
 // kjernfin-cli maal: measures the toroid with the analyser, corrects the raw
 // values with a calibration file and saves the measurement as S2P.
+#include "analysatorvalg.h"
 #include "felles_analyse.h"
 #include "felles_bibliotek.h"
 #include "felles_kjerner.h"
@@ -85,7 +86,7 @@ int Maal(const std::vector<std::string>& argumenter, std::ostream& ut, std::ostr
     TMaalemaate maate = mmS21Serie;
     if (!LesMaalemaate(valg["--maate"], maate)) {
         feil << "kjernfin-cli maal: ukjent m\xC3\xA5lem\xC3\xA5te \xC2\xAB" << valg["--maate"]
-             << "\xC2\xBB (s21, s11, s11last eller s21shunt).\n";
+             << "\xC2\xBB (" << MaalemaateNavnListe() << ").\n";
         return 2;
     }
     if (gitt.count("--kjerne")) {

@@ -4,6 +4,7 @@
 #include "felles_bibliotek.h"
 #include "felles_kjerner.h"
 #include "felles_litevna.h"
+#include "felles_valg.h"
 #include "filer.h"
 #include "kommando.h"
 #include "planlegging.h"
@@ -38,7 +39,7 @@ int Plan(const std::vector<std::string>& argumenter, std::ostream& ut, std::ostr
     }
     TMaalemaate maate = mmS21Serie;
     if (!LesMaalemaate(valg["--maate"], maate)) {
-        feil << "kjernfin-cli plan: --maate må være s21, s11, s11last eller s21shunt.\nBruk: "
+        feil << "kjernfin-cli plan: " << MaateFeiltekst() << "\nBruk: "
              << Bruk << "\n";
         return 2;
     }

@@ -192,7 +192,9 @@ TEST_P(KanteneAvBaandet, InnenforStemmerUtenforStemmerIkke)
     EXPECT_EQ(nivaa->Innenfor, t.dom == dmStemmer) << Vis(s);
     // Only the level is off: the shape and the loss criteria hold.
     for (const TKriterium& kr : s.Kriterier) {
-        if (kr.Slag != ksNivaa) EXPECT_TRUE(kr.Innenfor) << Vis(s);
+        if (kr.Slag != ksNivaa) {
+            EXPECT_TRUE(kr.Innenfor) << Vis(s);
+        }
     }
 }
 

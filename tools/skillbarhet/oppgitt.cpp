@@ -29,7 +29,17 @@ std::vector<TProeve> LagEkteProever(const TMaterialer& bibliotek, int antall, st
     return proever;
 }
 
-bool ErTilsvarende(const std::string&, const std::string&, const TMaterialer&) { return false; }
+bool ErTilsvarende(const std::string& oppgitt, const std::string& sann, const TMaterialer& bibliotek)
+{
+    if (oppgitt == sann) return false;
+    for (const auto& a : bibliotek) {
+        if (MaterialFamilie(*a) != oppgitt) continue;
+        for (const auto& b : bibliotek) {
+            if (MaterialFamilie(*b) == sann && Tilsvarende(*a, *b)) return true;
+        }
+    }
+    return false;
+}
 
 void VurderOppgitt(const std::vector<TProeve>& proever, const TMaterialer& bibliotek,
                    std::uint32_t fro, TOppgittRater& rater)

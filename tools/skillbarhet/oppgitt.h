@@ -46,9 +46,9 @@ struct TOppgittRater {
 // How many other families of its class each case is claimed as.
 inline constexpr int OppgittAndreKrav = 3;
 
-// Whether another family counts as the claimed one's equivalent (the same
-// class, µi within the makers' tolerance, curves as close as two tables of
-// one mix); false until the library names equivalents.
+// Whether another family counts as the claimed one's equivalent: a table of
+// each is Tilsvarende the other (familie.h: the same class, µi within each
+// other's tolerance, curves as close as two tables of one mix).
 bool ErTilsvarende(const std::string& oppgitt, const std::string& sann, const TMaterialer& bibliotek);
 
 // Checks every case (robust fit, the right turns) against its own family
