@@ -812,6 +812,21 @@ void SjekkKjerne(const TPunkter& punkter, const TAnalyseOppsett& o, const TAnaly
         for (const TKriterium& kr : s.Kriterier) {
             if (kr.Slag == ksNivaa) grunn = "\xC2\xB5i " + Tre(kr.Maalt) + " innenfor " + Bandtekst(kr);
         }
+        for (const TMaterial* t : oppgitt.Tabeller) {
+            for (const std::string& f : TilsvarendeFamilier(*t, materialer)) {
+                if (f != oppgitt.Familie &&
+                    std::find(s.Tilsvarende.begin(), s.Tilsvarende.end(), f) == s.Tilsvarende.end()) {
+                    s.Tilsvarende.push_back(f);
+                }
+            }
+        }
+        if (!s.Tilsvarende.empty()) {
+            grunn += " (eller tilsvarende: ";
+            for (std::size_t i = 0; i < s.Tilsvarende.size(); ++i) {
+                grunn += (i ? ", " : "") + s.Tilsvarende[i];
+            }
+            grunn += ")";
+        }
         return avslutt(dmStemmer, grunn);
     }
     // Leads that may make up a good part of the inductance raise the level,

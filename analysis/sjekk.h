@@ -120,6 +120,9 @@ struct TSjekk {
     // none does or the measurement fits the claim.
     std::string PasserMed;
     std::string Grunn;     // why "uavklart", or a note to the verdict
+    // With "stemmer": the library's equivalents of the claim (familie.h),
+    // which the check cannot tell from it either.
+    std::vector<std::string> Tilsvarende;
     // The level is off by a factor that a miscount or wrong dimensions
     // would give: the factor and what gives it.
     double NivaaFaktor = Ukjent;

@@ -142,6 +142,7 @@ nlohmann::ordered_json SjekkJson(const TSjekk& s, const std::string& fil)
             {"passerMed", s.PasserMed.empty() ? nlohmann::ordered_json(nullptr)
                                               : nlohmann::ordered_json(s.PasserMed)},
             {"grunn", s.Grunn},
+            {"tilsvarende", s.Tilsvarende},
             {"nivaaFaktor", JsonTall(s.NivaaFaktor)},
             {"forklaringN", s.ForklaringN > 0 ? nlohmann::ordered_json(s.ForklaringN)
                                               : nlohmann::ordered_json(nullptr)},

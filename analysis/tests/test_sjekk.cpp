@@ -185,9 +185,10 @@ TEST_P(KanteneAvBaandet, InnenforStemmerUtenforStemmerIkke)
     EXPECT_GE(nivaa->Til, KatalogMuI(m) * (1.0 + m.ToleranseOver));
     EXPECT_GE(nivaa->Fra, KatalogMuI(m) * (1.0 - m.ToleranseUnder) / 1.3);
     EXPECT_LE(nivaa->Til, KatalogMuI(m) * (1.0 + m.ToleranseOver) * 1.3);
-    // The band is as lopsided as the tolerance (Micrometals: −10/+20 %).
+    // The band is as lopsided as the tolerance (Micrometals: −10/+20 %; the
+    // leads add a little above).
     EXPECT_NEAR(nivaa->Til * nivaa->Fra / (KatalogMuI(m) * KatalogMuI(m)),
-                (1.0 + m.ToleranseOver) * (1.0 - m.ToleranseUnder), 0.03);
+                (1.0 + m.ToleranseOver) * (1.0 - m.ToleranseUnder), 0.05);
     EXPECT_NEAR(nivaa->Maalt / (t.skala * KatalogMuI(m)), 1.0, 0.05) << Vis(s);
     EXPECT_EQ(nivaa->Innenfor, t.dom == dmStemmer) << Vis(s);
     // Only the level is off: the shape and the loss criteria hold.
@@ -491,6 +492,10 @@ TEST(SjekkOppgitt, EkteFT37_43)
     o.ZMax = 2000.0;
     const TSjekk s43 = Sjekk(punkter, o, "43");
     EXPECT_EQ(s43.Dom, dmStemmer) << Vis(s43);
+    // TDK K10 is 43's equivalent: the check names it beside the claim.
+    EXPECT_NE(std::find(s43.Tilsvarende.begin(), s43.Tilsvarende.end(), "TDK K10"),
+              s43.Tilsvarende.end());
+    EXPECT_NE(s43.Linje.find("eller tilsvarende: "), std::string::npos) << s43.Linje;
     EXPECT_EQ(Sjekk(punkter, o, "FT-37-43").Dom, dmStemmer);
     const TSjekk s61 = Sjekk(punkter, o, "61");
     EXPECT_EQ(s61.Dom, dmStemmerIkke) << Vis(s61);

@@ -81,8 +81,12 @@ void VurderOppgitt(const std::vector<TProeve>& proever, const TMaterialer& bibli
             SjekkKjerne(punkter, o, k, bibliotek, oppgitt, valg, s);
             TOppgittKlasse& kl = rater.Klasser[klasse];
             if (j == 0) kl.Ekte.Tell(s.Dom);
-            else if (ErTilsvarende(krav[j], p.Familie, bibliotek)) kl.Tilsvarende.Tell(s.Dom);
-            else kl.Annen.Tell(s.Dom);
+            else if (ErTilsvarende(krav[j], p.Familie, bibliotek)) {
+                kl.Tilsvarende.Tell(s.Dom);
+                rater.TilsvarendePar.insert({krav[j], p.Familie});
+            } else {
+                kl.Annen.Tell(s.Dom);
+            }
             rater.Par[{krav[j], p.Familie}].Tell(s.Dom);
             if ((j == 0) != (s.Dom == dmStemmer)) {
                 std::string linje = "#" + std::to_string(i) + " " + p.Material->Navn + " N=" +
@@ -147,7 +151,8 @@ std::vector<std::string> OppgittRapport(const TOppgittRater& r, int antall, std:
     for (const auto& [par, t] : r.Par) {
         if (par.first == par.second || t.Stemmer == 0) continue;
         l.push_back("  " + Fyll(par.first, 22) + " sann " + Fyll(par.second, 22) +
-                    std::to_string(t.Stemmer) + " av " + std::to_string(t.Antall()));
+                    std::to_string(t.Stemmer) + " av " + std::to_string(t.Antall()) +
+                    (r.TilsvarendePar.count(par) ? " (tilsvarende)" : ""));
     }
     l.push_back("Egen familie \xC2\xABstemmer ikke\xC2\xBB:");
     for (const auto& [par, t] : r.Par) {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,6 +38,7 @@ struct TOppgittRater {
     std::map<std::string, TOppgittKlasse> Klasser;
     // Claimed family, true family: the verdicts.
     std::map<std::pair<std::string, std::string>, TDomTelling> Par;
+    std::set<std::pair<std::string, std::string>> TilsvarendePar;  // of them, the equivalents
     int Proever = 0;
     // One line per genuine core not judged "stemmer" and per other family
     // judged "stemmer": the case and the verdict line.

@@ -3,7 +3,7 @@
 // genuine cores, each made within its own maker's tolerance, are judged
 // "stemmer ikke" in at most 2 % of the cases of each class, and cores of
 // another family of the class are judged "stemmer" in at most 10 % of the
-// claims where the mixes are not one another's equivalents.
+// claims where the mixes are not one another's equivalents (15 % for MnZn).
 #include "oppgitt.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +40,7 @@ TEST(OppgittMateriale, GulveneHolderPaaEnFastSamling)
     TOppgittRater r;
     VurderOppgitt(proever, Biblioteket(), Fro, r);
     EXPECT_EQ(r.Proever, Antall);
-    int ekte = 0;
+    int ekte = 0, tilsvarende = 0, tilsvarendeStemmer = 0;
     for (const auto& [klasse, k] : r.Klasser) {
         SCOPED_TRACE(klasse);
         ekte += k.Ekte.Antall();
@@ -48,15 +48,20 @@ TEST(OppgittMateriale, GulveneHolderPaaEnFastSamling)
             << k.Ekte.StemmerIkke << " av " << k.Ekte.Antall();
         // The check speaks: most genuine cores are judged "stemmer".
         EXPECT_GE(k.Ekte.Stemmer, 0.6 * k.Ekte.Antall());
-        // The MnZn power ferrites of the makers are close to one another in
-        // level, loss and shape; until the library names equivalents their
-        // mutual claims are counted as other families, and the floor there
-        // is the rate measured on the tuning seeds (17–20 %).
-        const double grense = klasse == "MnZn" ? 0.25 : 0.10;
+        // The makers' MnZn power ferrites lie close to one another in level,
+        // loss and shape, also where they are not equivalents (µi just
+        // outside each other's tolerance): 9–12 % on the tuning seeds and
+        // the held-out ones, so the floor there is 15 %.
+        const double grense = klasse == "MnZn" ? 0.15 : 0.10;
         EXPECT_LE(k.Annen.Stemmer, grense * k.Annen.Antall())
             << k.Annen.Stemmer << " av " << k.Annen.Antall();
+        tilsvarende += k.Tilsvarende.Antall();
+        tilsvarendeStemmer += k.Tilsvarende.Stemmer;
     }
     EXPECT_EQ(ekte, Antall);
+    // An equivalent of the claim mostly passes: it is one in practice.
+    EXPECT_GT(tilsvarende, 10);
+    EXPECT_GE(tilsvarendeStemmer, 0.5 * tilsvarende);
     // The report has a row per class and both groups.
     const std::vector<std::string> linjer = OppgittRapport(r, Antall, Fro);
     int rader = 0;
