@@ -79,8 +79,6 @@ bool SjekkLeveranse(TArkiv& arkiv, std::int64_t id, const TMaterialer& materiale
     for (const std::int64_t kid : ider) {
         TArkivpost post;
         if (!arkiv.Hent(kid, post, melding)) return false;
-        // The delivery's claim is the claim of each of its cores.
-        post.Oppgitt = ut.Leveranse.Oppgitt;
         TAnalyseOppsett o;
         LesInndata(post.Inndata, o);
         TAnalyseKjoring k;

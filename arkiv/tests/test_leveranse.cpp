@@ -2,6 +2,7 @@
 // the check's verdict kept with each core, the deliveries with their cores,
 // and the migration of a schema-2 archive with a kept copy.
 #include "arkiv.h"
+#include "arkivanalyse.h"
 #include "leveranserapport.h"
 #include "touchstone.h"
 #include "filer.h"
@@ -339,4 +340,35 @@ TEST(ArkivLeveranse, SjekkLagrerDommeneOgGirRapporten)
     for (const TSjekk& sj : t.Sjekker) EXPECT_EQ(sj.Dom, dmUavklart);
     EXPECT_FALSE(SjekkLeveranse(a, 99, Bibliotek(), Kjerner(), 25.0, t, melding));
     EXPECT_EQ(melding, "Fant ingen leveranse med id 99 i arkivet.");
+}
+
+// A new analysis of the archive names a core whose verdict on its claim
+// changed, even when its best match and grade did not.
+TEST(ArkivLeveranse, AnalyserAlleNevnerEnEndretDom)
+{
+    TMidlertidigMappe mappe;
+    TArkiv a;
+    std::string melding;
+    ASSERT_TRUE(a.Aapne(mappe.Sti / "arkiv.sqlite", TArkivModus::Skrive, melding)) << melding;
+    TArkivpost p = Ekte("k1", 0);
+    p.Oppgitt = "43";
+    AnalyserPost(p, Bibliotek(), Kjerner());
+    EXPECT_EQ(p.Svar.Dom, "stemmer") << p.Svar.DomLinje;
+    EXPECT_EQ(p.Svar.Sammendrag.rfind(p.Svar.DomLinje + "\r\n", 0), 0u);
+    ASSERT_TRUE(a.LeggTil(p, melding)) << melding;
+    std::vector<std::string> endringer;
+    std::size_t antall = 0;
+    ASSERT_TRUE(AnalyserAllePaaNytt(a, Bibliotek(), Kjerner(), endringer, antall, melding));
+    EXPECT_TRUE(endringer.empty());
+    TArkivSvar gammelt = p.Svar;
+    gammelt.Dom = "stemmer ikke";
+    ASSERT_TRUE(a.OppdaterSvar({{p.Id, gammelt}}, melding));
+    ASSERT_TRUE(AnalyserAllePaaNytt(a, Bibliotek(), Kjerner(), endringer, antall, melding));
+    ASSERT_EQ(endringer.size(), 1u);
+    EXPECT_NE(endringer[0].find("oppgitt: stemmer ikke \xE2\x86\x92 "), std::string::npos) << endringer[0];
+    // A claim the library does not read is uavklart with the reason.
+    p.Oppgitt = "44x";
+    AnalyserPost(p, Bibliotek(), Kjerner());
+    EXPECT_EQ(p.Svar.Dom, "uavklart");
+    EXPECT_NE(p.Svar.DomLinje.find("ikke et materiale i biblioteket"), std::string::npos);
 }
