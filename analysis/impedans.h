@@ -67,6 +67,9 @@ struct TAnalyseOppsett {
     // the iron-powder mix of that colour stays a candidate among the iron
     // powders.
     std::int32_t Fargekode = 0;
+    // The judgement's turn check (vurdering.h) runs; off where the caller
+    // checks the turns itself (two windings of one core).
+    bool Vindingssjekk = true;
 };
 
 // The least tolerance on negative R, ohm: the analyser's own noise in R at

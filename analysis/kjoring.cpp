@@ -11,6 +11,14 @@
 #include <limits>
 #include <numbers>
 
+namespace {
+
+// Screens the converted points of `k`, fits, ranks and judges them, and
+// adds the diagnostics that follow the screening's.
+void Fullfoer(const TAnalyseOppsett& oppsett, const TMaterialer& materialer, TAnalyseKjoring& k);
+
+}  // namespace
+
 std::string TilledningsMerknad(const TZPunkter& punkter, const TAnalyseOppsett& oppsett)
 {
     if (!oppsett.Robust && !LsOppgitt(oppsett)) return {};
@@ -80,6 +88,29 @@ void KjorAnalyse(const TPunkter& punkter, const TAnalyseOppsett& oppsett,
     }
 
     BeregnImpedans(punkter, oppsett, k.Melding, k.ZPunkter);
+    Fullfoer(oppsett, materialer, k);
+    if (!k.Melding.empty()) {
+        k.Sammendrag.Merknader = k.Melding + "\r\n" + k.Sammendrag.Merknader;
+    }
+    if (const std::string shunt = ShuntMerknad(punkter, oppsett.Maate); !shunt.empty()) {
+        k.Sammendrag.Merknader = shunt + "\r\n" + k.Sammendrag.Merknader;
+    }
+}
+
+void KjorAnalyseAvImpedans(const TZPunkter& zpunkter, const TAnalyseOppsett& oppsett,
+                           const TMaterialer& materialer, TAnalyseKjoring& k)
+{
+    k = TAnalyseKjoring{};
+    k.GyldigeMaal = oppsett.UkjenteMaal || BrukbareMaal(oppsett.KjerneMaal);
+    k.ZPunkter = zpunkter;
+    if (zpunkter.empty() || !k.GyldigeMaal) return;
+    Fullfoer(oppsett, materialer, k);
+}
+
+namespace {
+
+void Fullfoer(const TAnalyseOppsett& oppsett, const TMaterialer& materialer, TAnalyseKjoring& k)
+{
     KontrollerData(k.ZPunkter, oppsett, k.Sammendrag);
     std::vector<const TMaterial*> kandidater;
     kandidater.reserve(materialer.size());
@@ -95,10 +126,6 @@ void KjorAnalyse(const TPunkter& punkter, const TAnalyseOppsett& oppsett,
         k.Sammendrag.Merknader += linje + "\r\n";
     }
     LeggTilMaaleRaad(oppsett, k);
-    if (!k.Melding.empty()) {
-        k.Sammendrag.Merknader = k.Melding + "\r\n" + k.Sammendrag.Merknader;
-    }
-    if (const std::string shunt = ShuntMerknad(punkter, oppsett.Maate); !shunt.empty()) {
-        k.Sammendrag.Merknader = shunt + "\r\n" + k.Sammendrag.Merknader;
-    }
 }
+
+}  // namespace

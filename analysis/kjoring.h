@@ -9,6 +9,7 @@
 #include "vurdering.h"
 
 #include <string>
+#include <vector>
 
 struct TAnalyseKjoring {
     bool GyldigeMaal = false;  // false: dimensions invalid and not "unknown dimensions"
@@ -21,6 +22,9 @@ struct TAnalyseKjoring {
     int AntIkkeSkillbare = 0;
     // The judgement of the fit: grade, turns, what was not tried, colour.
     TVurdering Vurdering;
+    // Lines that lead the summary before its data line (the joint answer
+    // of two windings, toviklinger.h); empty for one measurement.
+    std::vector<std::string> Innledning;
 };
 
 // The diagnostics line about the leads, or empty: with the robust fit or a
@@ -47,3 +51,10 @@ void LeggTilMaaleRaad(const TAnalyseOppsett& oppsett, TAnalyseKjoring& kjoring);
 // advice on method and turns (LeggTilMaaleRaad).
 void KjorAnalyse(const TPunkter& punkter, const TAnalyseOppsett& oppsett,
                  const TMaterialer& materialer, TAnalyseKjoring& kjoring);
+
+// The same from impedance points already converted (the flags Gyldig and
+// NegativR set, µ filled as BeregnImpedans fills it): screened, fitted,
+// ranked and judged as KjorAnalyse does. Nothing is fitted with
+// dimensions that are not BrukbareMaal (and unknown dimensions not chosen).
+void KjorAnalyseAvImpedans(const TZPunkter& zpunkter, const TAnalyseOppsett& oppsett,
+                           const TMaterialer& materialer, TAnalyseKjoring& kjoring);

@@ -267,7 +267,7 @@ std::vector<std::string> SammendragLinjer(const TAnalyseKjoring& k, std::size_t 
     if (antall_punkter == 0) return {TekstIngenData};
 
     const TSammendrag& s = k.Sammendrag;
-    std::vector<std::string> linjer;
+    std::vector<std::string> linjer = k.Innledning;
 
     // A better number of turns leads: the answer with it first, then the
     // answer with the turns given, marked as such.

@@ -90,7 +90,8 @@ inline constexpr std::size_t MaksIkkeSkillbareNavngitt = 5;
 inline constexpr double MaksMuIFrekvens = 1e6;
 
 // The lines of the summary: the no-data line, the invalid-dimensions line, or
-// data, permeability, best match, confidence, scale warning and diagnostics.
+// the run's leading lines (TAnalyseKjoring::Innledning), data, permeability,
+// best match, confidence, scale warning and diagnostics.
 // With the robust fit and a set of two or more that cannot be told apart,
 // the best-match line is "Beste treff: X – kan ikke skilles fra Y, Z
 // innenfor måleusikkerheten." (at most five others named, "og N til" for the

@@ -492,7 +492,7 @@ void Vurder(const TZPunkter& punkter, const TSammendrag& s, const TResultater& r
             "tilledningene.");
     }
 
-    SjekkVindinger(punkter, s, resultater, o, v);
+    if (o.Vindingssjekk) SjekkVindinger(punkter, s, resultater, o, v);
     if (v.ForeslaattN > 0) {
         if (v.Sikkerhet > skSvak) v.Sikkerhet = skSvak;
         v.VedForeslaattN = SvarVedN(punkter, s, resultater, o, v.ForeslaattN);
