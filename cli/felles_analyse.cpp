@@ -7,12 +7,15 @@
 #include "inndatavurdering.h"
 #include "kjoring.h"
 #include "presentasjon.h"
+#include "filsett.h"
+#include "toviklinger.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <memory>
 
 namespace {
 
@@ -58,7 +61,64 @@ nlohmann::ordered_json VedForeslaattNJson(const TVurdering& v)
             {"sikkerhet", SikkerhetOrd(svar.Sikkerhet)}};
 }
 
+// The joint answer's figures: the counts, the leads found, whether the
+// counts fit and the pair that does; null with one winding.
+nlohmann::ordered_json ToViklingerJson(const TToViklinger* s)
+{
+    if (s == nullptr) return nullptr;
+    return {{"n1", s->N1},
+            {"n2", s->N2},
+            {"brukt", s->Brukt},
+            {"avvist", s->Brukt ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(s->Avvist)},
+            {"lsNH", JsonTall(s->LsNH)},
+            {"rsOhm", JsonTall(s->RsOhm)},
+            {"lsSpredningNH", JsonTall(s->LsSpredningNH)},
+            {"rsSpredningOhm", JsonTall(s->RsSpredningOhm)},
+            {"fFra", JsonTall(s->FFra)},
+            {"fTil", JsonTall(s->FTil)},
+            {"antallPasser", s->AntallPasser},
+            {"foreslaattPar", s->ForeslaattN1 > 0
+                                  ? nlohmann::ordered_json::array({s->ForeslaattN1, s->ForeslaattN2})
+                                  : nlohmann::ordered_json(nullptr)}};
+}
+
 }  // namespace
+
+bool GyldigeVindinger(const std::string& tekst)
+{
+    double v = 0.0;
+    return LesTall(tekst, v) && v >= 1.0 && v <= 999.0 && v == std::floor(v);
+}
+
+bool SjekkAndreVikling(const std::set<std::string>& gitt, const std::string& n2,
+                       std::string& feiltekst)
+{
+    if (gitt.count("--n2") != gitt.count("--fil2")) {
+        feiltekst = "--n2 og --fil2 h\xC3\xB8rer sammen (den andre viklingen og antallet "
+                    "vindinger p\xC3\xA5 den).";
+        return false;
+    }
+    if (gitt.count("--n2") && !GyldigeVindinger(n2)) {
+        feiltekst = "--n2 m\xC3\xA5 v\xC3\xA6re et helt tall fra 1 til 999.";
+        return false;
+    }
+    return true;
+}
+
+bool LesAndreVikling(const std::filesystem::path& fil, const std::string& n,
+                     const std::optional<TMaalemaate>& maate, const std::optional<std::string>& z0,
+                     TAndreVikling& andre, std::ostream& feil)
+{
+    const TLesteFiler lest = LesFiler({fil});
+    for (const auto& f : lest.Feil) feil << f.Filnavn << ": " << f.Melding << "\n";
+    if (!lest.Feil.empty() || lest.Punkter.empty()) return false;
+    andre.Punkter = lest.Punkter;
+    andre.Kildetekst = lest.Kildetekst;
+    andre.N = n;
+    andre.Maate = maate.value_or(lest.ManglerS21 ? mmS11Refleksjon : mmS21Serie);
+    andre.Z0 = z0.value_or(FormaterTall(lest.Z0, 0));
+    return true;
+}
 
 TInndata InndataFraValg(const TAnalyseValg& valg, TMaalemaate maate, const std::string& z0)
 {
@@ -128,12 +188,13 @@ bool GyldigAnalyseVerdi(const std::string& valg, const std::string& verdi,
     return false;
 }
 
-bool SkrivAnalyse(const TPunkter& punkter, const std::string& kildetekst, TMaalemaate maate,
+bool SkrivAnalyse(const TPunkter& punkter, const std::string& kildetekst0, TMaalemaate maate,
                   const std::string& z0, const TAnalyseValg& valg, std::ostream& ut,
-                  std::ostream& feil)
+                  std::ostream& feil, const TAndreVikling* andre)
 {
     TAnalyseOppsett oppsett;
     FyllOppsett(valg, maate, z0, oppsett);
+    std::string kildetekst = kildetekst0;
     // What the inputs did, as the window's status line tells it.
     if (const std::string linje = InndataLinje(VurderInndata(InndataFraValg(valg, maate, z0)));
         !linje.empty()) {
@@ -146,7 +207,31 @@ bool SkrivAnalyse(const TPunkter& punkter, const std::string& kildetekst, TMaale
     }
 
     TAnalyseKjoring kjoring;
-    KjorAnalyse(punkter, oppsett, bibliotek.Materialer, kjoring);
+    std::unique_ptr<TToViklinger> par;
+    std::size_t antall = punkter.size();
+    if (andre != nullptr) {
+        // The second winding: its own method, Z0 and window (the one given
+        // when its method is the first's), its own turns.
+        TAnalyseValg valg2 = valg;
+        valg2.N = andre->N;
+        if (andre->Maate != maate) valg2.ZMin = valg2.ZMax = std::nullopt;
+        TVikling v1{punkter, oppsett, kildetekst};
+        TVikling v2{andre->Punkter, {}, andre->Kildetekst};
+        FyllOppsett(valg2, andre->Maate, andre->Z0, v2.Oppsett);
+        par = std::make_unique<TToViklinger>();
+        KjorToViklinger(v1, v2, bibliotek.Materialer, *par);
+        kjoring = std::move(par->Kjoring);
+        oppsett = par->Oppsett;
+        if (par->Brukt) {
+            kildetekst = ToViklingerKildetekst(v1, v2);
+            antall = kjoring.ZPunkter.size();
+            if (LsOppgitt(v1.Oppsett)) {
+                feil << "--ls-nh brukes ikke med to viklinger: de m\xC3\xA5ler tilledningene selv.\n";
+            }
+        }
+    } else {
+        KjorAnalyse(punkter, oppsett, bibliotek.Materialer, kjoring);
+    }
     const TResultater& resultater = kjoring.Resultater;
 
     if (valg.Json) {
@@ -179,20 +264,20 @@ bool SkrivAnalyse(const TPunkter& punkter, const std::string& kildetekst, TMaale
                                 : nlohmann::ordered_json(nullptr)},
             {"vedForeslaattN", VedForeslaattNJson(kjoring.Vurdering)},
             {"ikkeProvd", IkkeProvdJson(kjoring.Vurdering)},
+            {"toViklinger", ToViklingerJson(par.get())},
             {"fargekode", kjoring.Vurdering.Fargekode > 0
                               ? nlohmann::ordered_json(FargekodeTekst(kjoring.Vurdering.Fargekode))
                               : nlohmann::ordered_json(nullptr)},
-            {"punkter", punkter.size()},
+            {"punkter", antall},
             {"maalemaate", MaalemaateTekster[static_cast<size_t>(oppsett.Maate)]},
             {"L0", JsonTall(l0)},
             {"melding", kjoring.Melding},
             {"sammendrag", SammendragJson(kjoring.Sammendrag)},
             {"resultater", liste},
-            {"tekst", SammendragTekst(kjoring, punkter.size(), kildetekst, oppsett)}};
+            {"tekst", SammendragTekst(kjoring, antall, kildetekst, oppsett)}};
         ut << svar.dump(2) << "\n";
     } else {
-        for (const std::string& linje :
-             SammendragLinjer(kjoring, punkter.size(), kildetekst, oppsett)) {
+        for (const std::string& linje : SammendragLinjer(kjoring, antall, kildetekst, oppsett)) {
             ut << UtenCr(linje) << "\n";
         }
         std::string overskrift;

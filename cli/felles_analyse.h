@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <ostream>
 #include <string>
 
@@ -53,11 +54,41 @@ bool LesMaalemaate(const std::string& tekst, TMaalemaate& maate);
 bool GyldigAnalyseVerdi(const std::string& valg, const std::string& verdi,
                         std::string& feiltekst);
 
+// A second winding of the same core, analysed together with the first
+// (toviklinger.h): its points, their source, its turns as typed, its own
+// method and the text of its Z0.
+struct TAndreVikling {
+    TPunkter Punkter;
+    std::string Kildetekst;
+    std::string N;
+    TMaalemaate Maate = mmS21Serie;
+    std::string Z0;
+};
+
+// Whether the text of --n2 is a whole number of turns from 1 to 999.
+bool GyldigeVindinger(const std::string& tekst);
+
+// The rule for the second winding's options among those `gitt`: --n2 and
+// --fil2 together or not at all, --n2 a whole number from 1 to 999. False
+// with the usage error in `feiltekst`.
+bool SjekkAndreVikling(const std::set<std::string>& gitt, const std::string& n2,
+                       std::string& feiltekst);
+
+// Reads the second winding's file for --fil2 as the first's are read: its
+// own Z0 (unless `z0` is given) and method (the one given, else S21 series
+// or, for a file without S21, S11 reflection). False, with the reader's
+// message on `feil`, when it cannot be read.
+bool LesAndreVikling(const std::filesystem::path& fil, const std::string& n,
+                     const std::optional<TMaalemaate>& maate, const std::optional<std::string>& z0,
+                     TAndreVikling& andre, std::ostream& feil);
+
 // Analyses `punkter` as the window does with the library of `valg` and
 // prints the summary and the results table, or with Json one object. An
 // unreadable material file, names several materials share or an empty
 // library is said on `feil`. False when nothing could be analysed (invalid
 // dimensions, no point in the analysis); the summary is printed all the same.
+// With `andre` the two windings are analysed together (KjorToViklinger) and
+// the JSON object has "toViklinger" (null without it).
 bool SkrivAnalyse(const TPunkter& punkter, const std::string& kildetekst, TMaalemaate maate,
                   const std::string& z0, const TAnalyseValg& valg, std::ostream& ut,
-                  std::ostream& feil);
+                  std::ostream& feil, const TAndreVikling* andre = nullptr);

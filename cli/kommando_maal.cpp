@@ -26,7 +26,8 @@ const char* const Bruk =
     "kjernfin-cli maal --port P --kal FIL -o UT.s2p [--maate s21|s11|s11last|s21shunt] [--snitt N] "
     "[--start-khz K] [--stopp-mhz M] [--pr-dekade P] [--kjerne NAVN] [--od MM] [--id MM] [--h MM] [--n N] "
     "[--ukjente-maal] [--z0 OHM] [--zmin OHM] [--zmax OHM] [--cpmaks PF] [--fmaks-mhz MHZ|auto] "
-    "[--klassisk] [--farge FARGE] [--ls-nh NH] [--materialer MAPPE] [--brukermaterialer MAPPE] [--json]";
+    "[--klassisk] [--farge FARGE] [--ls-nh NH] [--materialer MAPPE] [--brukermaterialer MAPPE] [--json] "
+    "[--n2 N2 --fil2 FIL2]";
 
 // Options handed on to the analysis as they were typed, and the core's
 // defaults (those of the analysis and the window).
@@ -76,8 +77,14 @@ int Maal(const std::vector<std::string>& argumenter, std::ostream& ut, std::ostr
     std::map<std::string, bool> flagg;
     for (const auto& navn : AnalyseFlagg) flagg.emplace(navn, false);
     valg["--kjerne"] = "";
+    valg["--n2"] = "";
+    valg["--fil2"] = "";
     std::set<std::string> gitt;
     if (!LesValgpar(argumenter, valg, flagg, "maal", Bruk, feil, &gitt)) return 2;
+    if (std::string bruksfeil; !SjekkAndreVikling(gitt, valg["--n2"], bruksfeil)) {
+        feil << "kjernfin-cli maal: " << bruksfeil << "\nBruk: " << Bruk << "\n";
+        return 2;
+    }
     if (valg["--port"].empty() || valg["--kal"].empty() || valg["-o"].empty()) {
         feil << "Bruk: " << Bruk << "\n";
         return 2;
@@ -110,6 +117,16 @@ int Maal(const std::vector<std::string>& argumenter, std::ostream& ut, std::ostr
         return 2;
     }
     if (!SjekkMaterialmappe(valg["--materialer"], feil)) return 1;
+    // The second winding is read before anything is measured.
+    TAndreVikling andre;
+    const bool medAndre = gitt.count("--fil2") > 0;
+    if (medAndre) {
+        const std::optional<std::string> z0 =
+            valg["--z0"].empty() ? std::nullopt : std::optional<std::string>(valg["--z0"]);
+        if (!LesAndreVikling(StiFraTekst(valg["--fil2"]), valg["--n2"], maate, z0, andre, feil)) {
+            return 1;
+        }
+    }
 
     TKalibrering kal;
     if (!kal.LesFil(StiFraTekst(valg["--kal"]), melding)) {
@@ -156,7 +173,8 @@ int Maal(const std::vector<std::string>& argumenter, std::ostream& ut, std::ostr
     // The measurement is analysed as the window analyses a new measurement
     // from the analyser: the points as corrected, under its source text.
     const TAnalyseValg analysevalg = Analysevalg(valg, flagg);
-    SkrivAnalyse(punkter, kilde, maate, analysevalg.Z0.value_or("50"), analysevalg, ut, feil);
+    SkrivAnalyse(punkter, kilde, maate, analysevalg.Z0.value_or("50"), analysevalg, ut, feil,
+                 medAndre ? &andre : nullptr);
     return 0;
 }
 
