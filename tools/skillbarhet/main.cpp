@@ -4,6 +4,7 @@
 #include "filer.h"
 #include "punkter.h"
 #include "paalitelighet.h"
+#include "parproever.h"
 #include "skillbarhet.h"
 
 #include <algorithm>
@@ -22,7 +23,7 @@ const char* const Bruk =
     "kjernfin-skillbarhet [--materialer MAPPE] [--od MM] [--id MM] [--h MM] [--n N]\n"
     "                     [--cp PF] [--skala S] [--stoy REL] [--stoygulv ABS] [--ls-nh NH]\n"
     "                     [--fikstur] [--ls-oppgitt] [--klassisk]\n"
-    "kjernfin-skillbarhet --paalitelighet ANTALL [--fro N] [--materialer MAPPE]";
+    "kjernfin-skillbarhet --paalitelighet ANTALL [--fro N] [--to-viklinger] [--materialer MAPPE]";
 
 int Bruksfeil(const std::string& tekst)
 {
@@ -33,6 +34,7 @@ int Bruksfeil(const std::string& tekst)
 struct TValg {
     fs::path Materialer;
     int Proever = 0;          // > 0: the reliability table of that many cases
+    bool ToViklinger = false; // the table of two-winding cases instead
     std::uint32_t Fro = 1;
     TSynteseOppsett Syntese;  // FT-50, N chosen per material
 };
@@ -66,6 +68,10 @@ int main(int argc, char** argv)
         }
         if (a == "--fikstur") {
             v.Syntese.Fikstur = true;
+            continue;
+        }
+        if (a == "--to-viklinger") {
+            v.ToViklinger = true;
             continue;
         }
         if (a == "--ls-oppgitt") {
@@ -139,6 +145,14 @@ int main(int argc, char** argv)
     if (bibliotek.empty()) {
         std::cerr << "Fant ingen materialer i " << StiTekst(v.Materialer) << "\n";
         return 1;
+    }
+    if (v.Proever > 0 && v.ToViklinger) {
+        TParPaalitelighet utfall;
+        VurderParProever(LagParProever(bibliotek, v.Proever, v.Fro), bibliotek, v.Fro, utfall);
+        for (const auto& linje : ParPaalitelighetRapport(utfall, v.Proever, v.Fro)) {
+            std::cout << linje << "\n";
+        }
+        return 0;
     }
     if (v.Proever > 0) {
         TPaalitelighet utfall[AntProeveModi];

@@ -8,9 +8,34 @@
 #include "kjoring.h"
 #include "material.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <numbers>
+#include <random>
 #include <string>
 #include <vector>
+
+// Uniform and normal numbers straight from mt19937, whose output the C++
+// standard fixes, so that a seed gives the same ensemble everywhere.
+class TTrekk {
+public:
+    explicit TTrekk(std::uint32_t fro) : g_(fro) {}
+    double Enhet() { return (static_cast<double>(g_()) + 0.5) / 4294967296.0; }
+    double Lik(double fra, double til) { return fra + (til - fra) * Enhet(); }
+    int Heltall(int fra, int til)  // fra..til inclusive
+    {
+        return std::min(til, fra + static_cast<int>(Enhet() * (til - fra + 1)));
+    }
+    double Normal()
+    {
+        const double u1 = Enhet(), u2 = Enhet();
+        return std::sqrt(-2.0 * std::log(u1)) * std::cos(2.0 * std::numbers::pi * u2);
+    }
+
+private:
+    std::mt19937 g_;
+};
 
 // One drawn case: the core, its material and what the fixture and the user
 // did to the measurement.
@@ -30,6 +55,10 @@ struct TProeve {
     double StoyAbs = 0.0;                 // the analyser's noise floor on S
     TMaalemaate Maate = mmS21Serie;
     int FeilN = 0;                        // a wrong number of turns to try (0: none)
+    // The core's own deviation applies to the core alone, not to the leads
+    // in series (the windings of one core, two-winding cases).
+    bool AvvikBareKjernen = false;
+    double RsOhm = 0.0;                   // contact resistance in series
 };
 
 // The ranges the cases are drawn from (see the README for the evidence).
@@ -96,6 +125,14 @@ struct TPaalitelighet {
     int FeilNKjent = 0, RiktigeKjent = 0;
 };
 inline constexpr double ProevePaavisbar = 1.5;
+
+// The outcome of an analysis of a case whose truth is `familie`, and its
+// count into the grade it got.
+TProeveUtfall Utfall(const TAnalyseKjoring& kjoring, const std::string& familie);
+void Tell(TPaalitelighet& paalitelighet, const TProeveUtfall& utfall);
+
+// "12,5 %" of `av`; "–" for none.
+std::string Prosent(int del, int av);
 
 // Analyses every case in every mode (and the robust one once more with its
 // wrong N), adding to one TPaalitelighet per mode.
