@@ -25,7 +25,11 @@ bool Konvertert(const TZPunkt& p)
 
 double MedianAv(std::vector<double> v)
 {
-    return Median(v, v.size());
+    if (v.empty()) return NaN;
+    const std::size_t m = v.size() / 2;
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(m), v.end());
+    if (v.size() % 2 == 1) return v[m];
+    return 0.5 * (v[m] + *std::max_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(m)));
 }
 
 // The value below and above which lies half the weight.
@@ -289,8 +293,7 @@ TFiksturTilpasning TilpassFikstur(const std::vector<TFellesPunkt>& felles, int m
 }
 
 // The pair check's scores of one pair.
-TParKandidat VurderPar(const std::vector<TFellesPunkt>& felles, int m1, int m2, int n1, int n2,
-                    const std::vector<const TResultat*>& formbeste)
+TParKandidat VurderPar(const std::vector<TFellesPunkt>& felles, int m1, int m2)
 {
     TParKandidat k;
     k.N1 = m1;
@@ -320,21 +323,45 @@ TParKandidat VurderPar(const std::vector<TFellesPunkt>& felles, int m1, int m2, 
     const double frihet = std::max(1.0, 2.0 * static_cast<double>(felles.size()) - 3.0);
     k.Chi = chi / frihet;
     k.ChiUrimelig = chiUrimelig / frihet;
-    // The core part's level with this pair against the stated one's: what
-    // the scale penalty adds to the best free cost.
-    const double faktor = (double(n2) * n2 - double(n1) * n1) / (double(m2) * m2 - double(m1) * m1);
+    return k;
+}
+
+// What the scale penalty of the turn check adds to the best free cost of
+// the best-shaped materials when their scales are multiplied by `faktor`.
+double Nivaa(const std::vector<const TResultat*>& formbeste, double faktor)
+{
+    if (formbeste.empty() || !(faktor > 0.0)) return 0.0;
     double grunn = std::numeric_limits<double>::infinity();
-    k.Nivaa = std::numeric_limits<double>::infinity();
+    double beste = std::numeric_limits<double>::infinity();
     for (const TResultat* r : formbeste) {
         const double s = r->FriMuSkala * faktor;
         const double kost = r->FriFeil + (r->Dekning < 0.5 ? 0.5 - r->Dekning : 0.0);
         grunn = std::min(grunn, kost);
-        k.Nivaa = std::min(k.Nivaa, kost + VindingSkalaVekt *
-                                               std::max(0.0, std::fabs(std::log(s)) -
-                                                                 std::log(VindingSkalaToleranse)));
+        beste = std::min(beste, kost + VindingSkalaVekt *
+                                           std::max(0.0, std::fabs(std::log(s)) -
+                                                             std::log(VindingSkalaToleranse)));
     }
-    k.Nivaa = formbeste.empty() ? 0.0 : k.Nivaa - grunn;
-    return k;
+    return beste - grunn;
+}
+
+// At most `antall` of the points, the one nearest the middle of each of
+// `antall` bins of equal width in ln f.
+std::vector<TFellesPunkt> Utdrag(const std::vector<TFellesPunkt>& felles, std::size_t antall)
+{
+    if (felles.size() <= antall || antall < 2) return felles;
+    std::vector<TFellesPunkt> ut;
+    const double lnFra = std::log(felles.front().Frekvens);
+    const double bredde = (std::log(felles.back().Frekvens) - lnFra) / static_cast<double>(antall);
+    std::size_t j = 0;
+    for (std::size_t b = 0; b < antall; ++b) {
+        const double midt = lnFra + (static_cast<double>(b) + 0.5) * bredde;
+        while (j + 1 < felles.size() && std::fabs(std::log(felles[j + 1].Frekvens) - midt) <=
+                                            std::fabs(std::log(felles[j].Frekvens) - midt)) {
+            ++j;
+        }
+        if (ut.empty() || ut.back().Frekvens != felles[j].Frekvens) ut.push_back(felles[j]);
+    }
+    return ut;
 }
 
 // What a pair leaves unexplained, against the noise (kept above zero, so
@@ -427,9 +454,11 @@ void AnalyserKjernedel(const std::vector<TFellesPunkt>& felles, const TZPunkter&
 
 // The fit the pair check reads the level from: the core part per turn² of
 // the difference of the two windings, (Z2 − Z1)/(n2² − n1²), on the common
-// grid, whose shape no pair changes (only its level), fitted with N = 1.
+// grid, whose shape no pair changes (only its level), fitted with N = 1
+// for the materials `kandidater`.
 void TilpassDifferansen(const std::vector<TFellesPunkt>& felles, const TAnalyseOppsett& o1,
-                        int n1, int n2, const TMaterialer& materialer, TResultater& resultater)
+                        int n1, int n2, const std::vector<const TMaterial*>& kandidater,
+                        TResultater& resultater)
 {
     TAnalyseOppsett o = o1;
     o.KjerneMaal.N = 1;
@@ -454,10 +483,6 @@ void TilpassDifferansen(const std::vector<TFellesPunkt>& felles, const TAnalyseO
     }
     TSammendrag s;
     KontrollerData(z, o, s);
-    std::vector<const TMaterial*> kandidater;
-    for (const auto& m : materialer) {
-        if (KandidatForFarge(*m, o.Fargekode)) kandidater.push_back(m.get());
-    }
     TilpassMaterialer(z, kandidater, o, resultater);
 }
 
@@ -645,19 +670,35 @@ void KjorToViklinger(const TVikling& v1, const TVikling& v2, const TMaterialer& 
         avvis(negativ + " (er filene eller antallene byttet om?)");
         return;
     }
+    // The answer with the reference pair.
+    TAnalyseOppsett referanseOppsett;
+    TAnalyseKjoring referanseKjoring;
+    AnalyserKjernedel(felles, svar.Vikling1, svar.Vikling2, v1.Oppsett, referanse.first,
+                      referanse.second, materialer, referanseOppsett, referanseKjoring);
+    // The pair check, on at most ParPunkter of the common points.
+    const std::vector<TFellesPunkt> utdrag = Utdrag(felles, ParPunkter);
+    // The level is read from the difference, fitted for the whole library
+    // on fewer points (a level needs fewer than a shape).
+    std::vector<const TMaterial*> alle;
+    for (const auto& m : materialer) {
+        if (KandidatForFarge(*m, v1.Oppsett.Fargekode)) alle.push_back(m.get());
+    }
     TResultater referanseResultater;
-    TilpassDifferansen(felles, v1.Oppsett, referanse.first, referanse.second, materialer,
-                       referanseResultater);
-
-    // The pair check.
+    TilpassDifferansen(Utdrag(felles, ParNivaaPunkter), v1.Oppsett, referanse.first,
+                       referanse.second, alle, referanseResultater);
     const std::vector<const TResultat*> formbeste = Formbeste(referanseResultater);
     double minste = std::numeric_limits<double>::infinity();
     for (const auto& [m1, m2] : kandidater) {
-        svar.Kandidater.push_back(
-            VurderPar(felles, m1, m2, referanse.first, referanse.second, formbeste));
+        svar.Kandidater.push_back(VurderPar(utdrag, m1, m2));
         TParKandidat& k = svar.Kandidater.back();
         if (!mulig(m1, m2)) k.Chi = std::numeric_limits<double>::infinity();
         minste = std::min(minste, Uforklart(k));
+    }
+    for (TParKandidat& k : svar.Kandidater) {
+        const double d = double(k.N2) * k.N2 - double(k.N1) * k.N1;
+        const double dr = double(referanse.second) * referanse.second -
+                          double(referanse.first) * referanse.first;
+        k.Nivaa = Nivaa(formbeste, dr / d);
     }
     // The shape counts by how many times more of the measurement, against
     // its noise, a pair leaves unexplained than the pair that explains most.
@@ -696,8 +737,13 @@ void KjorToViklinger(const TVikling& v1, const TVikling& v2, const TMaterialer& 
 
     svar.Brukt = true;
     const int b1 = oppgittMulig ? n1 : beste->N1, b2 = oppgittMulig ? n2 : beste->N2;
-    AnalyserKjernedel(felles, svar.Vikling1, svar.Vikling2, v1.Oppsett, b1, b2, materialer,
-                      svar.Oppsett, svar.Kjoring);
+    if (std::pair{b1, b2} == referanse) {
+        svar.Oppsett = referanseOppsett;
+        svar.Kjoring = std::move(referanseKjoring);
+    } else {
+        AnalyserKjernedel(felles, svar.Vikling1, svar.Vikling2, v1.Oppsett, b1, b2, materialer,
+                          svar.Oppsett, svar.Kjoring);
+    }
 
     // The leads with the pair answered for, and their spread over the band.
     const TFiksturTilpasning fikstur = TilpassFikstur(felles, b1, b2);

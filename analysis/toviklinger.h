@@ -102,6 +102,12 @@ inline constexpr double ParRsMaksOhm = 5.0;
 // ParValgMargin below every other. Set on the calibration ensemble
 // (kjernfin-skillbarhet --paalitelighet N --to-viklinger, README).
 inline constexpr double ParFormVekt = 0.8;
+// The level is read from the fit of the difference of the windings on at
+// most this many of the common points, evenly in ln f.
+inline constexpr std::size_t ParNivaaPunkter = 60;
+// The pair check fits the leads of each pair on at most this many points
+// of the common grid, evenly in ln f.
+inline constexpr std::size_t ParPunkter = 200;
 inline constexpr double ParMargin = 0.4;
 inline constexpr double ParValgMargin = 0.05;
 
