@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
 
 namespace {
 
@@ -42,24 +43,34 @@ std::string TilledningsMerknad(const TZPunkter& punkter, const TAnalyseOppsett& 
     return {};
 }
 
-void LeggTilMaaleRaad(const TAnalyseOppsett& oppsett, TAnalyseKjoring& k)
+void LeggTilMaaleRaad(const TAnalyseOppsett& oppsett, TAnalyseKjoring& k,
+                      const TMaterialer* materialer)
 {
     const TResultat* beste =
         (!k.Resultater.empty() && std::isfinite(k.Resultater[0].Kostnad)) ? &k.Resultater[0] : nullptr;
-    const std::string raad =
-        MaaleRaad(k.ZPunkter, k.Sammendrag.FOvre, oppsett, beste ? beste->Material : nullptr,
-                  beste ? beste->MuSkala : NAN, beste ? beste->CpPF : NAN);
-    if (raad.empty()) return;
-    // The computed advice replaces the screening's fixed advice on turns.
-    std::string& m = k.Sammendrag.Merknader;
-    for (const char* fast : {"\xC2\xB5i er lav (under 150). Vikle gjerne ",
-                             "H\xC3\xB8y \xC2\xB5 med mange vindinger gir tidlig "}) {
-        const std::size_t start = m.find(fast);
-        if (start == std::string::npos) continue;
-        const std::size_t slutt = m.find("\r\n", start);
-        m.erase(start, slutt == std::string::npos ? std::string::npos : slutt + 2 - start);
+    // The planner's N for the class of the best material, over the band measured.
+    std::optional<TPlanKlasse> plan;
+    double fFra = NAN, fTil = NAN;
+    for (const TZPunkt& p : k.ZPunkter) {
+        if (!(p.Frekvens > 0.0) || !std::isfinite(p.Z.real()) || !std::isfinite(p.Z.imag())) continue;
+        if (std::isnan(fFra)) fFra = p.Frekvens;
+        fTil = p.Frekvens;
     }
-    m += raad + "\r\n";
+    if (materialer != nullptr && beste != nullptr && !oppsett.UkjenteMaal &&
+        GyldigeMaal(oppsett.KjerneMaal) && fTil > fFra) {
+        if (const auto klasse = KlasseFor(*beste->Material)) {
+            plan = PlanForKlasse(oppsett.KjerneMaal, oppsett.Maate, fFra, fTil, *materialer, *klasse);
+        }
+    }
+    std::string& m = k.Sammendrag.Merknader;
+    if (plan) {
+        const std::string vinding = VindingRaad(k.Sammendrag.MaaltMuI, oppsett.KjerneMaal.N, *plan,
+                                                oppsett.Maate, fFra, fTil);
+        if (!vinding.empty()) m += vinding + "\r\n";
+    }
+    const std::string raad =
+        MaaleRaad(k.ZPunkter, k.Sammendrag.FOvre, oppsett, plan ? &*plan : nullptr);
+    if (!raad.empty()) m += raad + "\r\n";
 }
 
 void KjorAnalyse(const TPunkter& punkter, const TAnalyseOppsett& oppsett,
@@ -125,7 +136,7 @@ void Fullfoer(const TAnalyseOppsett& oppsett, const TMaterialer& materialer, TAn
     for (const std::string& linje : k.Vurdering.Merknader) {
         k.Sammendrag.Merknader += linje + "\r\n";
     }
-    LeggTilMaaleRaad(oppsett, k);
+    LeggTilMaaleRaad(oppsett, k, &materialer);
 }
 
 }  // namespace

@@ -33,10 +33,13 @@ struct TAnalyseKjoring {
 // inductance the line says how to measure it.
 std::string TilledningsMerknad(const TZPunkter& punkter, const TAnalyseOppsett& oppsett);
 
-// The advice after a measurement (MaaleRaad, for the best material with its
-// fitted scale and Cp) appended to the diagnostics; when there is one, it
-// replaces the screening's fixed advice on turns ("µi er lav …", "Høy µ …").
-void LeggTilMaaleRaad(const TAnalyseOppsett& oppsett, TAnalyseKjoring& kjoring);
+// The advice after a measurement appended to the diagnostics: on turns from
+// the measured µi (VindingRaad) and on method and turns from the band
+// outside the |Z| window (MaaleRaad), both with the planner's N for the
+// class of the best material (PlanForKlasse over the band measured, the
+// library `materialer`; without it, or without a fitted best, no N).
+void LeggTilMaaleRaad(const TAnalyseOppsett& oppsett, TAnalyseKjoring& kjoring,
+                      const TMaterialer* materialer = nullptr);
 
 // Converts, screens, fits and ranks. With dimensions that are not
 // BrukbareMaal (and unknown dimensions not chosen) the points are converted
@@ -48,7 +51,7 @@ void LeggTilMaaleRaad(const TAnalyseOppsett& oppsett, TAnalyseKjoring& kjoring);
 // that cannot be told apart is counted. With a colour code the iron-powder
 // mixes of other colours are left out of the fit. The fit is judged
 // (Vurder) and the judgement's diagnostics follow the lead line, then the
-// advice on method and turns (LeggTilMaaleRaad).
+// advice on method and turns (LeggTilMaaleRaad, with the planner's N).
 void KjorAnalyse(const TPunkter& punkter, const TAnalyseOppsett& oppsett,
                  const TMaterialer& materialer, TAnalyseKjoring& kjoring);
 

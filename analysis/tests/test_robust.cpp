@@ -619,8 +619,12 @@ TEST(Tilledningsvarsel, StaarEtterDiagnosenIKjoringen)
                               "induktansen ved 200,0 kHz. Flere vindinger hjelper. Eller mål "
                               "tilledningene med Verktøy → Mål Ls fra to viklinger (kjernfin-cli "
                               "tilledning) og oppgi Ls.\r\n";
-    ASSERT_GE(mk.size(), linje.size());
-    EXPECT_EQ(mk.substr(mk.size() - linje.size()), linje);
+    // After it only the advice on turns (the planner's, for the class found).
+    const std::size_t her = mk.find(linje);
+    ASSERT_NE(her, std::string::npos) << mk;
+    const std::string etter = mk.substr(her + linje.size());
+    EXPECT_TRUE(etter.empty() || etter.rfind("µi er lav (under 150). Vikle gjerne N = ", 0) == 0)
+        << etter;
     o.Robust = false;
     KjorAnalyse(pk, o, bib, k);
     EXPECT_EQ(k.Sammendrag.Merknader.find("Tilledningene"), std::string::npos);
