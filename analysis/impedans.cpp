@@ -1,5 +1,7 @@
 #include "impedans.h"
 
+#include "innstillinger.h"
+
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -106,13 +108,35 @@ void BeregnImpedans(const TPunkter& punkter, const TAnalyseOppsett& o, std::stri
     }
 }
 
+// The settings file clamps its method to the same list.
+static_assert(SisteMaate + 1 == static_cast<int>(MaalemaateTekster.size()));
+
 TMaalemaate MaateFraIndeks(int indeks)
 {
     if (indeks <= 0) return mmS21Serie;
-    if (indeks >= static_cast<int>(MaalemaateTekster.size()) - 1) {
-        return static_cast<TMaalemaate>(MaalemaateTekster.size() - 1);
-    }
+    if (indeks >= SisteMaate) return static_cast<TMaalemaate>(SisteMaate);
     return static_cast<TMaalemaate>(indeks);
+}
+
+bool LesMaalemaate(const std::string& tekst, TMaalemaate& maate)
+{
+    for (std::size_t i = 0; i < MaalemaateNavn.size(); ++i) {
+        if (tekst == MaalemaateNavn[i]) {
+            maate = static_cast<TMaalemaate>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string MaalemaateNavnListe()
+{
+    std::string t;
+    for (std::size_t i = 0; i < MaalemaateNavn.size(); ++i) {
+        t += i == 0 ? "" : i + 1 == MaalemaateNavn.size() ? " eller " : ", ";
+        t += MaalemaateNavn[i];
+    }
+    return t;
 }
 
 bool BrukerS21(TMaalemaate maate) { return maate == mmS21Serie || maate == mmS21Shunt; }

@@ -26,9 +26,20 @@ inline constexpr std::array<const char*, 4> MaalemaateTekster = {
     "S21 shunt (toroiden fra gjennomgangen til jord)",
 };
 
-// The method of a list index (the method box, the settings file): an index
-// outside the list takes the nearest entry.
+// The methods' names on the command line and in an import table, in the
+// order of MaalemaateTekster.
+inline constexpr std::array<const char*, 4> MaalemaateNavn = {"s21", "s11", "s11last", "s21shunt"};
+static_assert(MaalemaateNavn.size() == MaalemaateTekster.size());
+
+// The method of a list index (the method box, the settings file, the
+// archive): an index outside the list takes the nearest entry.
 TMaalemaate MaateFraIndeks(int indeks);
+
+// The method a name of MaalemaateNavn stands for; false for any other text.
+bool LesMaalemaate(const std::string& tekst, TMaalemaate& maate);
+
+// The names for a message: "s21, s11, s11last eller s21shunt".
+std::string MaalemaateNavnListe();
 
 // True for the methods that read S21 (series-through and shunt): they need
 // the THRU calibration and a two-port measurement.
@@ -39,6 +50,8 @@ bool BrukerS21(TMaalemaate maate);
 // Z = Z0·S21/(2·(1 − S21)). NaN + jNaN when |1 − S21| < 1e-12 (nothing in
 // the clamps: Z is unbounded); S21 = 0 is a short, Z = 0.
 TKompleks ShuntImpedans(TKompleks s21, double z0);
+
+struct TKjerne;  // kjerner.h
 
 struct TKjerneMaal {
     double OD = 0.0;  // mm
@@ -70,6 +83,10 @@ struct TAnalyseOppsett {
     // The judgement's turn check (vurdering.h) runs; off where the caller
     // checks the turns itself (two windings of one core).
     bool Vindingssjekk = true;
+    // The standard cores, for the judgement's check of the dimensions (a
+    // standard core whose L0 explains a level that does not fit the core
+    // given); null: not checked. Not owned.
+    const std::vector<TKjerne>* Kjerner = nullptr;
 };
 
 // The least tolerance on negative R, ohm: the analyser's own noise in R at

@@ -10,7 +10,8 @@
 
 bool BrukbareMaal(const TKjerneMaal& m)
 {
-    return GyldigeMaal(m) && m.OD <= MaksOD && m.ID >= MinID && m.H <= m.OD;
+    return GyldigeMaal(m) && m.OD >= MinOD && m.OD <= MaksOD && m.ID >= MinID && m.H >= MinH &&
+           m.H <= m.OD;
 }
 
 namespace {
@@ -45,6 +46,9 @@ void Dimensjoner(TVurdering& v, const TInndata& inn)
     if (harOd && od > MaksOD) {
         v.Ugyldig(TInndataFelt::OD, "Ytre diameter OD: over " + FormaterKort(MaksOD, 0) +
                                         " mm er ingen toroid");
+    } else if (harOd && od < MinOD) {
+        v.Ugyldig(TInndataFelt::OD, "Ytre diameter OD: under " + FormaterKort(MinOD, 0) +
+                                        " mm er ingen toroid");
     }
     if (Maal(v, TInndataFelt::ID, "Indre diameter ID", inn.ID, id)) {
         if (id < MinID) {
@@ -53,8 +57,12 @@ void Dimensjoner(TVurdering& v, const TInndata& inn)
             v.Ugyldig(TInndataFelt::ID, "Indre diameter ID: må være mindre enn OD");
         }
     }
-    if (Maal(v, TInndataFelt::H, "Høyde h", inn.H, h) && harOd && h > od) {
-        v.Ugyldig(TInndataFelt::H, "Høyde h: større enn OD");
+    if (Maal(v, TInndataFelt::H, "Høyde h", inn.H, h)) {
+        if (h < MinH) {
+            v.Ugyldig(TInndataFelt::H, "Høyde h: under " + FormaterKort(MinH, 1) + " mm er ingen toroid");
+        } else if (harOd && h > od) {
+            v.Ugyldig(TInndataFelt::H, "Høyde h: større enn OD");
+        }
     }
     if (!LesTall(inn.N, n)) {
         v.Ugyldig(TInndataFelt::N, Tom(inn.N) ? "Vindinger N: tom" : "Vindinger N: ugyldig tall");

@@ -10,10 +10,14 @@
 #include <string>
 #include <vector>
 
-// The limits of a core a toroid can be: OD at most 500 mm, ID at least
-// 0,5 mm, h at most OD.
+// The limits of a core a toroid can be. The standard cores of kjerner.txt
+// span OD 1,27–132 mm (T-5 to T-520), ID 0,64–78 mm and h 0,64–33 mm (h
+// 0,14–1 × OD); the limits leave room for the sizes beyond the list: OD
+// from 1 mm to 500 mm, ID from 0,5 mm to below OD, h from 0,2 mm to OD.
+inline constexpr double MinOD = 1.0;
 inline constexpr double MaksOD = 500.0;
 inline constexpr double MinID = 0.5;
+inline constexpr double MinH = 0.2;
 // The largest stray capacitance the fit may be given: a winding of a few
 // turns has a few pF, a badly laid one some tens; 1000 pF is none.
 inline constexpr double MaksCpPF = 1000.0;

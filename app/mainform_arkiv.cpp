@@ -232,7 +232,7 @@ void TMainForm::AapneArkivpost(std::int64_t id)
     HEdit->setText(Q(inn.H));
     NEdit->setText(Q(inn.N));
     UkjenteMaalBoks->setChecked(inn.UkjenteMaal);
-    MaateListe->setCurrentIndex(std::clamp(inn.Maate, 0, MaateListe->count() - 1));
+    MaateListe->setCurrentIndex(MaateFraIndeks(inn.Maate));
     Z0Edit->setText(Q(inn.Z0));
     ZMinEdit->setText(Q(inn.ZMin));
     ZMaxEdit->setText(Q(inn.ZMax));

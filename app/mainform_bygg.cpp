@@ -3,6 +3,7 @@
 // closing.
 #include "mainform.h"
 
+#include "analysatorvalg.h"
 #include "graf.h"
 #include "brukermaterialer.h"
 #include "innstillinger.h"

@@ -53,7 +53,9 @@ void TMainForm::LastFiler(const QStringList& stier, bool erstatt)
     // Only a measurement replaces a measurement: with no file read the
     // current one, its list and its source stay as they were.
     if (lest.Filnavn.empty()) {
-        if (!lest.Feil.empty()) {
+        if (lest.UlikeKjerner) {
+            VisStatus(QStringLiteral("Filene er ikke én måling av én kjerne; målingen er uendret."));
+        } else if (!lest.Feil.empty()) {
             VisStatus(QStringLiteral("Ingen fil kunne leses; målingen er uendret."));
         }
         return;
@@ -76,12 +78,15 @@ void TMainForm::LastFiler(const QStringList& stier, bool erstatt)
     const bool ulagret = !erstatt && UlagretMaaling;
     SettMaaling(lest.Punkter, Q(FilKildetekst(linjer)), lest.Z0, !erstatt);
     UlagretMaaling = ulagret;
-    // The notice leads the status line of this measurement only.
+    // The notices lead the status line of this measurement only: a file
+    // whose last row was cut, and the method switched.
+    QString foran;
+    for (const auto& a : lest.Advarsler) foran += Q(a.Filnavn) + QStringLiteral(": ") + Q(a.Melding) + QStringLiteral("  ");
     if (byttet) {
-        VisStatus(QStringLiteral("S1P-fil uten S21: målemåten er satt til S11 refleksjon. Endre den "
-                                 "hvis toroiden satt i serie med en 50 Ω-last.  ") +
-                  statusBar()->currentMessage());
+        foran += QStringLiteral("S1P-fil uten S21: målemåten er satt til S11 refleksjon. Endre den "
+                                "hvis toroiden satt i serie med en 50 Ω-last.  ");
     }
+    if (!foran.isEmpty()) VisStatus(foran + statusBar()->currentMessage());
 }
 
 bool TMainForm::SlippUlagretMaaling()

@@ -3,7 +3,7 @@
 #include "mainform.h"
 
 #include "innstillinger.h"
-#include "litevna.h"
+#include "plattform.h"
 #include "tekst.h"
 
 #include <QCheckBox>

@@ -221,14 +221,10 @@ bool LesImporttabell(std::string_view tekst, const std::filesystem::path& mappe,
         }
         const std::string maate = AsciiSmaa(felt("maate"));
         int maateindeks = -1;
-        if (maate == "s21") {
-            maateindeks = mmS21Serie;
-        } else if (maate == "s11") {
-            maateindeks = mmS11Refleksjon;
-        } else if (maate == "s11last") {
-            maateindeks = mmS11SerieLast;
+        if (TMaalemaate m = mmS21Serie; LesMaalemaate(maate, m)) {
+            maateindeks = m;
         } else if (!maate.empty()) {
-            grunner.push_back("maate \xC2\xAB" + felt("maate") + "\xC2\xBB er verken s21, s11 eller s11last");
+            grunner.push_back("maate \xC2\xAB" + felt("maate") + "\xC2\xBB er verken " + MaalemaateNavnListe());
         }
         const std::string filer = felt("fil");
         if (filer.empty()) {
@@ -251,6 +247,7 @@ bool LesImporttabell(std::string_view tekst, const std::filesystem::path& mappe,
         if (!rad.Filer.empty()) {
             const TLesteFiler lest = LesFiler(rad.Filer);
             for (const auto& fe : lest.Feil) grunner.push_back(fe.Filnavn + ": " + fe.Melding);
+            for (const auto& a : lest.Advarsler) rad.Advarsler.push_back(a.Filnavn + ": " + a.Melding);
             if (lest.Feil.empty() && lest.Punkter.empty()) grunner.push_back("ingen m\xC3\xA5lepunkter");
             post.Punkter = lest.Punkter;
             post.Kilde = lest.Kildetekst;
@@ -307,11 +304,10 @@ std::string ArkivCsv(const std::vector<TArkivpost>& poster)
     for (const TArkivpost& p : poster) {
         const TInndata& i = p.Inndata;
         const bool ukjente = i.UkjenteMaal;
-        const int maate = i.Maate < 0 || i.Maate > 2 ? 0 : i.Maate;
         rader.push_back({std::to_string(p.Id), p.Etikett, p.Merknad, p.Tid, p.Kjerne,
                          ukjente ? "" : MedKomma(i.OD), ukjente ? "" : MedKomma(i.ID),
                          ukjente ? "" : MedKomma(i.H), MedKomma(i.N),
-                         MaalemaateTekster[static_cast<std::size_t>(maate)], p.Kilde, p.Svar.Beste,
+                         MaalemaateTekster[MaateFraIndeks(i.Maate)], p.Kilde, p.Svar.Beste,
                          p.Svar.Familie, p.Svar.IkkeSkillbare, p.Svar.Sikkerhet,
                          std::isnan(p.Svar.MuI) ? "" : FormaterTall(p.Svar.MuI, 0),
                          std::isnan(p.Svar.FRlikX) ? "" : FormaterKort(p.Svar.FRlikX / 1e6, 4),
@@ -471,9 +467,13 @@ bool EksporterArkiv(TArkiv& arkiv, TEksportform form, const std::filesystem::pat
         TArkivpost p;
         if (!arkiv.Hent(r.Id, p, melding)) return false;
         if (form == TEksportform::Mappe) {
+            // The points are S-parameters to the reference impedance they
+            // were measured or read with.
+            double z0 = 50.0;
+            if (!LesTall(p.Inndata.Z0, z0) || !(z0 > 0.0)) z0 = 50.0;
             std::string feiltekst;
             if (!SkrivTouchstone(ut / StiFraTekst(EksportFilnavn(p)), p.Punkter, EksportKommentarer(p),
-                                 50.0, feiltekst)) {
+                                 z0, feiltekst)) {
                 melding = feiltekst;
                 return false;
             }

@@ -41,6 +41,8 @@ struct TImportRad {
     std::string Etikett;
     std::string Kjerne;  // the standard core's name as the list spells it, or empty
     TInndata Inndata;
+    // The warnings of its files ("<name>: <warning>"), which do not stop it.
+    std::vector<std::string> Advarsler;
 };
 
 // Reads an import table: a header line naming the columns (fil, etikett,
@@ -48,8 +50,9 @@ struct TImportRad {
 // then one row per core, fields separated by ";" (or by "," when the header
 // has no ";"), numbers with a decimal comma or point. `fil` is one file or
 // several separated by "+", relative to `mappe`; `kjerne` a standard core
-// (its dimensions fill od, id and h that are left empty); `maate` s21,
-// s11, s11last or empty (S11 reflection for a file without S21, else S21).
+// (its dimensions fill od, id and h that are left empty); `maate` a name
+// of MaalemaateNavn (s21, s11, s11last, s21shunt) or empty (S11 reflection
+// for a file without S21, else S21).
 // Every row is checked, the files read (into `punkter`, one per row) and
 // the inputs judged; every bad row gives one line "linje N: reason" in
 // `feil`. True when there is no bad row.
@@ -97,7 +100,8 @@ enum class TEksportform { Csv, Pdf, Mappe };
 // Writes the cores that match `sok` (PasserSok; empty: all): Csv the table
 // as ArkivCsv to `ut`; Pdf the catalogue (KatalogPdf) to `ut`, analysed
 // with `materialer` for its charts; Mappe a folder `ut` (made when missing)
-// with each measurement as Touchstone (EksportFilnavn) and "kjerner.csv".
+// with each measurement as Touchstone (EksportFilnavn, with the core's Z0)
+// and "kjerner.csv".
 // Every file is written whole or not at all. `antall` is the number of
 // cores written.
 bool EksporterArkiv(TArkiv& arkiv, TEksportform form, const std::filesystem::path& ut,

@@ -1,5 +1,7 @@
 #include "felles_analyse.h"
 
+#include "felles_kjerner.h"
+
 #include "felles_bibliotek.h"
 #include "felles_utskrift.h"
 #include "fargekode.h"
@@ -57,6 +59,7 @@ nlohmann::ordered_json VedForeslaattNJson(const TVurdering& v)
     return {{"N", svar.N},
             {"beste", svar.Beste->Navn},
             {"familie", svar.Familie},
+            {"tilsvarende", svar.Tilsvarende},
             {"ikkeSkillbare", svar.IkkeSkillbare},
             {"sikkerhet", SikkerhetOrd(svar.Sikkerhet)}};
 }
@@ -148,22 +151,6 @@ void FyllOppsett(const TAnalyseValg& valg, TMaalemaate maate, const std::string&
     LesInndata(InndataFraValg(valg, maate, z0), oppsett);
 }
 
-bool LesMaalemaate(const std::string& tekst, TMaalemaate& maate)
-{
-    if (tekst == "s21") {
-        maate = mmS21Serie;
-    } else if (tekst == "s11") {
-        maate = mmS11Refleksjon;
-    } else if (tekst == "s11last") {
-        maate = mmS11SerieLast;
-    } else if (tekst == "s21shunt") {
-        maate = mmS21Shunt;
-    } else {
-        return false;
-    }
-    return true;
-}
-
 bool GyldigAnalyseVerdi(const std::string& valg, const std::string& verdi,
                         std::string& feiltekst)
 {
@@ -188,6 +175,21 @@ bool GyldigAnalyseVerdi(const std::string& valg, const std::string& verdi,
     return false;
 }
 
+bool AvvisInndata(const std::vector<TInndataFunn>& funn, const std::string& kommando,
+                  std::ostream& feil)
+{
+    bool avvist = false;
+    for (const TInndataFunn& f : funn) {
+        if (f.Ugyldig && (f.Felt == TInndataFelt::OD || f.Felt == TInndataFelt::ID ||
+                          f.Felt == TInndataFelt::H || f.Felt == TInndataFelt::N ||
+                          f.Felt == TInndataFelt::CpMaks || f.Felt == TInndataFelt::LsNH)) {
+            feil << "kjernfin-cli " << kommando << ": " << f.Tekst << ".\n";
+            avvist = true;
+        }
+    }
+    return avvist;
+}
+
 bool SkrivAnalyse(const TPunkter& punkter, const std::string& kildetekst0, TMaalemaate maate,
                   const std::string& z0, const TAnalyseValg& valg, std::ostream& ut,
                   std::ostream& feil, const TAndreVikling* andre)
@@ -205,6 +207,10 @@ bool SkrivAnalyse(const TPunkter& punkter, const std::string& kildetekst0, TMaal
     if (bibliotek.Materialer.empty()) {
         feil << "Fant ingen materialfiler i " << StiTekst(bibliotek.Mappe) << "\n";
     }
+
+    // The standard cores, for the judgement's check of the dimensions.
+    const TKjerneliste kjerner = LesKjernelisten();
+    if (kjerner.Lest) oppsett.Kjerner = &kjerner.Kjerner;
 
     TAnalyseKjoring kjoring;
     std::unique_ptr<TToViklinger> par;
@@ -233,6 +239,7 @@ bool SkrivAnalyse(const TPunkter& punkter, const std::string& kildetekst0, TMaal
         KjorAnalyse(punkter, oppsett, bibliotek.Materialer, kjoring);
     }
     const TResultater& resultater = kjoring.Resultater;
+    const TVurdering& v = kjoring.Vurdering;
 
     if (valg.Json) {
         nlohmann::ordered_json liste = nlohmann::ordered_json::array();
@@ -253,12 +260,18 @@ bool SkrivAnalyse(const TPunkter& punkter, const std::string& kildetekst0, TMaal
             {"kilde", kildetekst},
             {"robust", oppsett.Robust},
             {"ikkeSkillbare", IkkeSkillbareNavn(kjoring)},
-            {"familie", kjoring.Vurdering.HarSvar
-                            ? nlohmann::ordered_json(kjoring.Vurdering.Familie)
-                            : nlohmann::ordered_json(nullptr)},
-            {"sikkerhet", kjoring.Vurdering.HarSvar
-                              ? nlohmann::ordered_json(SikkerhetOrd(kjoring.Vurdering.Sikkerhet))
+            {"familie", v.HarSvar && !v.MaateMotsagt ? nlohmann::ordered_json(v.Familie)
+                                                     : nlohmann::ordered_json(nullptr)},
+            {"tilsvarende", v.Tilsvarende},
+            {"sett", v.MaateMotsagt ? std::vector<std::string>{} : v.Sett},
+            {"settDekning", SettDekning},
+            // No answer for lack of usable data is the grade "ingen" too.
+            {"sikkerhet", v.HarSvar || v.ForLiteData
+                              ? nlohmann::ordered_json(SikkerhetOrd(v.Sikkerhet))
                               : nlohmann::ordered_json(nullptr)},
+            {"passerIkke", v.PasserIkke},
+            {"maateMotsagt", v.MaateMotsagt},
+            {"andreKjerner", v.AndreKjerner},
             {"foreslaattN", kjoring.Vurdering.ForeslaattN > 0
                                 ? nlohmann::ordered_json(kjoring.Vurdering.ForeslaattN)
                                 : nlohmann::ordered_json(nullptr)},
@@ -268,6 +281,9 @@ bool SkrivAnalyse(const TPunkter& punkter, const std::string& kildetekst0, TMaal
             {"fargekode", kjoring.Vurdering.Fargekode > 0
                               ? nlohmann::ordered_json(FargekodeTekst(kjoring.Vurdering.Fargekode))
                               : nlohmann::ordered_json(nullptr)},
+            {"fargekodeUtenTreff", v.FargeUtenTreff > 0
+                                       ? nlohmann::ordered_json(FargekodeTekst(v.FargeUtenTreff))
+                                       : nlohmann::ordered_json(nullptr)},
             {"punkter", antall},
             {"maalemaate", MaalemaateTekster[static_cast<size_t>(oppsett.Maate)]},
             {"L0", JsonTall(l0)},

@@ -4,6 +4,7 @@
 
 #include "impedans.h"
 #include "inndata.h"
+#include "inndatavurdering.h"
 #include "punkter.h"
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <set>
 #include <ostream>
 #include <string>
+#include <vector>
 
 // The inputs as typed texts; what is not given holds the window's default.
 struct TAnalyseValg {
@@ -42,9 +44,6 @@ TInndata InndataFraValg(const TAnalyseValg& valg, TMaalemaate maate, const std::
 void FyllOppsett(const TAnalyseValg& valg, TMaalemaate maate, const std::string& z0,
                  TAnalyseOppsett& oppsett);
 
-// "s21", "s11", "s11last" or "s21shunt" as a method; false for any other text.
-bool LesMaalemaate(const std::string& tekst, TMaalemaate& maate);
-
 // Whether the text of a numeric analysis option parses as the command line
 // demands (the window falls back instead): a number for --od, --id, --h,
 // --n, --z0, --zmin, --zmax and --cpmaks, a number or "auto" for
@@ -53,6 +52,14 @@ bool LesMaalemaate(const std::string& tekst, TMaalemaate& maate);
 // colours there are).
 bool GyldigAnalyseVerdi(const std::string& valg, const std::string& verdi,
                         std::string& feiltekst);
+
+// The inputs the command line refuses where the window marks them: a core
+// no toroid can be and turns out of range (when the dimensions are used), a
+// stray capacitance or lead inductance the analysis cannot use. Each reason
+// goes on `feil` as "kjernfin-cli <kommando>: <reason>."; true when there
+// was one (a usage error, status 2).
+bool AvvisInndata(const std::vector<TInndataFunn>& funn, const std::string& kommando,
+                  std::ostream& feil);
 
 // A second winding of the same core, analysed together with the first
 // (toviklinger.h): its points, their source, its turns as typed, its own

@@ -18,3 +18,9 @@ std::string UtenCr(const std::string& tekst)
     }
     return r;
 }
+
+void SkrivFilmeldinger(const TLesteFiler& lest, std::ostream& feil)
+{
+    for (const auto& f : lest.Feil) feil << f.Filnavn << ": " << f.Melding << "\n";
+    for (const auto& f : lest.Advarsler) feil << f.Filnavn << ": " << f.Melding << "\n";
+}

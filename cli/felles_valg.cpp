@@ -45,6 +45,11 @@ bool LesValgfriMaate(const TKommandolinje& k, std::optional<TMaalemaate>& maate)
     return true;
 }
 
+std::string MaateFeiltekst()
+{
+    return "--maate m\xC3\xA5 v\xC3\xA6re " + MaalemaateNavnListe() + ".";
+}
+
 TMaalemaate MaateForFiler(const std::optional<TMaalemaate>& gitt, bool mangler_s21,
                           std::ostream& feil)
 {

@@ -29,6 +29,10 @@ struct TKommandolinje {
 // method ("s21", "s11", "s11last", "s21shunt").
 bool LesValgfriMaate(const TKommandolinje& k, std::optional<TMaalemaate>& maate);
 
+// The usage error for such a text: "--maate må være s21, s11, s11last eller
+// s21shunt.".
+std::string MaateFeiltekst();
+
 // The method a measurement is analysed with: the one given, else S21 series
 // or, when a file has no S21, S11 reflection with the note the file page
 // gives on `feil`.

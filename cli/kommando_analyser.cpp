@@ -3,7 +3,9 @@
 // summary text and the results table (or one JSON object).
 #include "felles_analyse.h"
 #include "felles_bibliotek.h"
+#include "felles_utskrift.h"
 #include "felles_kjerner.h"
+#include "felles_valg.h"
 #include "filer.h"
 #include "filsett.h"
 #include "inndatavurdering.h"
@@ -95,7 +97,7 @@ bool LesArgumenter(const std::vector<std::string>& argumenter, TAnalyseValg& inn
         } else {
             TMaalemaate maate = mmS21Serie;
             if (!LesMaalemaate(verdi, maate)) {
-                feiltekst = "--maate m\xC3\xA5 v\xC3\xA6re s21, s11, s11last eller s21shunt.";
+                feiltekst = MaateFeiltekst();
                 return false;
             }
             inn.Maate = maate;
@@ -128,7 +130,7 @@ int KjorAnalyser(const std::vector<std::string>& argumenter, std::ostream& ut, s
     if (!SjekkMaterialmappe(valg.Materialer, feil)) return 1;
 
     const TLesteFiler lest = LesFiler(filer);
-    for (const auto& f : lest.Feil) feil << f.Filnavn << ": " << f.Melding << "\n";
+    SkrivFilmeldinger(lest, feil);
 
     TMaalemaate maate = valg.Maate.value_or(mmS21Serie);
     if (!valg.Maate && lest.ManglerS21) {
@@ -138,16 +140,11 @@ int KjorAnalyser(const std::vector<std::string>& argumenter, std::ostream& ut, s
     }
     // The file's reference impedance goes into the Z0 box as a whole number.
     const std::string z0 = valg.Z0.value_or(FormaterTall(lest.Z0, 0));
-    // A stray capacitance or lead inductance the analysis cannot use is
-    // refused, as the window marks it.
-    bool avvist = false;
-    for (const TInndataFunn& f : VurderInndata(InndataFraValg(valg, maate, z0), lest.Punkter)) {
-        if (f.Ugyldig && (f.Felt == TInndataFelt::CpMaks || f.Felt == TInndataFelt::LsNH)) {
-            feil << "kjernfin-cli analyser: " << f.Tekst << ".\n";
-            avvist = true;
-        }
+    // A core no toroid can be, or a stray capacitance or lead inductance the
+    // analysis cannot use, is refused, as the window marks it.
+    if (AvvisInndata(VurderInndata(InndataFraValg(valg, maate, z0), lest.Punkter), "analyser", feil)) {
+        return 2;
     }
-    if (avvist) return 2;
     TAndreVikling andre;
     const bool medAndre = gitt.count("--fil2") > 0;
     if (medAndre && !LesAndreVikling(fil2, n2, valg.Maate, valg.Z0, andre, feil)) return 1;

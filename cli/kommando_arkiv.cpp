@@ -38,7 +38,7 @@ const char* const Bruk =
     "  analyser-alle\n"
     "  eksporter -o UT.csv|UT.pdf|MAPPE\n"
     "analysevalg: --kjerne NAVN --od MM --id MM --h MM --n N --ukjente-maal "
-    "--maate s21|s11|s11last --z0 OHM --zmin OHM --zmax OHM --cpmaks PF --fmaks-mhz MHZ|auto "
+    "--maate s21|s11|s11last|s21shunt --z0 OHM --zmin OHM --zmax OHM --cpmaks PF --fmaks-mhz MHZ|auto "
     "--klassisk --farge FARGE --ls-nh NH; --materialer MAPPE --brukermaterialer MAPPE for "
     "biblioteket";
 
@@ -88,7 +88,7 @@ int BrukAnalysevalg(TKommandolinje& k, const TKjerner& kjerner, TInndata& inn, s
     if (k.ErGitt("--maate")) {
         TMaalemaate m = mmS21Serie;
         if (!LesMaalemaate(k.Verdier["--maate"], m)) {
-            return Bruksfeil(feil, "--maate m\xC3\xA5 v\xC3\xA6re s21, s11 eller s11last.");
+            return Bruksfeil(feil, MaateFeiltekst());
         }
         if (m != inn.Maate) {
             // A new method brings its own |Z| window, as in the window.
@@ -174,11 +174,11 @@ int LeggTil(TKontekst& kx, const std::vector<std::string>& arg, std::ostream& ut
     const TKjerneliste kjerner = LesKjernelisten();
 
     const TLesteFiler lest = LesFiler(k.Filer);
-    for (const auto& f : lest.Feil) feil << f.Filnavn << ": " << f.Melding << "\n";
+    SkrivFilmeldinger(lest, feil);
     if (!lest.Feil.empty()) return 1;
     std::optional<TMaalemaate> gitt;
     if (!LesValgfriMaate(k, gitt)) {
-        return Bruksfeil(feil, "--maate m\xC3\xA5 v\xC3\xA6re s21, s11 eller s11last.");
+        return Bruksfeil(feil, MaateFeiltekst());
     }
     const TMaalemaate maate = MaateForFiler(gitt, lest.ManglerS21, feil);
     TArkivpost post;
@@ -187,7 +187,7 @@ int LeggTil(TKontekst& kx, const std::vector<std::string>& arg, std::ostream& ut
     TAnalyseOppsett oppsett;
     if (!LesInndata(post.Inndata, oppsett)) {
         feil << "Kjernen lagres ikke: " << InndataLinje(VurderInndata(post.Inndata)) << "\n";
-        return 1;
+        return 2;
     }
     bool ok = true;
     const TLestBibliotek bibliotek = Bibliotek(k, feil, ok);
@@ -237,6 +237,9 @@ int Importer(TKontekst& kx, const std::vector<std::string>& arg, std::ostream& u
         feil << "Ingenting er lagret; tabellen " << StiTekst(k.Filer.front()) << " har feil:\n";
         for (const std::string& l : feillinjer) feil << "  " << l << "\n";
         return 1;
+    }
+    for (const TImportRad& r : rader) {
+        for (const std::string& a : r.Advarsler) feil << "linje " << r.Linje << ": " << a << "\n";
     }
     bool ok = true;
     const TLestBibliotek bibliotek = Bibliotek(k, feil, ok);
@@ -312,7 +315,7 @@ int Vis(TKontekst& kx, const std::vector<std::string>& arg, std::ostream& ut, st
         return 1;
     }
     const TInndata& i = p.Inndata;
-    const std::string maate = MaalemaateTekster[static_cast<std::size_t>(std::clamp(i.Maate, 0, 2))];
+    const std::string maate = MaalemaateTekster[MaateFraIndeks(i.Maate)];
     if (k.Flagg["--json"]) {
         nlohmann::ordered_json punkter = nlohmann::ordered_json::array();
         for (const TPunkt& pk : p.Punkter) {
@@ -385,7 +388,7 @@ int Endre(TKontekst& kx, const std::vector<std::string>& arg, std::ostream& ut, 
         TAnalyseOppsett oppsett;
         if (!LesInndata(p.Inndata, oppsett)) {
             feil << "Kjernen endres ikke: " << InndataLinje(VurderInndata(p.Inndata)) << "\n";
-            return 1;
+            return 2;
         }
         bool ok = true;
         const TLestBibliotek bibliotek = Bibliotek(k, feil, ok);

@@ -1,5 +1,6 @@
 // kjernfin-cli kalibrer: measures one calibration standard with the analyser
 // on the port and adds it to a calibration file.
+#include "analysatorvalg.h"
 #include "felles_analyse.h"
 #include "felles_litevna.h"
 #include "filer.h"
@@ -43,7 +44,7 @@ int Kalibrer(const std::vector<std::string>& argumenter, std::ostream& ut, std::
     TMaalemaate maate = mmS21Serie;
     if (!LesMaalemaate(valg["--maate"], maate)) {
         feil << "kjernfin-cli kalibrer: ukjent m\xC3\xA5lem\xC3\xA5te \xC2\xAB" << valg["--maate"]
-             << "\xC2\xBB (s21, s11, s11last eller s21shunt).\n";
+             << "\xC2\xBB (" << MaalemaateNavnListe() << ").\n";
         return 2;
     }
     const auto nummer = std::find(standarder.begin(), standarder.end(), standard) - standarder.begin();

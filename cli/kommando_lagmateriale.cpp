@@ -4,6 +4,7 @@
 #include "egetmateriale.h"
 #include "felles_analyse.h"
 #include "felles_bibliotek.h"
+#include "felles_kjerner.h"
 #include "filsett.h"
 #include "felles_program.h"
 #include "felles_utskrift.h"
@@ -16,7 +17,7 @@
 namespace {
 
 const char* const Bruk =
-    "kjernfin-cli lagmateriale --navn NAVN --od MM --id MM --h MM --n N [--type TEKST] "
+    "kjernfin-cli lagmateriale --navn NAVN (--kjerne NAVN | --od MM --id MM --h MM) --n N [--type TEKST] "
     "[--merknad TEKST] [--maate s21|s11|s11last|s21shunt] [--z0 OHM] [--zmin OHM] [--zmax OHM] "
     "[--cpmaks PF] [--fmaks-mhz MHZ|auto] [--ls-nh NH] [--cp-pf PF | --som MATERIALE] [--klassisk] "
     "[--materialer MAPPE] [--brukermaterialer MAPPE] [--ut MAPPE] [--erstatt] FIL...";
@@ -31,7 +32,7 @@ int KjorLagmateriale(const std::vector<std::string>& argumenter, std::ostream& u
                      std::ostream& feil)
 {
     TKommandolinje k;
-    for (const char* v : {"--navn", "--od", "--id", "--h", "--n", "--merknad", "--maate", "--z0",
+    for (const char* v : {"--navn", "--kjerne", "--od", "--id", "--h", "--n", "--merknad", "--maate", "--z0",
                           "--zmin", "--zmax", "--ls-nh", "--cp-pf", "--materialer",
                           "--brukermaterialer", "--ut", "--som"}) {
         k.Verdier[v] = "";
@@ -43,10 +44,19 @@ int KjorLagmateriale(const std::vector<std::string>& argumenter, std::ostream& u
     std::string bruksfeil;
     if (!k.Les(argumenter, bruksfeil)) return Bruksfeil(feil, bruksfeil);
     if (k.Filer.empty()) return Bruksfeil(feil, "ingen filer.");
-    for (const char* v : {"--navn", "--od", "--id", "--h", "--n"}) {
-        if (!k.ErGitt(v)) {
-            return Bruksfeil(feil, "--navn, --od, --id, --h og --n m\xC3\xA5 oppgis.");
-        }
+    // A material is made only from a core of known dimensions and turns.
+    const bool kjerne = k.ErGitt("--kjerne") || (k.ErGitt("--od") && k.ErGitt("--id") && k.ErGitt("--h"));
+    if (!k.ErGitt("--navn") || !k.ErGitt("--n") || !kjerne) {
+        return Bruksfeil(feil, "--navn, --n og kjernens m\xC3\xA5l (--kjerne NAVN eller --od, --id og "
+                               "--h) m\xC3\xA5 oppgis: et eget materiale lages bare av en kjerne "
+                               "med kjente m\xC3\xA5l og vindinger.");
+    }
+    if (k.ErGitt("--kjerne")) {
+        const int status = BrukKjerne(k.Verdier["--kjerne"], k.ErGitt("--od") ? nullptr : &k.Verdier["--od"],
+                                      k.ErGitt("--id") ? nullptr : &k.Verdier["--id"],
+                                      k.ErGitt("--h") ? nullptr : &k.Verdier["--h"], "lagmateriale",
+                                      Bruk, feil);
+        if (status != 0) return status;
     }
     std::optional<double> cpPF;
     if (k.ErGitt("--cp-pf")) {
@@ -61,12 +71,12 @@ int KjorLagmateriale(const std::vector<std::string>& argumenter, std::ostream& u
     }
     std::optional<TMaalemaate> valgtMaate;
     if (!LesValgfriMaate(k, valgtMaate)) {
-        return Bruksfeil(feil, "--maate m\xC3\xA5 v\xC3\xA6re s21, s11, s11last eller s21shunt.");
+        return Bruksfeil(feil, MaateFeiltekst());
     }
 
     // Every file must be read: a material is not made from part of a measurement.
     const TLesteFiler lest = LesFiler(k.Filer);
-    for (const auto& f : lest.Feil) feil << f.Filnavn << ": " << f.Melding << "\n";
+    SkrivFilmeldinger(lest, feil);
     if (!lest.Feil.empty()) return 1;
     const TMaalemaate maate = MaateForFiler(valgtMaate, lest.ManglerS21, feil);
 
@@ -85,6 +95,10 @@ int KjorLagmateriale(const std::vector<std::string>& argumenter, std::ostream& u
     valg.Materialer = k.Verdier["--materialer"];
     valg.Brukermaterialer = k.Verdier["--brukermaterialer"];
     const std::string z0 = k.ErGitt("--z0") ? k.Verdier["--z0"] : FormaterTall(lest.Z0, 0);
+    if (AvvisInndata(VurderInndata(InndataFraValg(valg, maate, z0), lest.Punkter), "lagmateriale",
+                     feil)) {
+        return 2;
+    }
     TAnalyseOppsett oppsett;
     FyllOppsett(valg, maate, z0, oppsett);
 
@@ -160,7 +174,7 @@ const RegistrerKommando Registrering(
     "lagmateriale", Bruk,
     "Lager en materialfil av en m\xC3\xA5ling av en kjerne med kjent materiale, m\xC3\xA5l og "
     "vindinger (\xC2\xB5' og \xC2\xB5'' med Cp og Ls tatt ut), i brukerens materialmappe "
-    "eller --ut.",
+    "eller --ut. --kjerne NAVN gir OD, ID og h til en standardkjerne, som i analyser.",
     KjorLagmateriale);
 
 }  // namespace

@@ -2,6 +2,7 @@
 // and lists the points; with -o the merged points are also saved as S2P.
 #include "filer.h"
 #include "filsett.h"
+#include "felles_utskrift.h"
 #include "kommando.h"
 #include "touchstone.h"
 
@@ -38,7 +39,7 @@ int KjorLes(const std::vector<std::string>& argumenter, std::ostream& ut, std::o
     if (filer.empty()) return Bruksfeil(feil, "ingen filer.");
 
     const TLesteFiler lest = LesFiler(filer);
-    for (const auto& f : lest.Feil) feil << f.Filnavn << ": " << f.Melding << "\n";
+    SkrivFilmeldinger(lest, feil);
 
     ut << "# z0=" << KortesteTekst(lest.Z0) << "\n";
     ut << "frekvens_hz;s11_re;s11_im;s21_re;s21_im;har_s11;har_s21\n";

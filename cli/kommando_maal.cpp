@@ -1,5 +1,6 @@
 // kjernfin-cli maal: measures the toroid with the analyser, corrects the raw
 // values with a calibration file and saves the measurement as S2P.
+#include "analysatorvalg.h"
 #include "felles_analyse.h"
 #include "felles_bibliotek.h"
 #include "felles_kjerner.h"
@@ -92,7 +93,7 @@ int Maal(const std::vector<std::string>& argumenter, std::ostream& ut, std::ostr
     TMaalemaate maate = mmS21Serie;
     if (!LesMaalemaate(valg["--maate"], maate)) {
         feil << "kjernfin-cli maal: ukjent m\xC3\xA5lem\xC3\xA5te \xC2\xAB" << valg["--maate"]
-             << "\xC2\xBB (s21, s11, s11last eller s21shunt).\n";
+             << "\xC2\xBB (" << MaalemaateNavnListe() << ").\n";
         return 2;
     }
     if (gitt.count("--kjerne")) {
@@ -107,6 +108,12 @@ int Maal(const std::vector<std::string>& argumenter, std::ostream& ut, std::ostr
     for (const auto& navn : AnalyseValg) {
         if (valg[navn].empty() || GyldigAnalyseVerdi(navn, valg[navn], melding)) continue;
         feil << "kjernfin-cli maal: " << melding << "\nBruk: " << Bruk << "\n";
+        return 2;
+    }
+    // A core no toroid can be is refused before anything is measured.
+    const TAnalyseValg analysevalg = Analysevalg(valg, flagg);
+    if (AvvisInndata(VurderInndata(InndataFraValg(analysevalg, maate, analysevalg.Z0.value_or("50"))),
+                     "maal", feil)) {
         return 2;
     }
     TDoubleArr plan_frekvenser;
@@ -172,7 +179,6 @@ int Maal(const std::vector<std::string>& argumenter, std::ostream& ut, std::ostr
     fremdrift << "Lagret " << StiTekst(std::filesystem::absolute(utfil, fs_feil)) << "\n";
     // The measurement is analysed as the window analyses a new measurement
     // from the analyser: the points as corrected, under its source text.
-    const TAnalyseValg analysevalg = Analysevalg(valg, flagg);
     SkrivAnalyse(punkter, kilde, maate, analysevalg.Z0.value_or("50"), analysevalg, ut, feil,
                  medAndre ? &andre : nullptr);
     return 0;

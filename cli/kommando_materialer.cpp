@@ -1,6 +1,7 @@
 // kjernfin-cli materialer [--materialer MAPPE] [--brukermaterialer MAPPE]
 // [--json]: lists the material library as the program reads it at start,
 // the user's own materials included.
+#include "familie.h"
 #include "felles_bibliotek.h"
 #include "felles_utskrift.h"
 #include "filer.h"
@@ -59,7 +60,15 @@ int KjorMaterialer(const std::vector<std::string>& argumenter, std::ostream& ut,
                              {"FFra", JsonTall(m->Frekvenser.front())},
                              {"FTil", JsonTall(m->Frekvenser.back())},
                              {"KatalogMuI", JsonTall(KatalogMuI(*m))},
-                             {"KatalogRlikX", JsonTall(KatalogRlikX(*m))}});
+                             {"KatalogRlikX", JsonTall(KatalogRlikX(*m))},
+                             {"ToleranseUnder", JsonTall(m->ToleranseUnder)},
+                             {"ToleranseOver", JsonTall(m->ToleranseOver)},
+                             {"ToleranseAntatt", m->ToleranseAntatt},
+                             {"ToleranseKilde", m->ToleranseKilde},
+                             {"AlToleranse", JsonTall(m->AlToleranse)},
+                             {"TempKoeffisient", JsonTall(m->TempKoeffisient)},
+                             {"TempKilde", m->TempKilde},
+                             {"Tilsvarende", TilsvarendeFamilier(*m, b.Materialer)}});
         }
         const nlohmann::ordered_json svar = {{"mappe", AbsoluttMappe(b.Mappe)},
                                      {"antall", b.Materialer.size()},
@@ -90,7 +99,19 @@ int KjorMaterialer(const std::vector<std::string>& argumenter, std::ostream& ut,
                << FormaterFrekvens(m->Frekvenser.back()) << " | \xC2\xB5i "
                << FormaterTall(KatalogMuI(*m), 0) << " | R = X "
                << (std::isnan(rlikx) ? std::string("\xE2\x80\x93") : FormaterFrekvens(rlikx))
-               << "\n";
+               << " | toleranse " << ToleranseTekst(*m);
+            if (!std::isnan(m->AlToleranse)) {
+                ut << ", AL \xC2\xB1" << FormaterKort(100.0 * m->AlToleranse, 1) << " %";
+            }
+            if (!std::isnan(m->TempKoeffisient)) {
+                ut << ", " << FormaterKort(100.0 * m->TempKoeffisient, 2) << " %/\xC2\xB0" "C";
+            }
+            ut << " | " << m->ToleranseKilde;
+            const std::vector<std::string> tilsvarende = TilsvarendeFamilier(*m, b.Materialer);
+            ut << " | tilsvarende: ";
+            if (tilsvarende.empty()) ut << "\xE2\x80\x93";
+            for (std::size_t i = 0; i < tilsvarende.size(); ++i) ut << (i ? ", " : "") << tilsvarende[i];
+            ut << "\n";
         }
     }
     return b.Feiltekst.empty() && b.LikeNavn.empty() ? 0 : 1;
@@ -99,7 +120,7 @@ int KjorMaterialer(const std::vector<std::string>& argumenter, std::ostream& ut,
 const RegistrerKommando Registrering(
     "materialer", Bruk,
     "Lister materialbiblioteket (navn, type, kilde, merknad, fil, antall punkter, "
-    "frekvensområde, katalog-µi og R = X); uleselige filer og navn som flere materialer deler "
+    "frekvensområde, katalog-µi, R = X, produsentens toleranse med kilde); uleselige filer og navn som flere materialer deler "
     "nevnes på standard feil.",
     KjorMaterialer);
 

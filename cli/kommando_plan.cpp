@@ -4,6 +4,7 @@
 #include "felles_bibliotek.h"
 #include "felles_kjerner.h"
 #include "felles_litevna.h"
+#include "felles_valg.h"
 #include "filer.h"
 #include "kommando.h"
 #include "planlegging.h"
@@ -38,7 +39,7 @@ int Plan(const std::vector<std::string>& argumenter, std::ostream& ut, std::ostr
     }
     TMaalemaate maate = mmS21Serie;
     if (!LesMaalemaate(valg["--maate"], maate)) {
-        feil << "kjernfin-cli plan: --maate må være s21, s11, s11last eller s21shunt.\nBruk: "
+        feil << "kjernfin-cli plan: " << MaateFeiltekst() << "\nBruk: "
              << Bruk << "\n";
         return 2;
     }
@@ -47,6 +48,12 @@ int Plan(const std::vector<std::string>& argumenter, std::ostream& ut, std::ostr
     double start = 0.0, stopp = 0.0;
     const bool tall = LesTall(valg["--od"], maal.OD) && LesTall(valg["--id"], maal.ID) &&
                       LesTall(valg["--h"], maal.H);
+    // Numbers beyond what a toroid can be are refused as the window refuses them.
+    TInndata kjerne;
+    kjerne.OD = valg["--od"];
+    kjerne.ID = valg["--id"];
+    kjerne.H = valg["--h"];
+    if (tall && AvvisInndata(VurderInndata(kjerne), "plan", feil)) return 2;
     if (!tall || !GyldigeMaal(maal)) {
         feil << "kjernfin-cli plan: oppgi kjernen med --kjerne eller gyldige --od, --id og --h "
                 "(OD > ID > 0, h > 0).\nBruk: "

@@ -1,6 +1,6 @@
 // kjernfin-cli porter: the serial ports, as the analyser page lists them,
 // and with --proev what answers on each.
-#include "analysator.h"
+#include "analysatorvalg.h"
 #include "kommando.h"
 #include "seriellport_system.h"
 

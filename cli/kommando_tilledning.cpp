@@ -57,14 +57,14 @@ int KjorTilledning(const std::vector<std::string>& argumenter, std::ostream& ut,
     }
     std::optional<TMaalemaate> valgtMaate;
     if (!LesValgfriMaate(k, valgtMaate)) {
-        return Bruksfeil(feil, "--maate m\xC3\xA5 v\xC3\xA6re s21, s11, s11last eller s21shunt.");
+        return Bruksfeil(feil, MaateFeiltekst());
     }
 
     // Each file is a measurement of its own.
     std::vector<TLesteFiler> lest;
     for (const auto& fil : k.Filer) {
         lest.push_back(LesFiler({fil}));
-        for (const auto& f : lest.back().Feil) feil << f.Filnavn << ": " << f.Melding << "\n";
+        SkrivFilmeldinger(lest.back(), feil);
         if (!lest.back().Feil.empty()) return 1;
     }
     const TMaalemaate maate =

@@ -51,6 +51,7 @@ if(KJERNFIN_TESTER AND TARGET kjernfin AND TARGET kjernfin-cli)
   add_test(NAME Pakke.Deb
            COMMAND ${CMAKE_COMMAND} -DBYGG=${CMAKE_BINARY_DIR} -DVERSJON=${KJERNFIN_VERSJON}
                    -DFELTFIL=${KJERNFIN_FELTFILER}/known-core-t37-43.s1p
+                   -DBIBLIOTEK=${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/materialer
                    -P ${CMAKE_SOURCE_DIR}/cmake/test_deb.cmake)
   set_tests_properties(Pakke.Deb PROPERTIES TIMEOUT 300)
 endif()

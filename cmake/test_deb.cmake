@@ -3,17 +3,35 @@
 # it: computed dependencies, the desktop entry with its file type, the icon,
 # the copyright file, the unpacked kjernfin-cli analysing the field file
 # FELTFIL, and lintian finding no errors. VERSJON is the expected version.
-# The scratch folder is removed afterwards, also when a check fails.
+# The scratch folder is removed afterwards, also when a check fails; it is
+# the temporary folder (TMPDIR) of every program run here, so that what
+# they leave behind (lintian leaves a file) goes with it.
+# CPack builds everything before it packs, while the other tests read the
+# library beside the programs (BIBLIOTEK): that build must leave the
+# library's files as they were.
 string(RANDOM LENGTH 10 tilfeldig)
 set(mappe "${BYGG}/pakketest-${tilfeldig}")
 set(rot "${mappe}/rot")
 set(deb "${mappe}/kjernfin_${VERSJON}_amd64.deb")
 set(feil "")
+file(MAKE_DIRECTORY "${mappe}/tmp")
+set(ENV{TMPDIR} "${mappe}/tmp")
 
+# A file of the library as the file system knows it: its inode and time.
+macro(kjernfin_filidentitet var)
+  execute_process(COMMAND stat -c "%i %Y" "${BIBLIOTEK}/fair-rite-43.txt" OUTPUT_VARIABLE ${var}
+                  ERROR_VARIABLE ${var})
+endmacro()
+kjernfin_filidentitet(bibliotek_foer)
 execute_process(COMMAND cpack --config "${BYGG}/CPackConfig.cmake" -B "${mappe}"
                 RESULT_VARIABLE status OUTPUT_VARIABLE ut ERROR_VARIABLE feilut)
 if(NOT status EQUAL 0 OR NOT EXISTS "${deb}")
   string(APPEND feil "cpack (${status}) laget ikke ${deb}: ${ut}${feilut}\n")
+endif()
+kjernfin_filidentitet(bibliotek_etter)
+if(NOT bibliotek_etter STREQUAL bibliotek_foer)
+  string(APPEND feil "cpack laget biblioteket ${BIBLIOTEK} på nytt mens testene leser det: "
+                     "${bibliotek_foer} → ${bibliotek_etter}\n")
 endif()
 
 if(NOT feil)

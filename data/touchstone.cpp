@@ -13,6 +13,7 @@
 #include <memory>
 #include <new>
 #include <numbers>
+#include <optional>
 #include <string_view>
 #include <system_error>
 
@@ -269,10 +270,122 @@ int AntallFraEndelse(const std::filesystem::path& sti)
     return 0;
 }
 
+// The start of the file's last line when the file ends inside a data row:
+// no line break after it, and no comment on it (a cut inside a comment
+// leaves the numbers whole). Otherwise `filslutt`.
+const char* AapenSisteDatalinje(const char* tekst, const char* filslutt)
+{
+    const char* start = filslutt;
+    while (start > tekst && !ErLinjeskift(start[-1])) --start;
+    const char* p = start;
+    while (p < filslutt && ErMellomrom(*p)) ++p;
+    if (p == filslutt || *p == '#' || std::find(p, filslutt, '!') != filslutt) return filslutt;
+    return start;
+}
+
+// The number of the line that starts at `linje` (lines counted from 1; CR
+// LF, LF and a lone CR each end one).
+long long LinjeNr(const char* tekst, const char* linje)
+{
+    long long nr = 1;
+    for (const char* p = tekst; p < linje; ++p) {
+        if (*p == '\n' || (*p == '\r' && (p + 1 == linje || p[1] != '\n'))) ++nr;
+    }
+    return nr;
+}
+
+// The tokens of one data line, up to its end or a comment.
+std::vector<std::string_view> Linjeord(const char* p, const char* slutt)
+{
+    std::vector<std::string_view> ord;
+    for (;;) {
+        while (p < slutt && ErMellomrom(*p)) ++p;
+        if (p == slutt || ErLinjeskift(*p) || *p == '!') return ord;
+        const char* start = p;
+        p = Ordslutt(p, slutt);
+        ord.emplace_back(start, static_cast<size_t>(p - start));
+    }
+}
+
+// The written form of a number: digits after the point, the exponent with
+// its digits, and the significant digits (those after the leading zeros).
+// A fixed-width writer gives every row's field one form; one that writes a
+// number of significant digits and drops trailing zeros ("%g") gives most
+// rows that many, a few of them one or two fewer.
+struct TTallform {
+    int Desimaler = 0;
+    bool Eksponent = false;
+    int Eksponentsiffer = 0;
+    int Siffer = 0;
+    bool SammeBredde(const TTallform& f) const
+    {
+        return Desimaler == f.Desimaler && Eksponent == f.Eksponent &&
+               Eksponentsiffer == f.Eksponentsiffer;
+    }
+};
+
+TTallform Tallform(std::string_view ord)
+{
+    TTallform f;
+    bool ledende = true;
+    bool etterPunkt = false;
+    size_t i = 0;
+    for (; i < ord.size() && ord[i] != 'e' && ord[i] != 'E'; ++i) {
+        if (ord[i] == '.') {
+            etterPunkt = true;
+        } else if (ord[i] >= '0' && ord[i] <= '9') {
+            if (etterPunkt) ++f.Desimaler;
+            if (ord[i] != '0') ledende = false;
+            if (!ledende) ++f.Siffer;
+        }
+    }
+    if (i < ord.size()) {
+        f.Eksponent = true;
+        for (++i; i < ord.size(); ++i) {
+            if (ord[i] >= '0' && ord[i] <= '9') ++f.Eksponentsiffer;
+        }
+    }
+    return f;
+}
+
+// Whether the last field of a last row with all its numbers was written
+// shorter than the same field of the rows before it: the file was cut
+// inside that number. Rows of one width (at least two): fewer decimals, or
+// a shorter exponent. Rows of varying width (at least three): two
+// significant digits fewer than the fewest of them, which a "%g" writer of
+// d digits gives a whole number only with two trailing zeros beyond the
+// fewest (about 1 in 200 with eight rows before), and a cut number mostly.
+bool KortereEnnRadeneFoer(std::string_view sist, const std::vector<const char*>& foer,
+                          const char* filslutt, size_t antall)
+{
+    if (foer.size() < 2) return false;
+    std::vector<TTallform> former;
+    for (const char* rad : foer) {
+        const std::vector<std::string_view> ord = Linjeord(rad, filslutt);
+        if (ord.size() != antall) return false;
+        former.push_back(Tallform(ord.back()));
+    }
+    const TTallform f = Tallform(sist);
+    const bool sammeBredde = std::all_of(former.begin(), former.end(), [&](const TTallform& g) {
+        return g.SammeBredde(former.front());
+    });
+    if (sammeBredde) {
+        const TTallform& form = former.front();
+        return f.Desimaler < form.Desimaler || (form.Eksponent && !f.Eksponent) ||
+               (form.Eksponent && f.Eksponentsiffer < form.Eksponentsiffer);
+    }
+    int faerrest = former.front().Siffer;
+    for (const TTallform& g : former) faerrest = std::min(faerrest, g.Siffer);
+    return former.size() >= 3 && f.Siffer + 2 <= faerrest;
+}
+
 // The reading of a file's text; the callers set the defaults and turn a lack
-// of memory into a message.
+// of memory into a message. A last row the file ends inside (its numbers too
+// few, its last number incomplete or shorter than the rows before write it)
+// is left out, with the warning in `advarsel`.
 bool LesTouchstoneInnhold(const char* tekst, const char* const filslutt, int antall,
-                          TPunkter& punkter, double& z0, std::string& melding)
+                          TPunkter& punkter, double& z0, std::string& melding,
+                          std::string* advarsel)
 {
     TLeseTilstand t;
     t.Antall = antall;
@@ -282,30 +395,77 @@ bool LesTouchstoneInnhold(const char* tekst, const char* const filslutt, int ant
 
     if (filslutt - tekst >= 3 && std::memcmp(tekst, "\xEF\xBB\xBF", 3) == 0) tekst += 3;
 
-    const bool lest = GaaGjennom(
-        tekst, filslutt,
-        [&](std::string_view rest) { return TolkValglinje(rest, t, z0, melding); },
-        [&](const char* p) {
-            if (t.Antall != 0) return true;
-            const size_t ord = TellOrd(p, filslutt);
-            if (ord != 3 && ord != 9) {
-                melding = "Ukjent filformat (verken 3 eller 9 tall per linje).";
-                return false;
+    // The starts of the data rows read last (a ring), for the form of a last
+    // row the file ends inside.
+    constexpr size_t AntRaderFoer = 8;
+    const char* raderFoer[AntRaderFoer] = {};
+    size_t antRader = 0;
+    long long linjeForskyvning = 0;
+    const auto valglinje = [&](std::string_view rest) { return TolkValglinje(rest, t, z0, melding); };
+    const auto datarad = [&](const char* p) {
+        raderFoer[antRader++ % AntRaderFoer] = p;
+        if (t.Antall != 0) return true;
+        const size_t ord = TellOrd(p, filslutt);
+        if (ord != 3 && ord != 9) {
+            melding = "Ukjent filformat (verken 3 eller 9 tall per linje).";
+            return false;
+        }
+        t.Antall = static_cast<int>(ord);
+        return true;
+    };
+    const auto ord = [&](const char*& p, long long linjenr) {
+        const char* ordstart = p;
+        double verdi = 0.0;
+        if (!LesFiltall(p, filslutt, verdi)) {
+            melding = "Ugyldig tall p\xC3\xA5 linje " + std::to_string(linjenr + linjeForskyvning) +
+                      ": \xC2\xAB" + std::string(ordstart, p) + "\xC2\xBB.";
+            return false;
+        }
+        strom.push_back(verdi);
+        return true;
+    };
+    const char* const siste = AapenSisteDatalinje(tekst, filslutt);
+    bool lest = GaaGjennom(tekst, siste, valglinje, datarad, ord);
+    if (lest && siste != filslutt) {
+        const long long linjenr = LinjeNr(tekst, siste);
+        const size_t n = static_cast<size_t>(t.Antall);
+        const std::vector<std::string_view> ordene = Linjeord(siste, filslutt);
+        // Only a row that starts a frequency of its own and holds no more
+        // numbers than one can be a cut row; anything else is read as the
+        // rows before it.
+        bool kuttet = false;
+        if (n != 0 && !strom.empty() && strom.size() % n == 0 && ordene.size() <= n) {
+            std::vector<double> verdier;
+            for (std::size_t i = 0; i < ordene.size() && lest; ++i) {
+                double v = 0.0;
+                const char* p = ordene[i].data();
+                if (LesFiltall(p, filslutt, v)) {
+                    verdier.push_back(v);
+                } else if (i + 1 == ordene.size() && p == filslutt) {
+                    kuttet = true;  // "1.5e", "-": a number the file ends inside
+                } else {
+                    melding = "Ugyldig tall p\xC3\xA5 linje " + std::to_string(linjenr) + ": \xC2\xAB" +
+                              std::string(ordene[i]) + "\xC2\xBB.";
+                    lest = false;
+                }
             }
-            t.Antall = static_cast<int>(ord);
-            return true;
-        },
-        [&](const char*& p, long long linjenr) {
-            const char* ordstart = p;
-            double verdi = 0.0;
-            if (!LesFiltall(p, filslutt, verdi)) {
-                melding = "Ugyldig tall p\xC3\xA5 linje " + std::to_string(linjenr) + ": \xC2\xAB" +
-                          std::string(ordstart, p) + "\xC2\xBB.";
-                return false;
+            if (lest && !kuttet) {
+                kuttet = verdier.size() < n ||
+                         (ordene.back().data() + ordene.back().size() == filslutt &&
+                          KortereEnnRadeneFoer(ordene.back(),
+                                               {raderFoer, raderFoer + std::min(antRader, AntRaderFoer)},
+                                               filslutt, n));
             }
-            strom.push_back(verdi);
-            return true;
-        });
+            if (lest && !kuttet) strom.insert(strom.end(), verdier.begin(), verdier.end());
+        } else {
+            linjeForskyvning = linjenr - 1;
+            lest = GaaGjennom(siste, filslutt, valglinje, datarad, ord);
+        }
+        if (lest && kuttet && advarsel) {
+            *advarsel = "Linje " + std::to_string(linjenr) +
+                        " er ufullstendig (filen slutter midt i den): punktet er ikke brukt.";
+        }
+    }
     if (!lest) return false;
 
     if (t.Antall == 0) {
@@ -383,8 +543,9 @@ bool MedStandarder(TPunkter& punkter, double& z0, std::string& melding, Lesing&&
 }  // namespace
 
 bool LesTouchstone(const std::filesystem::path& sti, TPunkter& punkter, double& z0,
-                   std::string& melding)
+                   std::string& melding, std::string* advarsel)
 {
+    if (advarsel) advarsel->clear();
     return MedStandarder(punkter, z0, melding, [&] {
         TFilinnhold innhold;
         std::string feiltekst;
@@ -394,16 +555,17 @@ bool LesTouchstone(const std::filesystem::path& sti, TPunkter& punkter, double& 
         }
         const char* tekst = innhold.Data.get();
         return LesTouchstoneInnhold(tekst, tekst + innhold.Lengde, AntallFraEndelse(sti), punkter,
-                                    z0, melding);
+                                    z0, melding, advarsel);
     });
 }
 
 bool LesTouchstoneTekst(std::string_view tekst, const std::filesystem::path& navn,
-                        TPunkter& punkter, double& z0, std::string& melding)
+                        TPunkter& punkter, double& z0, std::string& melding, std::string* advarsel)
 {
+    if (advarsel) advarsel->clear();
     return MedStandarder(punkter, z0, melding, [&] {
         return LesTouchstoneInnhold(tekst.data(), tekst.data() + tekst.size(),
-                                    AntallFraEndelse(navn), punkter, z0, melding);
+                                    AntallFraEndelse(navn), punkter, z0, melding, advarsel);
     });
 }
 

@@ -14,13 +14,21 @@
 // On failure `punkter` is empty and `melding` says why in Norwegian. `z0` is
 // the reference impedance of the file's option line (50 when none sets it),
 // also when reading fails after the option line.
+// A file cut inside its last row (no line break at its end and, on that
+// row, fewer numbers than a frequency needs, a last number that is no
+// number such as "1.5e" or "-", or a last number written shorter than the
+// same field of the rows before, which all share one form) is read without
+// that row; `advarsel`, when given, then names its line ("Linje 1012 er
+// ufullstendig (filen slutter midt i den): punktet er ikke brukt."), else it
+// is left empty. A whole last row without a line break is read as any other.
 bool LesTouchstone(const std::filesystem::path& sti, TPunkter& punkter, double& z0,
-                   std::string& melding);
+                   std::string& melding, std::string* advarsel = nullptr);
 
 // The same reading of a file's whole text, for a file named `navn` (its
 // extension decides the numbers per frequency as for a file on disk).
 bool LesTouchstoneTekst(std::string_view tekst, const std::filesystem::path& navn,
-                        TPunkter& punkter, double& z0, std::string& melding);
+                        TPunkter& punkter, double& z0, std::string& melding,
+                        std::string* advarsel = nullptr);
 
 // The text SkrivTouchstone writes.
 std::string TouchstoneTekst(const TPunkter& punkter, const std::vector<std::string>& kommentarer,

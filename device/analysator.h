@@ -1,10 +1,13 @@
 // An analyser that sweeps a list of frequencies and returns raw S11 and S21:
 // the interface the measurement, the calibration, the command line and the
-// window use, and the connection that probes a port once and picks the
-// implementation from its answer.
+// window use, with what every analyser's link shares: the opening of the
+// chosen port (its name and the clock of every deadline are plattform.h's)
+// and the probe that tells the analysers apart by their answer. The choice of analyser, which
+// knows them all, is analysatorvalg.h.
 #pragma once
 
 #include "kompleks.h"
+#include "plattform.h"
 #include "seriellport.h"
 #include "skanneplan.h"
 
@@ -74,24 +77,11 @@ TProeveSvar ProevPort(TSeriellPort& port, std::string& svar);
 // «...», som verken er en LiteVNA eller en NanoVNA".
 std::string ProeveTekst(const std::string& navn, TProeveSvar art, const std::string& svar);
 
-// An analyser connection that probes the port at each KobleTil and hands
-// it to the analyser that answered: a LiteVNA or a NanoVNA-H/H4. Until then
-// (and after a failed connection) it is not connected and describes
-// nothing. A port that did not identify itself is closed without anything
-// more written to it.
-using TPortFabrikk = std::function<std::unique_ptr<TSeriellPort>()>;
-std::unique_ptr<TAnalysator> LagAnalysatorKobling(TPortFabrikk fabrikk);
-
 // Opens the port named by the selector text (its port name in `navn`) and
 // sets it up; on failure the message says why: "Velg en COM-port." for no
 // name, otherwise the system's code and the programs that may hold the port.
 bool AapneValgtPort(TSeriellPort* port, const std::string& valg, std::string& navn,
                     std::string& melding);
-
-// What answers on the port of the selector text, for "porter --proev":
-// "LiteVNA (variant 2, …)", "NanoVNA-H4 (fastvare …)" or why nothing
-// usable answered. Connects and disconnects again.
-std::string ProevAnalysator(const TPortFabrikk& fabrikk, const std::string& valg);
 
 // The count of a port listing: "1 COM-port funnet.", "3 COM-porter funnet.".
 std::string PorterFunnetTekst(std::size_t antall);

@@ -49,55 +49,7 @@ bool BlokkHel(const std::uint8_t* blokk, int n)
     return true;
 }
 
-bool ErBlank(char c) { return c == ' ' || c == '\t'; }
-
-char Smaa(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
 }  // namespace
-
-std::int64_t Millisekunder()
-{
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-std::string PortnavnFraValg(const std::string& valg)
-{
-    std::size_t a = 0, b = valg.size();
-    while (a < b && ErBlank(valg[a])) ++a;
-    while (b > a && ErBlank(valg[b - 1])) --b;
-    std::string navn = valg.substr(a, b - a);
-    const auto blank = std::find_if(navn.begin(), navn.end(), ErBlank);
-    navn.erase(blank, navn.end());
-    return navn;
-}
-
-std::string EnhetsSti(const std::string& portnavn)
-{
-#ifdef _WIN32
-    return "\\\\.\\" + portnavn;
-#else
-    if (!portnavn.empty() && portnavn.front() == '/') return portnavn;
-    return "/dev/" + portnavn;
-#endif
-}
-
-std::string RegisterOppfoering(const std::string& portnavn, const std::string& verdinavn)
-{
-    const auto skille = verdinavn.find_last_of('\\');
-    const std::string enhet = skille == std::string::npos ? verdinavn : verdinavn.substr(skille + 1);
-    return portnavn + " (" + enhet + ")";
-}
-
-void SorterPortliste(std::vector<std::string>& liste)
-{
-    std::sort(liste.begin(), liste.end(), [](const std::string& a, const std::string& b) {
-        return std::lexicographical_compare(
-            a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-                return static_cast<unsigned char>(Smaa(x)) < static_cast<unsigned char>(Smaa(y));
-            });
-    });
-}
 
 std::uint8_t PostSjekksum(const std::uint8_t* post)
 {

@@ -13,24 +13,6 @@
 #include <string>
 #include <vector>
 
-// Monotonic milliseconds, used for every deadline of the link.
-std::int64_t Millisekunder();
-
-// The port name of a selector entry: surrounding blanks removed, cut before
-// the first blank ("COM3 (USBSER000)" gives "COM3").
-std::string PortnavnFraValg(const std::string& valg);
-
-// The device path the port name is opened with: "\\.\" + name on Windows;
-// elsewhere an absolute path as it stands and any other name under /dev.
-std::string EnhetsSti(const std::string& portnavn);
-
-// One entry of the port list: "COM3 (USBSER000)" from the port name and the
-// registry value name (the part after its last backslash).
-std::string RegisterOppfoering(const std::string& portnavn, const std::string& verdinavn);
-
-// Sorts a port list as text, ignoring the case of ASCII letters.
-void SorterPortliste(std::vector<std::string>& liste);
-
 // Length of one FIFO record of a sweep.
 inline constexpr std::size_t PostLengde = 32;
 

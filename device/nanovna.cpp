@@ -1,6 +1,5 @@
 #include "nanovna.h"
 
-#include "litevna.h"
 #include "punkter.h"
 
 #include <algorithm>

@@ -1,6 +1,5 @@
 #include "seriellport_qt.h"
 
-#include "litevna.h"
 #include "plattform.h"
 #include "portfeil.h"
 

@@ -37,7 +37,65 @@ bool LesDatarad(std::string_view linje, double& f, double& mu1, double& mu2)
            LesDesimaltall(UtenBlanke(felt[2]), mu2);
 }
 
+// A percentage of a header line: a plain decimal number (comma allowed), an
+// optional "%" after it.
+bool LesProsent(std::string_view tekst, double& verdi)
+{
+    tekst = UtenBlanke(tekst);
+    if (!tekst.empty() && tekst.back() == '%') tekst = UtenBlanke(tekst.substr(0, tekst.size() - 1));
+    std::string t(tekst);
+    std::replace(t.begin(), t.end(), ',', '.');
+    return LesDesimaltall(t, verdi) && std::isfinite(verdi);
+}
+
+bool StarterMed(std::string_view tekst, std::string_view start)
+{
+    return tekst.substr(0, start.size()) == start;
+}
+
 }  // namespace
+
+bool LesToleranse(std::string_view tekst, double& under, double& over, bool& antatt)
+{
+    std::string_view t = UtenBlanke(tekst);
+    bool er_antatt = false;
+    constexpr std::string_view Antatt = "antatt";
+    if (t.size() >= Antatt.size() && AsciiSmaa(t.substr(t.size() - Antatt.size())) == Antatt) {
+        er_antatt = true;
+        t = UtenBlanke(t.substr(0, t.size() - Antatt.size()));
+    }
+    double u = NaN, o = NaN;
+    const size_t skille = t.find('/');
+    if (skille != std::string_view::npos) {
+        std::string_view a = UtenBlanke(t.substr(0, skille));
+        std::string_view b = UtenBlanke(t.substr(skille + 1));
+        // The sign below may be "-" or U+2212, the one above "+" or none.
+        if (StarterMed(a, "-")) a.remove_prefix(1);
+        else if (StarterMed(a, "\xE2\x88\x92")) a.remove_prefix(3);
+        else return false;
+        if (StarterMed(b, "+")) b.remove_prefix(1);
+        if (!LesProsent(a, u) || !LesProsent(b, o)) return false;
+    } else {
+        if (StarterMed(t, "\xC2\xB1")) t.remove_prefix(2);
+        else if (StarterMed(t, "+-")) t.remove_prefix(2);
+        if (!LesProsent(t, u)) return false;
+        o = u;
+    }
+    if (!(u >= 0.0 && u < 100.0 && o >= 0.0 && o <= 1000.0)) return false;
+    under = u / 100.0;
+    over = o / 100.0;
+    antatt = er_antatt;
+    return true;
+}
+
+std::string ToleranseTekst(const TMaterial& m)
+{
+    const std::string u = FormaterKort(100.0 * m.ToleranseUnder, 1);
+    const std::string o = FormaterKort(100.0 * m.ToleranseOver, 1);
+    std::string tekst = u == o ? "\xC2\xB1" + u + " %" : "\xE2\x88\x92" + u + "/+" + o + " %";
+    if (m.ToleranseAntatt) tekst += " (antatt)";
+    return tekst;
+}
 
 bool LesMaterial(const std::filesystem::path& fil, std::unique_ptr<TMaterial>& material,
                  std::string& grunn)
@@ -57,6 +115,7 @@ bool LesMaterialTekst(std::string_view tekst, const std::filesystem::path& fil,
     auto m = std::make_unique<TMaterial>();
     m->Filnavn = StiTekst(fil);
     m->Navn = StiTekst(fil.stem());
+    bool har_toleranse = false;
 
     for (const std::string_view raa : TekstLinjer(tekst)) {
         const std::string_view linje = UtenBlanke(raa);
@@ -69,6 +128,29 @@ bool LesMaterialTekst(std::string_view tekst, const std::filesystem::path& fil,
             else if (noekkel == "type") m->Type = verdi;
             else if (noekkel == "kilde") m->Kilde = verdi;
             else if (noekkel == "merknad") m->Merknad = verdi;
+            else if (noekkel == "toleranse") {
+                har_toleranse = true;
+                if (!LesToleranse(verdi, m->ToleranseUnder, m->ToleranseOver,
+                                  m->ToleranseAntatt)) {
+                    grunn = "ugyldig toleranse \xC2\xAB" + verdi + "\xC2\xBB";
+                    return false;
+                }
+            } else if (noekkel == "toleransekilde") m->ToleranseKilde = verdi;
+            else if (noekkel == "altoleranse") {
+                double al = NaN;
+                if (!LesProsent(verdi, al) || !(al > 0.0 && al < 100.0)) {
+                    grunn = "ugyldig AL-toleranse \xC2\xAB" + verdi + "\xC2\xBB";
+                    return false;
+                }
+                m->AlToleranse = al / 100.0;
+            } else if (noekkel == "tempkoeffisient") {
+                double k = NaN;
+                if (!LesProsent(verdi, k) || !(std::fabs(k) <= 10.0)) {
+                    grunn = "ugyldig temperaturkoeffisient \xC2\xAB" + verdi + "\xC2\xBB";
+                    return false;
+                }
+                m->TempKoeffisient = k / 100.0;
+            } else if (noekkel == "tempkilde") m->TempKilde = verdi;
             continue;
         }
         double f = 0.0, mu1 = 0.0, mu2 = 0.0;
@@ -80,6 +162,13 @@ bool LesMaterialTekst(std::string_view tekst, const std::filesystem::path& fil,
         m->Mu2.push_back(mu2 < 0.0 ? 0.0 : mu2);
     }
 
+    if (!har_toleranse) {
+        m->ToleranseUnder = m->ToleranseOver = 0.25;
+        m->ToleranseAntatt = true;
+        if (m->ToleranseKilde.empty()) {
+            m->ToleranseKilde = "ingen toleranse i materialfilen; \xC2\xB1" "25 % antatt";
+        }
+    }
     if (m->Frekvenser.size() < 2) {
         grunn = "for f\xC3\xA5 datapunkter";
         return false;

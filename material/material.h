@@ -5,6 +5,7 @@
 #include "filer.h"
 
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,7 +21,33 @@ public:
     std::vector<double> Frekvenser;  // Hz, strictly increasing, > 0
     std::vector<double> Mu1;         // µ', never negative
     std::vector<double> Mu2;         // µ'', never negative
+
+    // The maker's tolerance of µi about the table's level, from the file's
+    // "toleranse" line ("-20/+20" in percent, "antatt" when no source gives
+    // it); a file without one gets the assumed ±25 %.
+    double ToleranseUnder = 0.25;   // relative tolerance of µi below nominal (0.20 = −20 %)
+    double ToleranseOver = 0.25;    // relative tolerance of µi above nominal
+    bool ToleranseAntatt = true;    // no maker's figure: the ±25 % default
+    std::string ToleranseKilde;     // where the figure comes from
+    // Relative change of µ per °C near 25 °C ("tempkoeffisient", in %/°C);
+    // NaN unknown.
+    double TempKoeffisient = std::numeric_limits<double>::quiet_NaN();
+    std::string TempKilde;
+    // Relative ± tolerance of a part's AL ("altoleranse", in percent), which
+    // the maker makes the parts to; NaN when none is stated. Micrometals
+    // gives it tighter than its curves.
+    double AlToleranse = std::numeric_limits<double>::quiet_NaN();
 };
+
+// The tolerance of the library's "toleranse" line: "-U/+O" or "±T" or "T"
+// in percent (decimal comma allowed, "%" ignored), followed by "antatt"
+// when it is an assumption. False for anything else, or a tolerance below
+// of 100 % or more.
+bool LesToleranse(std::string_view tekst, double& under, double& over, bool& antatt);
+
+// The tolerance as the user reads it: "±20 %", "−10/+20 %", with
+// " (antatt)" when assumed.
+std::string ToleranseTekst(const TMaterial& material);
 
 // The library owns its materials; results refer to them by pointer.
 using TMaterialer = std::vector<std::unique_ptr<TMaterial>>;

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <tuple>
 
 // Compared and printed where the vectors' comparison finds them.
 bool operator==(const TInndataFunn& a, const TInndataFunn& b)
@@ -38,6 +39,11 @@ TEST(VurderInndata, HverBoksSinTekst)
         {[](TInndata& i) { i.ID = "-1"; }, {{F::ID, true, "Indre diameter ID: må være over 0 mm"}}},
         {[](TInndata& i) { i.ID = "61"; }, {{F::ID, true, "Indre diameter ID: må være mindre enn OD"}}},
         {[](TInndata& i) { i.H = "62"; }, {{F::H, true, "Høyde h: større enn OD"}}},
+        {[](TInndata& i) { i.H = "0,001"; }, {{F::H, true, "Høyde h: under 0,2 mm er ingen toroid"}}},
+        {[](TInndata& i) { i.H = "0,2"; }, {}},
+        {[](TInndata& i) { i.OD = "0,9"; i.ID = "0,5"; i.H = "0,5"; },
+         {{F::OD, true, "Ytre diameter OD: under 1 mm er ingen toroid"}}},
+        {[](TInndata& i) { i.OD = "1"; i.ID = "0,5"; i.H = "0,5"; }, {}},
         {[](TInndata& i) { i.H = ""; }, {{F::H, true, "Høyde h: tom"}}},
         {[](TInndata& i) { i.N = "2,5"; }, {{F::N, false, "Vindinger N: 2,5 avrundet til 2"}}},
         {[](TInndata& i) { i.N = "1"; }, {}},
@@ -100,6 +106,22 @@ TEST(VurderInndata, GrenseneGjelderAnalysen)
     EXPECT_TRUE(LesInndata(inn, o));  // h equal to OD is still a core
     inn.H = "61,5";
     EXPECT_FALSE(LesInndata(inn, o));
+    // The lower limits of h and OD, at and below them.
+    const std::tuple<const char*, const char*, const char*, bool> smaa[] = {
+        {"61", "35,55", "0,2", true},   {"61", "35,55", "0,199", false},
+        {"61", "35,55", "0,001", false}, {"1", "0,5", "0,5", true},
+        {"0,99", "0,5", "0,5", false}};
+    for (const auto& [od_, id_, h_, brukbar] : smaa) {
+        inn.OD = od_;
+        inn.ID = id_;
+        inn.H = h_;
+        EXPECT_EQ(LesInndata(inn, o), brukbar) << od_ << " " << id_ << " " << h_;
+        EXPECT_EQ(BrukbareMaal(o.KjerneMaal), brukbar) << od_ << " " << id_ << " " << h_;
+    }
+    inn.OD = "61";
+    inn.ID = "35,55";
+    inn.H = "0,001";
+    EXPECT_EQ(L0Tekst(inn), "Ugyldige mål: Høyde h: under 0,2 mm er ingen toroid.");
 }
 
 TEST(VurderInndata, GrenseneForCpOgLsGjelderAnalysen)

@@ -54,7 +54,8 @@ private slots:
     {
         TTestMiljo m;
         // Ten points per decade; the second file covers the first's upper decade
-        // on the same frequencies, with another core.
+        // on the same frequencies, a second sweep of the core with 5 nH more
+        // in its leads: within what two sweeps of one core differ.
         TSyntetiskToroid a;
         a.Fra = 1e5;
         a.Til = 1e7;
@@ -62,7 +63,7 @@ private slots:
         TSyntetiskToroid b = a;
         b.Fra = 1e6;
         b.Til = 1e8;
-        b.N = 3;
+        b.LsNH = 5.0;
         SkrivToroidfil(m.Fil(QStringLiteral("a.s2p")), a);
         SkrivToroidfil(m.Fil(QStringLiteral("b.s2p")), b);
         const TPunkter pa = Les(m.Fil(QStringLiteral("a.s2p")));
@@ -83,6 +84,9 @@ private slots:
             QVERIFY(i != pa.end());
             QCOMPARE(p.S21, i->S21);  // the first file's point wins
         }
+        QVERIFY(m.Dialoger->Bokser.empty());
+        QVERIFY(pa.back().S21 != pb[10].S21);
+        QCOMPARE(pa.back().Frekvens, pb[10].Frekvens);
         QCOMPARE(v->Punkter.front().Frekvens, pa.front().Frekvens);
         QCOMPARE(v->Punkter.back().Frekvens, pb.back().Frekvens);
         QCOMPARE(v->Kildetekst, QStringLiteral("2 filer"));
@@ -147,6 +151,48 @@ private slots:
             QCOMPARE(v->MaateListe->currentIndex(), 2);
             QVERIFY(v->statusBar()->currentMessage() != melding);
         }
+    }
+
+    // A file cut inside its last row is read without that row; the file's
+    // line in the list and the status line say so.
+    void AvkuttetFilLesesUtenSisteRad()
+    {
+        TTestMiljo m;
+        TSyntetiskToroid t;
+        SkrivToroidfil(m.Fil(QStringLiteral("hel.s2p")), t);
+        QFile hel(m.Fil(QStringLiteral("hel.s2p")));
+        QVERIFY(hel.open(QIODevice::ReadOnly));
+        QByteArray innhold = hel.readAll();
+        hel.close();
+        // The last row "… 0 0 0 0\r\n" ends after "… 0 0".
+        const int linjer = int(innhold.count('\n'));
+        innhold.chop(5);
+        SkrivFil(m.Fil(QStringLiteral("kutt.s2p")), innhold);
+        const QString advarsel = QStringLiteral("Linje %1 er ufullstendig (filen slutter midt i den): "
+                                                "punktet er ikke brukt.").arg(linjer);
+
+        auto v = m.Start();
+        m.Dialoger->Aapnes.push_back({m.Fil(QStringLiteral("kutt.s2p"))});
+        QTest::mouseClick(v->AapneKnapp, Qt::LeftButton);
+        QVERIFY(m.Dialoger->Bokser.empty());
+        QCOMPARE(int(v->Punkter.size()), t.Antall - 1);
+        const TPunkter alle = Les(m.Fil(QStringLiteral("hel.s2p")));
+        QCOMPARE(v->Punkter.back().Frekvens, alle[alle.size() - 2].Frekvens);
+        QCOMPARE(v->Filliste->count(), 1);
+        QVERIFY2(v->Filliste->item(0)->text().endsWith(QStringLiteral(")  – ") + advarsel),
+                 qPrintable(v->Filliste->item(0)->text()));
+        QCOMPARE(v->Kildetekst, QStringLiteral("kutt.s2p"));
+        QVERIFY2(v->statusBar()->currentMessage().startsWith(QStringLiteral("kutt.s2p: ") + advarsel +
+                                                              QStringLiteral("  Analysert som ")),
+                 qPrintable(v->statusBar()->currentMessage()));
+        QVERIFY(!v->Resultater.empty());
+
+        // The whole file says nothing.
+        m.Dialoger->Aapnes.push_back({m.Fil(QStringLiteral("hel.s2p"))});
+        QTest::mouseClick(v->AapneKnapp, Qt::LeftButton);
+        QCOMPARE(int(v->Punkter.size()), t.Antall);
+        QVERIFY(!v->Filliste->item(0)->text().contains(QStringLiteral("ufullstendig")));
+        QVERIFY(v->statusBar()->currentMessage().startsWith(QStringLiteral("Analysert som ")));
     }
 
     void FeilendeFilMeldesGodFilLastes()
@@ -227,6 +273,68 @@ private slots:
         m.Dialoger->Lagres.push_back(ut);
         QTest::mouseClick(v->LagreMaalingKnapp, Qt::LeftButton);
         QVERIFY(QFile::exists(ut));
+    }
+
+    // Files of different cores are no measurement together: opened, added
+    // or dropped, they are refused with their names, and the measurement
+    // stays as it was.
+    void FilerAvUlikeKjernerAvvises()
+    {
+        TTestMiljo m;
+        TSyntetiskToroid a;
+        a.Fra = 1e5;
+        a.Til = 1e7;
+        a.Antall = 21;
+        TSyntetiskToroid b = a;
+        b.Fra = 1e6;
+        b.Til = 1e8;
+        b.N = 3;
+        SkrivToroidfil(m.Fil(QStringLiteral("a.s2p")), a);
+        SkrivToroidfil(m.Fil(QStringLiteral("b.s2p")), b);
+        auto v = m.Start({m.Fil(QStringLiteral("a.s2p"))});
+        const TPunkter foer = v->Punkter;
+        const QString sammendrag = v->Sammendrag->toPlainText();
+        struct TTilfelle {
+            const char* Hva;
+            QString Navn;
+            std::function<void()> Gjor;
+        } tilfeller[] = {
+            {"åpne begge", QStringLiteral("a.s2p og b.s2p:\r\nder frekvensene overlapper (1,000 MHz – "
+                                          "10,000 MHz), avviker filene med "),
+             [&] {
+                 m.Dialoger->Aapnes.push_back({m.Fil(QStringLiteral("a.s2p")), m.Fil(QStringLiteral("b.s2p"))});
+                 QTest::mouseClick(v->AapneKnapp, Qt::LeftButton);
+             }},
+            {"legg til", QStringLiteral("b.s2p:\r\nder frekvensene overlapper (1,000 MHz – 10,000 MHz), "
+                                        "avviker filen fra målingen som er åpen med "),
+             [&] {
+                 m.Dialoger->Aapnes.push_back({m.Fil(QStringLiteral("b.s2p"))});
+                 QTest::mouseClick(v->LeggTilKnapp, Qt::LeftButton);
+             }},
+            {"slipp med Shift", QStringLiteral("b.s2p:\r\n"),
+             [&] { Slipp(v.get(), {m.Fil(QStringLiteral("b.s2p"))}, Qt::ShiftModifier); }},
+            {"slipp begge", QStringLiteral("a.s2p og b.s2p:\r\n"),
+             [&] { Slipp(v.get(), {m.Fil(QStringLiteral("a.s2p")), m.Fil(QStringLiteral("b.s2p"))}, Qt::NoModifier); }},
+        };
+        for (const TTilfelle& t : tilfeller) {
+            const size_t bokser = m.Dialoger->Bokser.size();
+            t.Gjor();
+            QVERIFY2(m.Dialoger->Bokser.size() == bokser + 1, t.Hva);
+            QCOMPARE(int(m.Dialoger->Bokser.back().Type), int(TBoksType::Feil));
+            QVERIFY2(m.Dialoger->Bokser.back().Tekst.startsWith(t.Navn), qPrintable(m.Dialoger->Bokser.back().Tekst));
+            QCOMPARE(v->statusBar()->currentMessage(),
+                     QStringLiteral("Filene er ikke én måling av én kjerne; målingen er uendret."));
+            VentPaaAnalyse();
+            QCOMPARE(int(v->Punkter.size()), int(foer.size()));
+            for (size_t i = 0; i < foer.size(); ++i) QCOMPARE(v->Punkter[i].S21, foer[i].S21);
+            QCOMPARE(v->Filliste->count(), 1);
+            QCOMPARE(v->Kildetekst, QStringLiteral("a.s2p"));
+            QCOMPARE(v->Sammendrag->toPlainText(), sammendrag);
+        }
+        // b alone is a measurement of its own.
+        m.Dialoger->Aapnes.push_back({m.Fil(QStringLiteral("b.s2p"))});
+        QTest::mouseClick(v->AapneKnapp, Qt::LeftButton);
+        QCOMPARE(v->Kildetekst, QStringLiteral("b.s2p"));
     }
 
     void TomOgLagreEtterTom()

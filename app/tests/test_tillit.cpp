@@ -83,6 +83,21 @@ private slots:
         VentPaaAnalyse();
         TAnalyseOppsett o;
         QVERIFY(!v->LesInndata(o));
+        // So is a height no toroid has: marked, its reason as tooltip, in
+        // the status line and under the boxes, and nothing analysed.
+        Skriv(v->OdEdit, QStringLiteral("61"));
+        Skriv(v->HEdit, QStringLiteral("0,001"));
+        QVERIFY(!Markert(v->OdEdit));
+        QVERIFY(Markert(v->HEdit));
+        QCOMPARE(v->HEdit->toolTip(), QStringLiteral("Høyde h: under 0,2 mm er ingen toroid"));
+        QCOMPARE(Status(v.get()), QStringLiteral("Høyde h: under 0,2 mm er ingen toroid."));
+        QCOMPARE(v->L0Etikett->text(), QStringLiteral("Ugyldige mål: Høyde h: under 0,2 mm er ingen toroid."));
+        VentPaaAnalyse();
+        QVERIFY(!v->LesInndata(o));
+        Skriv(v->HEdit, QStringLiteral("0,2"));
+        QVERIFY(!Markert(v->HEdit));
+        QVERIFY(v->LesInndata(o));
+        Skriv(v->OdEdit, QStringLiteral("1e9"));
         // Unknown dimensions: the dimension boxes are neither used, marked nor editable.
         v->UkjenteMaalBoks->setChecked(true);
         QVERIFY(!Markert(v->OdEdit));

@@ -124,7 +124,14 @@ TEST_F(AnalyserKommando, JsonGirBesteTreffOgSammendrag)
     EXPECT_EQ(j["sammendrag"]["AntNegativR"], 0);
     EXPECT_TRUE(j["tekst"].get<std::string>().rfind("Data: maaling.s2p \xE2\x80\x93 201 punkter, ", 0) == 0)
         << j["tekst"];
-    EXPECT_NE(j["tekst"].get<std::string>().find("Beste treff: Alfa 61 (testtype)"),
+    EXPECT_NE(j["tekst"].get<std::string>().find("Beste treff: Alfa 61"), std::string::npos);
+    // The best's equivalents, the prediction set and what it was calibrated for.
+    EXPECT_TRUE(j["tilsvarende"].is_array());
+    ASSERT_TRUE(j["sett"].is_array());
+    ASSERT_GE(j["sett"].size(), 1u);
+    EXPECT_EQ(j["sett"][0], "Alfa 61");
+    EXPECT_EQ(j["settDekning"], 0.95);
+    EXPECT_NE(j["tekst"].get<std::string>().find("Med 95 % sikkerhet er kjernen "),
               std::string::npos);
 }
 
@@ -239,15 +246,12 @@ TEST_F(AnalyserKommando, UkjenteMaalOgUgyldigeMaal)
     EXPECT_NEAR(j["resultater"][0]["MuSkala"].get<double>(),
                 1.1 * BeregnL0({61, 35.55, 12.7, 2}) / 1e-9, 0.02);
 
-    // Invalid dimensions: nothing is analysed, which the status says after
-    // the summary.
+    // Invalid dimensions are refused as a usage error with the window's reason.
     ASSERT_EQ(Kjor({"--json", "--od", "30", "--id", "40", "--materialer", Bib(),
                     Sti("maaling.s2p")}),
-              1);
-    j = nlohmann::json::parse(Ut.str());
-    EXPECT_EQ(j["tekst"], "Skriv inn gyldige m\xC3\xA5l p\xC3\xA5 kjernen (eller kryss av for ukjente m\xC3\xA5l).");
-    EXPECT_TRUE(j["resultater"].empty());
-    EXPECT_TRUE(j["L0"].is_null());
+              2);
+    EXPECT_EQ(Feil.str(), "kjernfin-cli analyser: Indre diameter ID: m\xC3\xA5 v\xC3\xA6re mindre enn OD.\n");
+    EXPECT_EQ(Ut.str(), "");
 }
 
 TEST_F(AnalyserKommando, ValgLesesSomIVinduet)
@@ -268,10 +272,9 @@ TEST_F(AnalyserKommando, InndataSierHvaDeGjorde)
 {
     ASSERT_EQ(Kjor({"--json", "--n", "2,5", "--materialer", Bib(), Sti("maaling.s2p")}), 0);
     EXPECT_EQ(Feil.str(), "Vindinger N: 2,5 avrundet til 2.\n");
-    Kjor({"--od", "1e9", "--materialer", Bib(), Sti("maaling.s2p")});
-    EXPECT_NE(Feil.str().find("Ytre diameter OD: over 500 mm er ingen toroid."), std::string::npos)
-        << Feil.str();
-    EXPECT_EQ(Ut.str().rfind("Skriv inn gyldige m\xC3\xA5l", 0), 0u) << Ut.str();
+    EXPECT_EQ(Kjor({"--od", "1e9", "--materialer", Bib(), Sti("maaling.s2p")}), 2);
+    EXPECT_EQ(Feil.str(), "kjernfin-cli analyser: Ytre diameter OD: over 500 mm er ingen toroid.\n");
+    EXPECT_EQ(Ut.str(), "");
 }
 
 TEST_F(AnalyserKommando, UrimeligCpEllerLsGirStatus2MedGrunnen)
@@ -353,11 +356,12 @@ TEST_F(AnalyserKommando, VerdierSomIkkeErTallErBruksfeil)
             << Feil.str();
         EXPECT_EQ(Ut.str(), "");
     }
-    // What parses is taken, also where the window would find it out of range.
+    // What parses is taken, and judged as the window judges its box.
     EXPECT_EQ(Kjor({"--fmaks-mhz", "auto", "--n", "−" "2", "--materialer", Bib(),
                     Sti("maaling.s2p")}),
-              1);
-    EXPECT_EQ(Ut.str().rfind("Skriv inn gyldige mål", 0), 0u) << Ut.str();
+              2);
+    EXPECT_EQ(Feil.str(), "kjernfin-cli analyser: Vindinger N: må være fra 1 til 999.\n");
+    EXPECT_EQ(Ut.str(), "");
 }
 
 TEST_F(AnalyserKommando, IngenGyldigePunkterGirStatus1EtterSammendraget)
@@ -420,15 +424,13 @@ TEST_F(AnalyserKommando, KjerneEtterNavn)
     j = nlohmann::json::parse(Ut.str());
     EXPECT_NEAR(j["L0"].get<double>(), BeregnL0({12.7, 7.15, 9.8, 3}), 1e-15);
 
-    // OD 1 mm inside an ID of 35,55 mm: nothing can be analysed (status 1),
-    // and the summary says why.
+    // OD 1 mm inside an ID of 35,55 mm: refused as a usage error, with why.
     ASSERT_EQ(Kjor({"--json", "--kjerne", "FT-240", "--od", "1", "--materialer", Bib(),
                     Sti("maaling.s2p")}),
-              1)
-        << Feil.str();
-    j = nlohmann::json::parse(Ut.str());
-    EXPECT_TRUE(j["L0"].is_null());
-    EXPECT_EQ(j["tekst"], "Skriv inn gyldige m\xC3\xA5l p\xC3\xA5 kjernen (eller kryss av for ukjente m\xC3\xA5l).");
+              2);
+    EXPECT_EQ(Feil.str(), "kjernfin-cli analyser: Indre diameter ID: må være mindre enn OD.\n"
+                          "kjernfin-cli analyser: Høyde h: større enn OD.\n");
+    EXPECT_EQ(Ut.str(), "");
 }
 
 TEST_F(AnalyserKommando, UkjentKjerneErBruksfeilMedNaereNavn)

@@ -3,11 +3,23 @@
 
 #include "arkiv.h"
 #include "filer.h"
+#include "impedans.h"
+#include "inndata.h"
 #include "tekstfil.h"
+#include "touchstone.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
+
+#if defined(KJERNFIN_CLI)
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -52,7 +64,113 @@ std::string Bytes(const fs::path& fil)
     return std::string(std::istreambuf_iterator<char>(inn), {});
 }
 
+// A two-port measurement of a winding (0,5 Ω + 1 µH) from the through line
+// to ground between ports of reference impedance `z0`, 100 kHz – 30 MHz.
+fs::path SkrivShuntfil(const fs::path& fil, double z0)
+{
+    TPunkter punkter;
+    for (int i = 0; i < 60; ++i) {
+        TPunkt p;
+        p.Frekvens = 1e5 * std::pow(300.0, i / 59.0);
+        const TKompleks z{0.5, 2.0 * 3.141592653589793 * p.Frekvens * 1e-6};
+        p.S21 = 2.0 * z / (2.0 * z + z0);
+        p.S11 = p.S21 - 1.0;
+        p.HarS11 = p.HarS21 = true;
+        punkter.push_back(p);
+    }
+    std::string melding;
+    EXPECT_TRUE(SkrivTouchstone(fil, punkter, {"shunt"}, z0, melding)) << melding;
+    return fil;
+}
+
+// The fields of a CSV line with ";", a field in double quotes when it holds
+// one ("" for a quote inside).
+std::vector<std::string> CsvFelter(std::string_view linje)
+{
+    std::vector<std::string> f(1);
+    bool sitat = false;
+    for (std::size_t i = 0; i < linje.size(); ++i) {
+        const char c = linje[i];
+        if (c == '"' && sitat && i + 1 < linje.size() && linje[i + 1] == '"') {
+            f.back() += c;
+            ++i;
+        } else if (c == '"') {
+            sitat = !sitat;
+        } else if (c == ';' && !sitat) {
+            f.emplace_back();
+        } else {
+            f.back() += c;
+        }
+    }
+    return f;
+}
+
 }  // namespace
+
+// Every method, by its name on the command line and in the import table,
+// is stored as itself, shown as itself (text and JSON), exported as itself
+// and changed to with `endre`.
+TEST_F(ArkivKommando, HverMaalemaateLagresVisesEksporteresOgImporteresSomSegSelv)
+{
+    SkrivShuntfil(Mappe.Sti / "toport.s2p", 50.0);
+    const std::string toport = StiTekst(Mappe.Sti / "toport.s2p");
+    std::string tabell = "fil;etikett;kjerne;n;maate\n";
+    for (const char* navn : MaalemaateNavn) {
+        const Utfall u = Kjor({"legg-til", "--materialer", Materialer, "--kjerne", "FT-37", "--maate",
+                               navn, "--etikett", std::string("Lagt til ") + navn, toport});
+        ASSERT_EQ(u.status, 0) << navn << ": " << u.feil;
+        tabell += std::string("toport.s2p;Importert ") + navn + ";FT-37;2;" + navn + "\n";
+    }
+    const Utfall u = Kjor({"importer", "--materialer", Materialer, StiTekst(Mappe.Skriv("tabell.csv", tabell))});
+    ASSERT_EQ(u.status, 0) << u.feil;
+
+    const std::size_t antall = MaalemaateNavn.size();
+    const std::string csvfil = StiTekst(Mappe.Sti / "ut.csv");
+    ASSERT_EQ(Kjor({"eksporter", "-o", csvfil}).status, 0);
+    const std::string csv = Bytes(csvfil);
+    const std::vector<std::string_view> linjer = TekstLinjer(csv);
+    ASSERT_EQ(linjer.size(), 2 * antall + 1);
+    const std::vector<std::string> hode = CsvFelter(linjer[0]);
+    const auto kolonne = std::find(hode.begin(), hode.end(), "målemåte") - hode.begin();
+    ASSERT_LT(static_cast<std::size_t>(kolonne), hode.size());
+
+    for (std::size_t id = 1; id <= 2 * antall; ++id) {
+        const std::size_t m = (id - 1) % antall;
+        SCOPED_TRACE(std::to_string(id) + " " + MaalemaateNavn[m]);
+        const std::string tekst = MaalemaateTekster[m];
+        Utfall v = Kjor({"vis", std::to_string(id), "--json"});
+        ASSERT_EQ(v.status, 0) << v.feil;
+        const nlohmann::json j = nlohmann::json::parse(v.ut);
+        EXPECT_EQ(j["inndata"]["maalemaate"], tekst);
+        // The method's own |Z| window.
+        const TZVindu vindu = StandardZVindu(static_cast<TMaalemaate>(m));
+        EXPECT_EQ(j["inndata"]["zmin"], vindu.Fra);
+        EXPECT_EQ(j["inndata"]["zmax"], vindu.Til);
+        v = Kjor({"vis", std::to_string(id)});
+        EXPECT_NE(v.ut.find("\nMålemåte: " + tekst + ", Z0 50 Ω\n"), std::string::npos) << v.ut;
+        const std::vector<std::string> rad = CsvFelter(linjer[id]);
+        ASSERT_EQ(rad.size(), hode.size()) << linjer[id];
+        EXPECT_EQ(rad[0], std::to_string(id));
+        EXPECT_EQ(rad[static_cast<std::size_t>(kolonne)], tekst);
+    }
+
+    // `endre --maate` turns the first core into every other method, each
+    // with its own |Z| window (S11 reflection, 2–2000 Ω, last before S21).
+    for (std::size_t m = antall; m-- > 0;) {
+        SCOPED_TRACE(MaalemaateNavn[m]);
+        ASSERT_EQ(Kjor({"endre", "1", "--maate", MaalemaateNavn[m], "--materialer", Materialer}).status, 0);
+        const nlohmann::json j = nlohmann::json::parse(Kjor({"vis", "1", "--json"}).ut);
+        EXPECT_EQ(j["inndata"]["maalemaate"], MaalemaateTekster[m]);
+        const TZVindu vindu = StandardZVindu(static_cast<TMaalemaate>(m));
+        EXPECT_EQ(j["inndata"]["zmin"], vindu.Fra);
+        EXPECT_EQ(j["inndata"]["zmax"], vindu.Til);
+    }
+    // A name the list does not hold is refused with the list.
+    const Utfall feil = Kjor({"endre", "1", "--maate", "shunt"});
+    EXPECT_EQ(feil.status, 2);
+    EXPECT_NE(feil.feil.find("--maate må være s21, s11, s11last eller s21shunt."), std::string::npos)
+        << feil.feil;
+}
 
 TEST_F(ArkivKommando, LeggTilListeVisEndreOgSlett)
 {
@@ -148,7 +266,7 @@ TEST_F(ArkivKommando, ImportererAlleEllerIngen)
     EXPECT_EQ(u.status, 1);
     EXPECT_NE(u.feil.find("Ingenting er lagret"), std::string::npos) << u.feil;
     EXPECT_NE(u.feil.find("  linje 3: borte.s1p: "), std::string::npos) << u.feil;
-    EXPECT_NE(u.feil.find("  linje 4: n: «x» er ikke et tall; maate «s42» er verken s21, s11 eller s11last.\n"),
+    EXPECT_NE(u.feil.find("  linje 4: n: «x» er ikke et tall; maate «s42» er verken s21, s11, s11last eller s21shunt.\n"),
               std::string::npos)
         << u.feil;
     EXPECT_EQ(u.feil.find("linje 2"), std::string::npos);
@@ -169,6 +287,103 @@ TEST_F(ArkivKommando, ImportererAlleEllerIngen)
     EXPECT_EQ(liste[2]["etikett"], "Andre");
     EXPECT_EQ(liste[2]["kjerne"], "9,5 × 4,75 × 3,2 mm, N = 2");
 }
+
+#if defined(KJERNFIN_CLI)
+namespace {
+
+struct TProsessUtfall {
+    int Status = -1;  // the exit status, or -1 when a signal ended it
+    int Signal = 0;
+    std::string Ut, Feil;
+};
+
+// Runs kjernfin-cli with a limit on the size of every file it writes: a
+// write past `grense` bytes kills it with SIGXFSZ, or, with `ignorer`, fails
+// with EFBIG. Its output goes to files in `mappe`.
+TProsessUtfall KjorMedFilgrense(const std::vector<std::string>& argumenter, rlim_t grense,
+                                bool ignorer, const fs::path& mappe)
+{
+    const fs::path ut = mappe / "ut.txt", feil = mappe / "feil.txt";
+    std::vector<std::string> a = {KJERNFIN_CLI};
+    a.insert(a.end(), argumenter.begin(), argumenter.end());
+    std::vector<char*> argv;
+    for (std::string& s : a) argv.push_back(s.data());
+    argv.push_back(nullptr);
+    const pid_t barn = fork();
+    if (barn == 0) {
+        const rlimit fil{grense, grense}, kjerne{0, 0};
+        setrlimit(RLIMIT_FSIZE, &fil);
+        setrlimit(RLIMIT_CORE, &kjerne);
+        signal(SIGXFSZ, ignorer ? SIG_IGN : SIG_DFL);
+        if (!freopen(ut.c_str(), "w", stdout) || !freopen(feil.c_str(), "w", stderr)) _exit(126);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    TProsessUtfall u;
+    int status = 0;
+    if (barn < 0 || waitpid(barn, &status, 0) != barn) return u;
+    if (WIFEXITED(status)) u.Status = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) u.Signal = WTERMSIG(status);
+    u.Ut = Bytes(ut);
+    u.Feil = Bytes(feil);
+    return u;
+}
+
+}  // namespace
+
+// `arkiv importer` stores all the rows or none: killed by the system in the
+// middle of writing them, or with a write that fails there, it leaves the
+// archive as it was, and the failed one says that nothing was stored.
+TEST_F(ArkivKommando, ImporterSomDrepesEllerFeilerMidtIEtterlaterArkivetSomFoer)
+{
+    ASSERT_EQ(LeggTil("Fra før 1").status, 0);
+    ASSERT_EQ(LeggTil("Fra før 2").status, 0);
+    fs::copy_file(Feltfil, Mappe.Sti / "t37.s1p");
+    std::string tabell = "fil;etikett;kjerne;h;n\n";
+    for (int i = 1; i <= 12; ++i) tabell += "t37.s1p;Rad " + std::to_string(i) + ";FT-37;3,2;2\n";
+    const std::string tabellfil = StiTekst(Mappe.Skriv("tabell.csv", tabell));
+    const std::vector<std::string> importer = {"arkiv", "--arkiv", Arkiv, "importer", "--materialer",
+                                               Materialer, tabellfil};
+
+    // How much the import grows the archive, on a copy without a limit.
+    const fs::path kopi = Mappe.Sti / "kopi.sqlite";
+    fs::copy_file(Arkiv, kopi);
+    const auto foer = fs::file_size(kopi);
+    TProsessUtfall u = KjorMedFilgrense({"arkiv", "--arkiv", StiTekst(kopi), "importer", "--materialer",
+                                         Materialer, tabellfil},
+                                        RLIM_INFINITY, false, Mappe.Sti);
+    ASSERT_EQ(u.Status, 0) << u.Feil;
+    EXPECT_NE(u.Ut.find("12 kjerner lagret i "), std::string::npos) << u.Ut;
+    const auto etter = fs::file_size(kopi);
+    ASSERT_GT(etter, foer + 12 * 40000u);  // each row holds 1010 points of 41 bytes
+    const rlim_t grense = foer + (etter - foer) / 2;
+
+    for (const bool feiler : {false, true}) {
+        SCOPED_TRACE(feiler ? "skrivingen feiler" : "drept");
+        u = KjorMedFilgrense(importer, grense, feiler, Mappe.Sti);
+        if (feiler) {
+            EXPECT_EQ(u.Status, 1) << u.Ut << u.Feil;
+            EXPECT_NE(u.Feil.find("Ingenting er lagret."), std::string::npos) << u.Feil;
+            EXPECT_EQ(u.Ut.find("lagret"), std::string::npos) << u.Ut;
+        } else {
+            EXPECT_EQ(u.Signal, SIGXFSZ) << u.Status << u.Ut << u.Feil;
+        }
+        // The archive as before: its two cores whole, none of the table's.
+        const Utfall vis = Kjor({"vis", "2", "--json"});
+        ASSERT_EQ(vis.status, 0) << vis.feil;
+        EXPECT_EQ(nlohmann::json::parse(vis.ut)["punkter"].size(), 1010u);
+        const nlohmann::json liste = Liste();
+        ASSERT_EQ(liste.size(), 2u) << liste.dump();
+        EXPECT_EQ(liste[1]["etikett"], "Fra før 2");
+    }
+    // Without the limit it stores them all, after the two.
+    const Utfall alle = Kjor({"importer", "--materialer", Materialer, tabellfil});
+    ASSERT_EQ(alle.status, 0) << alle.feil;
+    const nlohmann::json liste = Liste();
+    ASSERT_EQ(liste.size(), 14u);
+    EXPECT_EQ(liste[13]["etikett"], "Rad 12");
+}
+#endif
 
 TEST_F(ArkivKommando, AnalyserAlleMeldterSvarSomEndretSeg)
 {
@@ -227,4 +442,37 @@ TEST_F(ArkivKommando, EtArkivSomAvvisesBlirIkkeRoert)
     }
     EXPECT_NE(LeggTil("x").feil.find("er ikke et kjernearkiv"), std::string::npos);
     EXPECT_EQ(Bytes(fil), "dette er ingen database\n");
+}
+
+// Each command's usage names the methods of its --maate by the one list:
+// every method, but for `kalibrer`, whose standards differ only between the
+// methods that read S21.
+TEST(Kommandoer, MaatevalgetNevnerMetodeneFraListen)
+{
+    int med_maate = 0;
+    for (const TKommando& k : Kommandoer()) {
+        for (std::size_t i = k.Bruk.find("--maate "); i != std::string::npos;
+             i = k.Bruk.find("--maate ", i + 1)) {
+            SCOPED_TRACE(k.Navn);
+            ++med_maate;
+            const std::size_t fra = i + 8;
+            const std::size_t til = k.Bruk.find_first_of(" ]\n", fra);
+            const std::string liste = k.Bruk.substr(fra, til - fra);
+            std::vector<std::string> navn(1);
+            for (char c : liste) {
+                if (c == '|') {
+                    navn.emplace_back();
+                } else {
+                    navn.back() += c;
+                }
+            }
+            if (k.Navn == "kalibrer") {
+                EXPECT_EQ(navn, (std::vector<std::string>{"s21", "s21shunt"})) << liste;
+            } else {
+                EXPECT_EQ(navn, std::vector<std::string>(MaalemaateNavn.begin(), MaalemaateNavn.end()))
+                    << liste;
+            }
+        }
+    }
+    EXPECT_GE(med_maate, 7);
 }

@@ -154,7 +154,9 @@ TEST_F(Lagmateriale, LagretMaterialeKommerFoerstPaaSinEgenMaaling)
     const auto k = nlohmann::json::parse(u.ut);
     EXPECT_EQ(k["resultater"].size(), 3u);
     EXPECT_EQ(k["robust"], false);
-    EXPECT_TRUE(k["ikkeSkillbare"].empty());
+    // The classic fit has its own calibrated set, led by its best.
+    ASSERT_GE(k["ikkeSkillbare"].size(), 1u);
+    EXPECT_EQ(k["ikkeSkillbare"][0], k["resultater"][0]["Navn"]);
 }
 
 TEST_F(Lagmateriale, NavnIBiblioteketOgEksisterendeFil)
@@ -198,15 +200,18 @@ TEST_F(Lagmateriale, FeilOgBruksfeil)
     EXPECT_EQ(u.status, 1);
     EXPECT_EQ(u.feil.rfind("finnes-ikke.s2p: ", 0), 0u) << u.feil;
 
-    // Dimensions that cannot hold: nothing is written.
+    // Dimensions that cannot hold: a usage error with the reason, nothing written.
     u = KjorKommando("lagmateriale", Lag({"--id", "20", "--ut", S("egne")}));
-    EXPECT_EQ(u.status, 1);
-    EXPECT_EQ(u.feil, "Et eget materiale krever kjente mål og antall vindinger på kjernen.\n");
+    EXPECT_EQ(u.status, 2);
+    EXPECT_EQ(u.feil, "kjernfin-cli lagmateriale: Indre diameter ID: må være mindre enn OD.\n");
     EXPECT_FALSE(fs::exists(M.Sti / "egne"));
 
     const std::vector<std::vector<std::string>> bruksfeil = {
         {},
         {"--navn", "X", "--od", "1", "--id", "0,5", "--h", "1", S("kjerne.s2p")},  // no --n
+        {"--navn", "X", "--kjerne", "FT-50", S("kjerne.s2p")},                    // no --n
+        {"--navn", "X", "--od", "12,7", "--id", "7,15", "--n", "5", S("kjerne.s2p")},  // no --h
+        {"--navn", "X", "--kjerne", "FT-51", "--n", "5", S("kjerne.s2p")},        // no such core
         {"--navn", "X", "--od", "1", "--id", "0,5", "--h", "1", "--n", "2"},       // no file
         Lag({"--cp-pf", "-1"}),
         Lag({"--cp-pf", "2", "--som", "Beta"}),
@@ -219,6 +224,31 @@ TEST_F(Lagmateriale, FeilOgBruksfeil)
         EXPECT_NE(u.feil.find("Bruk: kjernfin-cli lagmateriale"), std::string::npos);
         EXPECT_EQ(u.ut, "");
     }
+}
+
+// The core by its name, as for analyser: the same material as with its
+// dimensions typed.
+TEST_F(Lagmateriale, KjerneEtterNavn)
+{
+    Utfall u = KjorKommando("lagmateriale", {"--navn", "Etter navn", "--kjerne", "FT-50", "--n", "5",
+                                             "--materialer", S("bib"), "--ut", S("egne"),
+                                             S("kjerne.s2p")});
+    ASSERT_EQ(u.status, 0) << u.feil;
+    std::unique_ptr<TMaterial> lest;
+    std::string grunn;
+    ASSERT_TRUE(LesMaterial(M.Sti / "egne" / "etter-navn.txt", lest, grunn)) << grunn;
+    EXPECT_NE(lest->Kilde.find(" fra kjerne.s2p: OD 12,70, ID 7,15, h 4,90 mm, N = 5; Cp "),
+              std::string::npos)
+        << lest->Kilde;
+
+    u = KjorKommando("lagmateriale", {"--navn", "X", "--n", "5", S("kjerne.s2p")});
+    EXPECT_EQ(u.status, 2);
+    EXPECT_EQ(u.feil.rfind("kjernfin-cli lagmateriale: --navn, --n og kjernens mål (--kjerne NAVN "
+                           "eller --od, --id og --h) må oppgis: et eget materiale lages bare av en "
+                           "kjerne med kjente mål og vindinger.\nBruk: ",
+                           0),
+              0u)
+        << u.feil;
 }
 
 TEST_F(Lagmateriale, CpFraTilpasningenAvMaterialetSomOppgis)

@@ -23,11 +23,12 @@ protected:
     {
         // One-port, 1 to 3 kHz, R 75.
         Skriv("en.s1p", "# KHz S RI R 75\n1 0.5 0.25\n2 -0.5 0\n3 0.125 1e-3\n");
-        // Two-port, 2 kHz (also in the one-port file) and 4 kHz, R 60.
+        // Two-port, 2 kHz (also in the one-port file) and 4 kHz, R 60, its
+        // S11 within a few per cent of the one-port file's where they overlap.
         Skriv("to.s2p",
-              "# Hz S RI R 60\n2000 0.9 0.9 0.8 0.8 0 0 0 0\n4000 0.1 0.2 0.3 0.4 0 0 0 0\n");
+              "# Hz S RI R 60\n2000 -0.52 0.01 0.8 0.8 0 0 0 0\n4000 0.6 0 0.3 0.4 0 0 0 0\n");
         // Two-port at 2 kHz + 0.3 Hz: within the tolerance, the lower frequency stays.
-        Skriv("naer.s2p", "# Hz S RI\n2000.3 0.7 0.7 0.7 0.7 0 0 0 0\n");
+        Skriv("naer.s2p", "# Hz S RI\n2000.3 -0.49 0.01 0.7 0.7 0 0 0 0\n");
         // Fails: 5 numbers.
         Skriv("feil.s2p", "# Hz S RI R 90\n1 2 3 4 5\n");
     }
@@ -64,14 +65,14 @@ TEST_F(LesKommando, SlaarSammenIRekkefolgeOgSkriverPunktene)
                             "1000;0.5;0.25;0;0;1;0\n"
                             "2000;-0.5;0;0;0;1;0\n"
                             "3000;0.125;0.001;0;0;1;0\n"
-                            "4000;0.1;0.2;0.3;0.4;1;1\n");
+                            "4000;0.6;0;0.3;0.4;1;1\n");
     // The other order: the two-port file wins at 2 kHz, the last file's Z0 counts.
     EXPECT_EQ(Kjor({Sti("to.s2p"), Sti("en.s1p")}), 0);
     EXPECT_EQ(Ut.str(), "# z0=75\n" + Topp +
                             "1000;0.5;0.25;0;0;1;0\n"
-                            "2000;0.9;0.9;0.8;0.8;1;1\n"
+                            "2000;-0.52;0.01;0.8;0.8;1;1\n"
                             "3000;0.125;0.001;0;0;1;0\n"
-                            "4000;0.1;0.2;0.3;0.4;1;1\n");
+                            "4000;0.6;0;0.3;0.4;1;1\n");
     EXPECT_EQ(Kjor({Sti("naer.s2p"), Sti("en.s1p")}), 0);
     EXPECT_EQ(Ut.str(), "# z0=75\n" + Topp +
                             "1000;0.5;0.25;0;0;1;0\n"
@@ -89,6 +90,43 @@ TEST_F(LesKommando, FeilFilMeldesOgDeAndreLeses)
     // A failed file's option line does not decide the reference impedance.
     EXPECT_EQ(Ut.str().substr(0, 8), "# z0=75\n");
     EXPECT_NE(Ut.str().find("3000;0.125;0.001;0;0;1;0\n"), std::string::npos);
+}
+
+// A file cut inside its last row: read without it, status 0, and the
+// warning names the file and the line.
+TEST_F(LesKommando, AvkuttetSisteRadMeldesOgBrukesIkke)
+{
+    Skriv("kutt.s1p", "# KHz S RI R 75\n1 0.5 0.25\n2 -0.5 0\n3 0.125 1e-");
+    EXPECT_EQ(Kjor({Sti("kutt.s1p")}), 0);
+    EXPECT_EQ(Feil.str(), "kutt.s1p: Linje 4 er ufullstendig (filen slutter midt i den): punktet er "
+                          "ikke brukt.\n");
+    EXPECT_EQ(Ut.str(), "# z0=75\n" + Topp +
+                            "1000;0.5;0.25;0;0;1;0\n"
+                            "2000;-0.5;0;0;0;1;0\n");
+    // Beside a file that cannot be read, the failure comes first.
+    EXPECT_EQ(Kjor({Sti("kutt.s1p"), Sti("feil.s2p")}), 1);
+    EXPECT_EQ(Feil.str().rfind("feil.s2p: Antall tall", 0), 0u) << Feil.str();
+    EXPECT_NE(Feil.str().find("\nkutt.s1p: Linje 4 er ufullstendig"), std::string::npos) << Feil.str();
+}
+
+// Files whose overlap disagrees are no measurement together: each pair is
+// named, nothing is printed or saved, status 1. The same file twice is one.
+TEST_F(LesKommando, FilerAvUlikeKjernerLesesIkkeSomEnMaaling)
+{
+    Skriv("a.s2p", "# KHz S RI\n1 0.5 0 0.5 0 0 0 0 0\n3 0.5 0 0.5 0 0 0 0 0\n");
+    Skriv("b.s2p", "# KHz S RI\n2 0.8 0 0.2 0 0 0 0 0\n4 0.8 0 0.2 0 0 0 0 0\n");
+    Skriv("c.s2p", "# KHz S RI\n5 0.8 0 0.2 0 0 0 0 0\n6 0.8 0 0.2 0 0 0 0 0\n");
+    const std::string hvorfor = " – to sveip av én kjerne avviker under 10 %. De er trolig av ulike "
+                                "kjerner og leses ikke som én måling.\n";
+    EXPECT_EQ(Kjor({Sti("a.s2p"), Sti("b.s2p"), "-o", Sti("ut.s2p")}), 1);
+    EXPECT_EQ(Feil.str(), "a.s2p og b.s2p: der frekvensene overlapper (2,0 kHz – 3,0 kHz), avviker "
+                          "filene med 75 %" + hvorfor + "Ingen måling å lagre.\n");
+    EXPECT_FALSE(fs::exists(Mappe / "ut.s2p"));
+    // b and c do not overlap: one measurement.
+    EXPECT_EQ(Kjor({Sti("b.s2p"), Sti("c.s2p")}), 0);
+    EXPECT_EQ(Feil.str(), "");
+    EXPECT_EQ(Kjor({Sti("a.s2p"), Sti("a.s2p")}), 0);
+    EXPECT_EQ(Ut.str(), "# z0=50\n" + Topp + "1000;0.5;0;0.5;0;1;1\n3000;0.5;0;0.5;0;1;1\n");
 }
 
 TEST_F(LesKommando, AlleFeilerGirTomListeMedStandardZ0)
@@ -132,7 +170,7 @@ TEST_F(LesKommando, LagrerSammenslaattMaaling)
               "1000 5.00000000E-01 2.50000000E-01 0.00000000E+00 0.00000000E+00 0 0 0 0\r\n"
               "2000 -5.00000000E-01 0.00000000E+00 0.00000000E+00 0.00000000E+00 0 0 0 0\r\n"
               "3000 1.25000000E-01 1.00000000E-03 0.00000000E+00 0.00000000E+00 0 0 0 0\r\n"
-              "4000 1.00000000E-01 2.00000000E-01 3.00000000E-01 4.00000000E-01 0 0 0 0\r\n");
+              "4000 6.00000000E-01 0.00000000E+00 3.00000000E-01 4.00000000E-01 0 0 0 0\r\n");
 }
 
 // Arguments are UTF-8 text: names outside ASCII, and outside the ANSI code

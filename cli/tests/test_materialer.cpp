@@ -33,7 +33,9 @@ protected:
     void SetUp() override
     {
         Skriv("m43.txt", "navn = Test 43\ntype = NiZn\nkilde = laget for testene\n"
-                         "merknad = bredb\xC3\xA5nd\n1e6;800;100\n1e7;400;500\n1e8;50;200\n");
+                         "merknad = bredb\xC3\xA5nd\ntoleranse = -10/+20\n"
+                         "toleransekilde = databladet\naltoleranse = 5\ntempkoeffisient = 1,5\n"
+                         "1e6;800;100\n1e7;400;500\n1e8;50;200\n");
         Skriv("m61.txt", "navn = test 61\ntype = NiZn\n1e5;125;1\n1e9;20;40\n");
         Skriv("m77.txt", "navn = Test 77\ntype = MnZn\n1e3;2000;10\n3e7;50;300\n");
         Skriv("smal.txt", "type = smal\n1e6;297;29\n1.7e6;291;50\n3e6;275;82\n");
@@ -67,7 +69,14 @@ TEST_F(MaterialerKommando, ListerTestbiblioteket)
         << alle[1];
     EXPECT_EQ(alle[2].rfind("Test 43 | NiZn | laget for testene | bredb\xC3\xA5nd | ", 0), 0u);
     // µ'' − µ' goes from −700 at 1 MHz to +100 at 10 MHz: crossing at 10^6.875 Hz.
-    EXPECT_NE(alle[2].find("| \xC2\xB5i 800 | R = X 7,499 MHz"), std::string::npos) << alle[2];
+    EXPECT_NE(alle[2].find("| \xC2\xB5i 800 | R = X 7,499 MHz | toleranse \xE2\x88\x92" "10/+20 %, "
+                           "AL \xC2\xB1" "5 %, 1,5 %/\xC2\xB0" "C | databladet"),
+              std::string::npos)
+        << alle[2];
+    // A file without a tolerance gets the assumed default, and says so.
+    EXPECT_NE(alle[1].find("| toleranse \xC2\xB1" "25 % (antatt) | ingen toleranse i materialfilen"),
+              std::string::npos)
+        << alle[1];
 }
 
 TEST_F(MaterialerKommando, JsonMedNullForManglendeVerdier)
@@ -86,6 +95,18 @@ TEST_F(MaterialerKommando, JsonMedNullForManglendeVerdier)
     EXPECT_TRUE(smal["KatalogRlikX"].is_null());
     EXPECT_NEAR(j["materialer"][1]["KatalogRlikX"].get<double>(), std::pow(10.0, 6.875), 1e-3);
     EXPECT_EQ(j["materialer"][3]["Navn"], "Test 77");
+    // The tolerance, relative, with its source; unknown figures as null.
+    const auto& t43 = j["materialer"][1];
+    EXPECT_DOUBLE_EQ(t43["ToleranseUnder"].get<double>(), 0.10);
+    EXPECT_DOUBLE_EQ(t43["ToleranseOver"].get<double>(), 0.20);
+    EXPECT_EQ(t43["ToleranseAntatt"], false);
+    EXPECT_EQ(t43["ToleranseKilde"], "databladet");
+    EXPECT_DOUBLE_EQ(t43["AlToleranse"].get<double>(), 0.05);
+    EXPECT_DOUBLE_EQ(t43["TempKoeffisient"].get<double>(), 0.015);
+    EXPECT_EQ(smal["ToleranseAntatt"], true);
+    EXPECT_DOUBLE_EQ(smal["ToleranseUnder"].get<double>(), 0.25);
+    EXPECT_TRUE(smal["AlToleranse"].is_null());
+    EXPECT_TRUE(smal["TempKoeffisient"].is_null());
 }
 
 TEST_F(MaterialerKommando, UleseligFilGirStatus1OgFeiltekst)

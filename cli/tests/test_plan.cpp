@@ -51,7 +51,8 @@ TEST(PlanKommando, Bruksfeil)
         const char* Tekst;
     } tilfeller[] = {
         {{}, "oppgi kjernen med --kjerne eller gyldige --od, --id og --h"},
-        {{"--od", "5", "--id", "9", "--h", "3"}, "oppgi kjernen med --kjerne"},
+        {{"--od", "5", "--id", "9", "--h", "3"}, "kjernfin-cli plan: Indre diameter ID: må være mindre enn OD.\n"},
+        {{"--od", "5", "--id", "2"}, "oppgi kjernen med --kjerne"},
         {{"--kjerne", "FT-37", "--maate", "shunt"}, "--maate må være s21, s11, s11last eller s21shunt."},
         {{"--kjerne", "FT-37", "--start-khz", "5000", "--stopp-mhz", "1"}, "start under stopp"},
         {{"--kjerne", "FT-37", "--ukjent", "1"}, "ukjent"},

@@ -402,6 +402,108 @@ TEST_F(TouchstoneMappe, EnhetOgFormatFraSisteValglinjeGjelderAlleRader)
                 {"", true, "", 50, 1, 2e9, {0.25, 0.5}, std::nullopt});
 }
 
+// ---------------------------------------------------------------- a cut last row
+
+// A file that ends inside its last row: that row is left out with a warning
+// naming its line; a whole last row without a line break is read.
+TEST(LesTouchstone, AvkuttetSisteRadFikstur)
+{
+    const struct {
+        const char* Fil;
+        size_t Antall;
+        double FSist;
+        std::string Advarsel;
+    } tilfeller[] = {
+        // Fixed width: S22's last field "1.91064E-00" of a column of "E-004".
+        {"avkuttet_felt.s2p", 3, 3e6,
+         "Linje 6 er ufullstendig (filen slutter midt i den): punktet er ikke brukt."},
+        // Nine decimals on every row, four on the last.
+        {"avkuttet_tall.s1p", 3, 247300,
+         "Linje 5 er ufullstendig (filen slutter midt i den): punktet er ikke brukt."},
+        // The same file whole, its last value negative (the sign is no digit).
+        {"hel_siste_rad.s1p", 4, 346000, ""},
+    };
+    for (const auto& t : tilfeller) {
+        SCOPED_TRACE(t.Fil);
+        TPunkter punkter;
+        double z0 = 0;
+        std::string melding, advarsel = "gammel";
+        ASSERT_TRUE(LesTouchstone(Testdata / t.Fil, punkter, z0, melding, &advarsel)) << melding;
+        EXPECT_EQ(melding, "");
+        EXPECT_EQ(advarsel, t.Advarsel);
+        ASSERT_EQ(punkter.size(), t.Antall);
+        EXPECT_EQ(punkter.back().Frekvens, t.FSist);
+        // Without a place for the warning the row is left out all the same.
+        TPunkter uten;
+        ASSERT_TRUE(LesTouchstone(Testdata / t.Fil, uten, z0, melding));
+        EXPECT_EQ(uten.size(), t.Antall);
+    }
+}
+
+TEST_F(TouchstoneMappe, AvkuttetSisteRad)
+{
+    const std::string hode = "# Hz S RI\n1 0.5 0\n2 0.5 0\n";
+    const std::string kuttet = "Linje 4 er ufullstendig (filen slutter midt i den): punktet er ikke brukt.";
+    const std::string G9 = "# Hz S RI\n1 0.5 0.209424257\n2 0.5 0.20944713\n3 0.5 0.0209425941\n";
+    const struct {
+        std::string Navn, Innhold;
+        bool Ok;
+        size_t Antall;  // or, on failure, nothing
+        std::string Tekst;  // the warning, or the failure's message
+    } tilfeller[] = {
+        {"faa_tall.s1p", hode + "3 0.5", true, 2, kuttet},
+        {"bare_frekvens.s1p", hode + "3", true, 2, kuttet},
+        {"etter_blank.s1p", hode + "3 0.5 ", true, 2, kuttet},
+        {"eksponent.s1p", hode + "3 0.5 1.5e", true, 2, kuttet},
+        {"fortegn.s1p", hode + "3 0.5 -", true, 2, kuttet},
+        {"crlf.s1p", "# Hz S RI\r\n1 0.5 0\r\n2 0.5 0\r\n3 0.5", true, 2, kuttet},
+        {"cr.s1p", "# Hz S RI\r1 0.5 0\r2 0.5 0\r3 0.", true, 2, kuttet},
+        {"delt_rad.s2p", "# Hz S RI\n1 0.1 0.2 0.3 0.4\n0 0 0 0\n2 0.5 0.6", true, 1,
+         "Linje 4 er ufullstendig (filen slutter midt i den): punktet er ikke brukt."},
+        // A whole last row without a line break, also where the rows before
+        // write the field in forms of their own.
+        {"hel.s1p", hode + "3 0.5 0", true, 3, ""},
+        {"varierende.s1p", "# Hz S RI\n1 0.5 0.125\n2 0.5 0.0625\n3 0.5 0.5", true, 3, ""},
+        // Nine significant digits, trailing zeros dropped ("%g"): a number
+        // of five is cut, one of seven (one fewer than the fewest) is whole.
+        {"g_kuttet.s1p", G9 + "4 0.5 0.20942", true, 3,
+         "Linje 5 er ufullstendig (filen slutter midt i den): punktet er ikke brukt."},
+        {"g_hel.s1p", G9 + "4 0.5 0.2094242", true, 4, ""},
+        {"en_rad_foer.s1p", "# Hz S RI\n1 0.5 0.125\n2 0.5 0.5", true, 2, ""},
+        {"kommentar_sist.s1p", hode + "! slutt", true, 2, ""},
+        // No cut: a line break ends the file, a comment ends the row, the
+        // bad number is not the last, the row has more numbers than one
+        // frequency, or it is the only row.
+        {"linjeskift.s1p", hode + "3 0.5\n", false, 0, Antallfeil(8, 3)},
+        {"kommentar.s1p", hode + "3 0.5 ! målt", false, 0, Antallfeil(8, 3)},
+        {"ugyldig_foer.s1p", hode + "3 x 0", false, 0, "Ugyldig tall på linje 4: «x»."},
+        {"ugyldig_blank.s1p", hode + "3 0.5 1.5e ", false, 0, "Ugyldig tall på linje 4: «1.5e»."},
+        {"for_mange.s1p", hode + "3 0.5 0 4", false, 0, Antallfeil(10, 3)},
+        {"eneste.s1p", "# Hz S RI\n1 0.5", false, 0, Antallfeil(2, 3)},
+    };
+    for (const auto& t : tilfeller) {
+        SCOPED_TRACE(t.Navn);
+        TPunkter punkter;
+        double z0 = 0;
+        std::string melding, advarsel = "gammel";
+        const bool ok = LesTouchstone(Skriv(t.Navn, t.Innhold), punkter, z0, melding, &advarsel);
+        ASSERT_EQ(ok, t.Ok) << melding;
+        EXPECT_EQ(ok ? advarsel : melding, t.Tekst);
+        if (!ok) {
+            EXPECT_EQ(advarsel, "");
+            continue;
+        }
+        ASSERT_EQ(punkter.size(), t.Antall);
+        EXPECT_EQ(punkter.back().Frekvens, static_cast<double>(t.Antall));
+        // The reading of the text is the reading of the file.
+        TPunkter fraTekst;
+        std::string advarselTekst;
+        ASSERT_TRUE(LesTouchstoneTekst(t.Innhold, t.Navn, fraTekst, z0, melding, &advarselTekst));
+        EXPECT_EQ(fraTekst.size(), punkter.size());
+        EXPECT_EQ(advarselTekst, advarsel);
+    }
+}
+
 // ---------------------------------------------------------------- field files
 
 const std::vector<TForventet>& Feltforventninger()

@@ -8,7 +8,7 @@
 // every scan); vert_pst = the rest, in per cent of enhet_ms: command round
 // trips, reading and checking the reply (binary on the D family), and
 // setting the device back after each segment.
-#include "analysator.h"
+#include "analysatorvalg.h"
 #include "emulatorprosess.h"
 #include "maalsveip.h"
 #include "seriellport_qt.h"

@@ -1,7 +1,7 @@
 // The NanoVNA-H/H4 link and the probing connection, through the real serial
 // port against nanovna-emu (and litevna-emu for the probe) on a
 // pseudo-terminal.
-#include "analysator.h"
+#include "analysatorvalg.h"
 #include "emulatorprosess.h"
 #include "emumodell.h"
 #include "maalsveip.h"

@@ -3,7 +3,7 @@
 // the driver. And, under Wine with a COM port linked to a pseudo-terminal
 // that nobody reads (scripts/wine-analysator.sh), the time-outs of a read
 // and of a write the port takes only in part.
-#include "analysator.h"
+#include "analysatorvalg.h"
 #include "litevna.h"
 #include "seriellport_win.h"
 

@@ -213,3 +213,57 @@ TEST_F(LevertBibliotek, JernpulverFolgerMasKurven)
     ASSERT_TRUE(MuVed(*m17, 150e6, mu1, mu2));
     EXPECT_NEAR(mu1, 3.99, 0.005);
 }
+
+// Every shipped material carries its tolerance and where it comes from; the
+// makers' stated figures are those of the sources, and a material no source
+// gives a figure for is marked assumed.
+TEST_F(LevertBibliotek, ToleranserEtterKildene)
+{
+    for (const auto& m : *materialer_) {
+        EXPECT_FALSE(m->ToleranseKilde.empty()) << m->Navn;
+        EXPECT_EQ(m->ToleranseKilde.find("i materialfilen"), std::string::npos) << m->Navn;
+        if (m->ToleranseAntatt) {
+            EXPECT_DOUBLE_EQ(m->ToleranseUnder, 0.25) << m->Navn;
+            EXPECT_DOUBLE_EQ(m->ToleranseOver, 0.25) << m->Navn;
+        }
+    }
+    struct Tilfelle {
+        const char* Navn;
+        double Under, Over;  // relative
+        bool Antatt;
+        double Al;    // relative, NaN none
+        double Temp;  // per °C, NaN none
+        const char* IKilden;
+    };
+    const double Ingen = std::nan("");
+    const Tilfelle tabell[] = {
+        {"Fair-Rite 43", 0.20, 0.20, false, 0.20, 0.015, "5943003801"},
+        {"Fair-Rite 43 (eldre tabell)", 0.20, 0.20, false, 0.20, 0.015, "5943003801"},
+        {"Fair-Rite 61", 0.25, 0.25, true, Ingen, Ingen, "20\xE2\x80\x93" "25 %"},
+        {"Micrometals -2", 0.10, 0.20, false, 0.05, Ingen, "product-tolerance-guide"},
+        {"Micrometals -26", 0.10, 0.20, false, 0.10, Ingen, "effektblandingene"},
+        {"Micrometals -52", 0.10, 0.20, false, 0.10, Ingen, "effektblandingene"},
+        {"TDK K10", 0.25, 0.25, false, Ingen, Ingen, "SIFERRIT"},
+        {"TDK K1", 0.25, 0.25, false, Ingen, Ingen, "SIFERRIT"},
+        {"TDK N48", 0.25, 0.25, false, Ingen, Ingen, "SIFERRIT"},
+        {"TDK N87", 0.25, 0.25, true, Ingen, Ingen, "antatt"},
+        {"Ferroxcube 3C90", 0.25, 0.25, true, Ingen, Ingen, "antatt"},
+    };
+    for (const auto& t : tabell) {
+        SCOPED_TRACE(t.Navn);
+        const TMaterial* m = Finn(*materialer_, t.Navn);
+        ASSERT_NE(m, nullptr);
+        EXPECT_DOUBLE_EQ(m->ToleranseUnder, t.Under);
+        EXPECT_DOUBLE_EQ(m->ToleranseOver, t.Over);
+        EXPECT_EQ(m->ToleranseAntatt, t.Antatt);
+        EXPECT_EQ(std::isnan(m->AlToleranse), std::isnan(t.Al));
+        if (!std::isnan(t.Al)) {
+            EXPECT_DOUBLE_EQ(m->AlToleranse, t.Al);
+        }
+        EXPECT_EQ(std::isnan(m->TempKoeffisient), std::isnan(t.Temp));
+        if (!std::isnan(t.Temp)) {
+            EXPECT_DOUBLE_EQ(m->TempKoeffisient, t.Temp);
+        }
+        EXPECT_NE(m->ToleranseKilde.find(t.IKilden), std::string::npos) << m->ToleranseKilde;
+    }
+}

@@ -175,6 +175,115 @@ TEST(LesMaterial, TekstformenErFilformen)
     EXPECT_EQ(m->Navn, "y");
 }
 
+// ---------------------------------------------------------------- tolerances
+
+struct ToleranseTilfelle {
+    const char* beskrivelse;
+    const char* tekst;
+    bool gyldig;
+    double under, over;  // percent
+    bool antatt;
+};
+
+void PrintTo(const ToleranseTilfelle& t, std::ostream* ut) { *ut << AsciiTekst(t.beskrivelse); }
+
+class LesToleranseTekst : public ::testing::TestWithParam<ToleranseTilfelle> {};
+
+TEST_P(LesToleranseTekst, GirUnderOgOver)
+{
+    const ToleranseTilfelle& t = GetParam();
+    double under = -1.0, over = -1.0;
+    bool antatt = false;
+    ASSERT_EQ(LesToleranse(t.tekst, under, over, antatt), t.gyldig) << t.tekst;
+    if (!t.gyldig) {
+        // A refused text leaves the values alone.
+        EXPECT_EQ(under, -1.0);
+        EXPECT_EQ(over, -1.0);
+        return;
+    }
+    EXPECT_NEAR(under, t.under / 100.0, 1e-12) << t.tekst;
+    EXPECT_NEAR(over, t.over / 100.0, 1e-12) << t.tekst;
+    EXPECT_EQ(antatt, t.antatt) << t.tekst;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tilfeller, LesToleranseTekst,
+    ::testing::Values(
+        ToleranseTilfelle{"symmetrisk", "-20/+20", true, 20, 20, false},
+        ToleranseTilfelle{"usymmetrisk", "-10/+20", true, 10, 20, false},
+        ToleranseTilfelle{"minustegn og prosent", "\xE2\x88\x92" "10 % / +20 %", true, 10, 20,
+                          false},
+        ToleranseTilfelle{"antatt", "-25/+25 antatt", true, 25, 25, true},
+        ToleranseTilfelle{"pluss minus med desimalkomma", "\xC2\xB1" "12,5 %", true, 12.5, 12.5,
+                          false},
+        ToleranseTilfelle{"ett tall, ANTATT i store", "30 ANTATT", true, 30, 30, true},
+        ToleranseTilfelle{"over uten pluss", "-10/20", true, 10, 20, false},
+        ToleranseTilfelle{"under uten minus", "10/+20", false, 0, 0, false},
+        ToleranseTilfelle{"hundre prosent under", "-100/+20", false, 0, 0, false},
+        ToleranseTilfelle{"minus over", "-5/-5", false, 0, 0, false},
+        ToleranseTilfelle{"bare antatt", "antatt", false, 0, 0, false},
+        ToleranseTilfelle{"tom", "", false, 0, 0, false},
+        ToleranseTilfelle{"nan", "-nan/+20", false, 0, 0, false},
+        ToleranseTilfelle{"utenfor double", "-1e400/+20", false, 0, 0, false}),
+    [](const auto& info) { return TestNavn({info.param.beskrivelse}); });
+
+TEST(LesMaterial, ToleranseTemperaturOgAlFraFilen)
+{
+    std::unique_ptr<TMaterial> m;
+    std::string grunn;
+    ASSERT_TRUE(LesMaterialTekst("navn = t\ntoleranse = -10/+20\ntoleransekilde = databladet\n"
+                                 "altoleranse = 5\ntempkoeffisient = 1,5\ntempkilde = kurven\n"
+                                 "1e6;1;1\n2e6;2;2\n",
+                                 "t.txt", m, grunn))
+        << grunn;
+    EXPECT_DOUBLE_EQ(m->ToleranseUnder, 0.10);
+    EXPECT_DOUBLE_EQ(m->ToleranseOver, 0.20);
+    EXPECT_FALSE(m->ToleranseAntatt);
+    EXPECT_EQ(m->ToleranseKilde, "databladet");
+    EXPECT_DOUBLE_EQ(m->AlToleranse, 0.05);
+    EXPECT_DOUBLE_EQ(m->TempKoeffisient, 0.015);
+    EXPECT_EQ(m->TempKilde, "kurven");
+    EXPECT_EQ(ToleranseTekst(*m), "\xE2\x88\x92" "10/+20 %");
+}
+
+// A material file of one's own from before the field (or written without
+// it) gets the assumed default, and says so.
+TEST(LesMaterial, UtenToleranseGirAntattStandard)
+{
+    std::unique_ptr<TMaterial> m;
+    std::string grunn;
+    ASSERT_TRUE(LesMaterialTekst("navn = t\n1e6;1;1\n2e6;2;2\n", "t.txt", m, grunn)) << grunn;
+    EXPECT_DOUBLE_EQ(m->ToleranseUnder, 0.25);
+    EXPECT_DOUBLE_EQ(m->ToleranseOver, 0.25);
+    EXPECT_TRUE(m->ToleranseAntatt);
+    EXPECT_NE(m->ToleranseKilde.find("antatt"), std::string::npos) << m->ToleranseKilde;
+    EXPECT_TRUE(std::isnan(m->TempKoeffisient));
+    EXPECT_TRUE(std::isnan(m->AlToleranse));
+    EXPECT_EQ(ToleranseTekst(*m), "\xC2\xB1" "25 % (antatt)");
+}
+
+// A tolerance line that does not read is a fault of the file, not a reason
+// to check against the default silently.
+TEST(LesMaterial, UgyldigToleranseAvviserFilen)
+{
+    const struct {
+        const char* linje;
+        const char* grunn;
+    } tabell[] = {
+        {"toleranse = mye", "ugyldig toleranse \xC2\xABmye\xC2\xBB"},
+        {"altoleranse = 0", "ugyldig AL-toleranse \xC2\xAB" "0\xC2\xBB"},
+        {"tempkoeffisient = 50", "ugyldig temperaturkoeffisient \xC2\xAB" "50\xC2\xBB"},
+    };
+    for (const auto& t : tabell) {
+        std::unique_ptr<TMaterial> m;
+        std::string grunn;
+        EXPECT_FALSE(LesMaterialTekst(std::string("navn = t\n") + t.linje + "\n1e6;1;1\n2e6;2;2\n",
+                                      "t.txt", m, grunn));
+        EXPECT_EQ(m, nullptr);
+        EXPECT_EQ(grunn, t.grunn);
+    }
+}
+
 // ---------------------------------------------------------------- LesMaterialer
 
 TEST(LesMaterialer, TestbiblioteketSorteresUtenHensynTilStoreBokstaver)

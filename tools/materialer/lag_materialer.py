@@ -376,6 +376,69 @@ def kurve_frekvenser(fra, til):
     return ut
 
 
+# ---------------------------------------------------------------- tolerances
+
+# The makers' stated tolerances (../shared/materialdata/tolerances.md), in
+# percent below and above the nominal µi, with the source of each figure.
+# A material no source gives a figure for gets the default, marked assumed.
+ANTATT_TOLERANSE = 25.0
+
+FAIR_RITE_DELDATA = ("Fair-Rite, deldata for FT-240-43 (5943003801): AL 1075 nH ±20 %, vist av "
+                     "Owen Duffy, https://owenduffy.net/blog/?p=6408")
+FAIR_RITE_TYPISK = ("typisk toleranse for Fair-Rite-kjerner 20–25 % (Jim Lux, TowerTalk, "
+                    "november 2025)")
+FAIR_RITE_KURVER = ("kurvene er typiske, målt på standardringer 18/10/6 mm ved 25 °C og 10 kHz "
+                    "(Fair-Rites materialdatablad)")
+MICROMETALS_KILDE = ("Micrometals, Product Tolerance Guide "
+                     "(https://micrometals.com/products/product-tolerance-guide/)")
+TDK_KILDE = ("TDK (EPCOS), SIFERRIT-materialtabellen "
+             "(https://pdf.product.express/78102b66/epcos.com/B65501D0000Y048.txt)")
+TDK_OPPGITT = {"K1": 80, "K10": 800, "N48": 2300}
+# Micrometals mixes made for power conversion (AL ±10 %); the others are RF
+# mixes (AL ±5 %). -52 is a power mix although the library builds it from
+# the catalogue's RF list.
+MICROMETALS_EFFEKT = {"8", "18", "19", "26", "38", "40", "45", "52"}
+TEMP_43 = ("Fair-Rites kurve for 43: µ ca. 600 ved 0 °C mot ca. 900 ved 25 °C, omtrent "
+           "1,5 %/°C nær romtemperatur (Jim Lux, TowerTalk, november 2025, avlest i databladet)")
+
+
+class Toleranse:
+    def __init__(self, under, over, kilde, antatt=False, al=None, temp=None, tempkilde=""):
+        self.under, self.over, self.kilde, self.antatt = under, over, kilde, antatt
+        self.al, self.temp, self.tempkilde = al, temp, tempkilde
+
+
+def toleranse_for(navn):
+    """The tolerance of a library entry by its name."""
+    deler = navn.split()
+    produsent, blanding = deler[0], deler[1]
+    if produsent == "Fair-Rite":
+        nr = int(blanding)
+        if nr == 43:
+            return Toleranse(20.0, 20.0, "%s; %s" % (FAIR_RITE_DELDATA, FAIR_RITE_KURVER),
+                             al=20.0, temp=1.5, tempkilde=TEMP_43)
+        return Toleranse(ANTATT_TOLERANSE, ANTATT_TOLERANSE,
+                         "ingen toleranse funnet for %d; %s; ±25 %% antatt; %s"
+                         % (nr, FAIR_RITE_TYPISK, FAIR_RITE_KURVER), antatt=True)
+    if produsent == "Micrometals":
+        mix = blanding.lstrip("-")
+        al = 10.0 if mix in MICROMETALS_EFFEKT else 5.0
+        slag = "effektblandingene" if mix in MICROMETALS_EFFEKT else "RF-blandingene"
+        return Toleranse(10.0, 20.0,
+                         "%s: kurvene typisk +20 %%/−10 %%; delene lages etter AL, ±%d %% for %s; "
+                         "AL måles med en full, jevnt fordelt vikling i ett lag (få eller ujevne "
+                         "vindinger gir høyere verdi)" % (MICROMETALS_KILDE, al, slag), al=al)
+    if produsent == "TDK" and blanding in TDK_OPPGITT:
+        return Toleranse(25.0, 25.0, "%s: µi %d ±25 %%" % (TDK_KILDE, TDK_OPPGITT[blanding]))
+    return Toleranse(ANTATT_TOLERANSE, ANTATT_TOLERANSE,
+                     "ingen toleranse funnet for %s %s; ±25 %% antatt" % (produsent, blanding),
+                     antatt=True)
+
+
+def toleransetekst(t):
+    return "-%s/+%s%s" % (tall(t.under), tall(t.over), " antatt" if t.antatt else "")
+
+
 # ---------------------------------------------------------------- output
 
 class Material:
@@ -387,15 +450,27 @@ class Material:
         self.merknad = merknad
         self.rader = rader
         self.kommentarer = kommentarer
+        self.toleranse = toleranse_for(navn)
 
     def tekst(self):
         linjer = ["# " + k for k in self.kommentarer]
         linjer += ["# Laget av tools/materialer/lag_materialer.py; rediger ikke for hånd.",
                    "# Kolonner: frekvens (Hz); µ'; µ''",
+                   "# toleranse: µi under/over det nominelle i prosent (antatt: ingen kilde gir "
+                   "tallet); altoleranse: delenes AL ± prosent; tempkoeffisient: endring av µ i "
+                   "prosent per °C nær 25 °C.",
                    "navn = " + self.navn,
                    "type = " + self.type,
                    "kilde = " + self.kilde,
                    "merknad = " + self.merknad]
+        t = self.toleranse
+        linjer += ["toleranse = " + toleransetekst(t),
+                   "toleransekilde = " + t.kilde]
+        if t.al is not None:
+            linjer.append("altoleranse = " + tall(t.al))
+        if t.temp is not None:
+            linjer += ["tempkoeffisient = " + tall(t.temp),
+                       "tempkilde = " + t.tempkilde]
         linjer += ["%s;%s;%s" % (tall(f), tall(m1), tall(m2)) for f, m1, m2 in self.rader]
         return "".join(l + "\r\n" for l in linjer)
 

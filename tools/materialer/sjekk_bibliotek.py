@@ -30,7 +30,7 @@ from lag_materialer import r_lik_x  # noqa: E402  (the converter's own crossing)
 # A decimal number after ',' -> '.': optional sign, digits with an optional
 # point, optional exponent; nothing else.
 DESIMALTALL = re.compile(r"[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?")
-NOEKLER = ("navn", "type", "kilde", "merknad")
+NOEKLER = ("navn", "type", "kilde", "merknad", "toleranse", "toleransekilde")
 
 
 def strip_kontroll(s):

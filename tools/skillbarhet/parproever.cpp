@@ -115,7 +115,7 @@ void VurderParProever(const std::vector<TParProeve>& proever, const TMaterialer&
         TVikling v2{SyntetiserVikling(p, 2, f + 1), ProeveOppsett(p.Proeve, pmRobust, p.N2), "B"};
         TToViklinger svar;
         KjorToViklinger(v1, v2, bibliotek, svar);
-        Tell(u.Felles, Utfall(svar.Kjoring, p.Proeve.Familie));
+        Tell(u.Felles, Utfall(svar.Kjoring, *p.Proeve.Material, bibliotek));
         TellSett(u.SettFelles, svar.Kjoring);
         u.Avvist += svar.Brukt ? 0 : 1;
         ++u.RiktigParGitt;
@@ -124,10 +124,10 @@ void VurderParProever(const std::vector<TParProeve>& proever, const TMaterialer&
 
         TAnalyseKjoring k;
         KjorAnalyse(v1.Punkter, v1.Oppsett, bibliotek, k);
-        Tell(u.Forste, Utfall(k, p.Proeve.Familie));
+        Tell(u.Forste, Utfall(k, *p.Proeve.Material, bibliotek));
         TellSett(u.SettForste, k);
         KjorAnalyse(v2.Punkter, v2.Oppsett, bibliotek, k);
-        Tell(u.Andre, Utfall(k, p.Proeve.Familie));
+        Tell(u.Andre, Utfall(k, *p.Proeve.Material, bibliotek));
         TellSett(u.SettAndre, k);
 
         if (p.Feil == pfIngen) continue;
