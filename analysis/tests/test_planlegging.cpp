@@ -273,7 +273,7 @@ TEST(MaaleRaad, UnderOgOverVinduetForHverMaate)
             p.Z = {0.0, 2 * Pi * p.Frekvens * t.L};
             punkter.push_back(p);
         }
-        EXPECT_EQ(MaaleRaad(punkter, NAN, o, nullptr, 1.0, 0.0), t.Raad);
+        EXPECT_EQ(MaaleRaad(punkter, NAN, o, nullptr), t.Raad);
     }
 }
 

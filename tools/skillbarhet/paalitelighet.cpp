@@ -266,6 +266,26 @@ void VurderProever(const std::vector<TProeve>& proever, const TMaterialer& bibli
     }
 }
 
+std::vector<std::string> GradRader(const TPaalitelighet& p)
+{
+    std::vector<std::string> linjer;
+    linjer.push_back(Fyll("Grad", 10) + Fyll("Andel", 10) + Fyll("Riktig svar", 14) +
+                     Fyll("Riktig familie", 17) + Fyll("Sann i settet", 16) + "Settstørrelse");
+    int godOgMiddels = 0;
+    for (int g = skGod; g >= skIngen; --g) {
+        const TGradTelling& t = p.Grad[g];
+        if (g >= skMiddels) godOgMiddels += t.Antall;
+        linjer.push_back(Fyll(SikkerhetOrd(static_cast<TSikkerhet>(g)), 10) +
+                         Fyll(Prosent(t.Antall, p.Totalt), 10) +
+                         Fyll(Prosent(t.Riktig, t.Antall), 14) +
+                         Fyll(Prosent(t.RiktigFamilie, t.Antall), 17) +
+                         Fyll(Prosent(t.ISettet, t.Antall), 16) +
+                         (t.Antall > 0 ? FormaterTall(double(t.SumSett) / t.Antall, 1) : "–"));
+    }
+    linjer.push_back("God eller middels: " + Prosent(godOgMiddels, p.Totalt) + ".");
+    return linjer;
+}
+
 std::vector<std::string> PaalitelighetRapport(const TPaalitelighet (&utfall)[AntProeveModi],
                                               int antall, std::uint32_t fro)
 {
@@ -276,20 +296,7 @@ std::vector<std::string> PaalitelighetRapport(const TPaalitelighet (&utfall)[Ant
         const TPaalitelighet& p = utfall[m];
         linjer.push_back("");
         linjer.push_back(std::string("Modus: ") + ProeveModusNavn(static_cast<TProeveModus>(m)));
-        linjer.push_back(Fyll("Grad", 10) + Fyll("Andel", 10) + Fyll("Riktig svar", 14) +
-                         Fyll("Riktig familie", 17) + Fyll("Sann i settet", 16) + "Settstørrelse");
-        int godOgMiddels = 0;
-        for (int g = skGod; g >= skIngen; --g) {
-            const TGradTelling& t = p.Grad[g];
-            if (g >= skMiddels) godOgMiddels += t.Antall;
-            linjer.push_back(Fyll(SikkerhetOrd(static_cast<TSikkerhet>(g)), 10) +
-                             Fyll(Prosent(t.Antall, p.Totalt), 10) +
-                             Fyll(Prosent(t.Riktig, t.Antall), 14) +
-                             Fyll(Prosent(t.RiktigFamilie, t.Antall), 17) +
-                             Fyll(Prosent(t.ISettet, t.Antall), 16) +
-                             (t.Antall > 0 ? FormaterTall(double(t.SumSett) / t.Antall, 1) : "–"));
-        }
-        linjer.push_back("God eller middels: " + Prosent(godOgMiddels, p.Totalt) + ".");
+        for (const std::string& linje : GradRader(p)) linjer.push_back(linje);
         if (m == pmRobust) {
             linjer.push_back(
                 "Vindingssjekken: riktig N foreslått i " + Prosent(p.RiktigeForslag, p.FeilNGitt) +

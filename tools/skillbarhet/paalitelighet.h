@@ -163,6 +163,11 @@ void Tell(TPaalitelighet& paalitelighet, const TProeveUtfall& utfall);
 // "12,5 %" of `av`; "–" for none.
 std::string Prosent(int del, int av);
 
+// The rows of one mode's table: a header, one row per grade (its share,
+// right answers, right families, the truth in the set, the set's size),
+// and the share graded "god" or "middels".
+std::vector<std::string> GradRader(const TPaalitelighet& paalitelighet);
+
 // Analyses every case in every mode (and the robust one once more with its
 // wrong N), adding to one TPaalitelighet per mode. With `kjerner` the
 // analysis checks the dimensions against those standard cores.

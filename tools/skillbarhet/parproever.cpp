@@ -45,31 +45,19 @@ bool FeilPar(TTrekk& t, TParFeil feil, int n1, int n2, int& f1, int& f2)
     return false;
 }
 
-void TellSett(int& sum, const TAnalyseKjoring& k)
-{
-    sum += std::max(k.AntIkkeSkillbare, k.Vurdering.HarSvar ? 1 : 0);
-}
-
-std::vector<std::string> GradRader(const TPaalitelighet& p)
-{
-    std::vector<std::string> linjer;
-    linjer.push_back(Fyll("Grad", 10) + Fyll("Andel", 10) + Fyll("Riktig familie", 17) +
-                     "Sann familie i S");
-    for (int g = skGod; g >= skIngen; --g) {
-        const TGradTelling& t = p.Grad[g];
-        linjer.push_back(Fyll(SikkerhetOrd(static_cast<TSikkerhet>(g)), 10) +
-                         Fyll(Prosent(t.Antall, p.Totalt), 10) +
-                         Fyll(Prosent(t.Riktig, t.Antall), 17) + Prosent(t.ISettet, t.Antall));
-    }
-    return linjer;
-}
-
 std::string Snitt(int sum, int antall)
 {
     return antall > 0 ? FormaterTall(static_cast<double>(sum) / antall, 1) : "–";
 }
 
 }  // namespace
+
+int SumSett(const TPaalitelighet& p)
+{
+    int sum = 0;
+    for (const TGradTelling& g : p.Grad) sum += g.SumSett;
+    return sum;
+}
 
 std::vector<TParProeve> LagParProever(const TMaterialer& bibliotek, int antall, std::uint32_t fro)
 {
@@ -116,7 +104,6 @@ void VurderParProever(const std::vector<TParProeve>& proever, const TMaterialer&
         TToViklinger svar;
         KjorToViklinger(v1, v2, bibliotek, svar);
         Tell(u.Felles, Utfall(svar.Kjoring, *p.Proeve.Material, bibliotek));
-        TellSett(u.SettFelles, svar.Kjoring);
         u.Avvist += svar.Brukt ? 0 : 1;
         ++u.RiktigParGitt;
         u.FalskeForslag += svar.ForeslaattN1 > 0 ? 1 : 0;
@@ -125,10 +112,8 @@ void VurderParProever(const std::vector<TParProeve>& proever, const TMaterialer&
         TAnalyseKjoring k;
         KjorAnalyse(v1.Punkter, v1.Oppsett, bibliotek, k);
         Tell(u.Forste, Utfall(k, *p.Proeve.Material, bibliotek));
-        TellSett(u.SettForste, k);
         KjorAnalyse(v2.Punkter, v2.Oppsett, bibliotek, k);
         Tell(u.Andre, Utfall(k, *p.Proeve.Material, bibliotek));
-        TellSett(u.SettAndre, k);
 
         if (p.Feil == pfIngen) continue;
         v1.Oppsett.KjerneMaal.N = p.FeilN1;
@@ -156,7 +141,7 @@ std::vector<std::string> ParPaalitelighetRapport(const TParPaalitelighet& u, int
         {"to viklinger sammen", &u.Felles},
         {"første vikling alene", &u.Forste},
         {"andre vikling alene", &u.Andre}};
-    const int sett[] = {u.SettFelles, u.SettForste, u.SettAndre};
+    const int sett[] = {SumSett(u.Felles), SumSett(u.Forste), SumSett(u.Andre)};
     for (std::size_t m = 0; m < std::size(moduser); ++m) {
         const TPaalitelighet& p = *moduser[m].second;
         linjer.push_back("");

@@ -48,13 +48,15 @@ TPunkter SyntetiserVikling(const TParProeve& proeve, int vikling, std::uint32_t 
 struct TParPaalitelighet {
     TPaalitelighet Felles, Forste, Andre;
     int Avvist = 0;
-    int SettFelles = 0, SettForste = 0, SettAndre = 0;  // summed sizes of S
     int RiktigParGitt = 0, FalskeForslag = 0, FalskeAvvik = 0;
     // Per TParFeil (index 1 and 2): cases given that wrong pair, those whose
     // suggestion was the right pair, those with another suggestion, and
     // those refused.
     int FeilGitt[3] = {}, RiktigeForslag[3] = {}, AndreForslag[3] = {}, FeilAvvist[3] = {};
 };
+
+// The families of the prediction set summed over every case of a mode.
+int SumSett(const TPaalitelighet& paalitelighet);
 
 // Analyses every case: the joint analysis with the right pair and with its
 // wrong pair, and each winding alone (robust fit, known dimensions).

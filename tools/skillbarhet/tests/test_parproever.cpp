@@ -38,8 +38,8 @@ TEST(ParPaalitelighet, GulveneHolderPaaEnFastSamling)
     EXPECT_GE(middels.Riktig, 0.80 * middels.Antall) << middels.Riktig << " av " << middels.Antall;
     EXPECT_GT(god.Antall + middels.Antall, 10);
     // Two windings name no more families than either winding alone.
-    EXPECT_LE(u.SettFelles, u.SettForste);
-    EXPECT_LE(u.SettFelles, u.SettAndre);
+    EXPECT_LE(SumSett(u.Felles), SumSett(u.Forste));
+    EXPECT_LE(SumSett(u.Felles), SumSett(u.Andre));
     EXPECT_LE(u.Avvist, 8);
 
     // The pair check: no false suggestion with the right pair, and where
@@ -69,7 +69,7 @@ TEST(ParPaalitelighet, GulveneHolderPaaEnFastSamling)
         }
         if (l.rfind("Parsjekken", 0) == 0) ++parsjekk;
     }
-    EXPECT_EQ(rader, 12);
+    EXPECT_EQ(rader, 12);  // "God eller middels" begins with a capital
     EXPECT_EQ(parsjekk, 3);
 }
 
