@@ -11,6 +11,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -670,28 +671,39 @@ void KjorToViklinger(const TVikling& v1, const TVikling& v2, const TMaterialer& 
         avvis(negativ + " (er filene eller antallene byttet om?)");
         return;
     }
-    // The answer with the reference pair.
-    TAnalyseOppsett referanseOppsett;
-    TAnalyseKjoring referanseKjoring;
-    AnalyserKjernedel(felles, svar.Vikling1, svar.Vikling2, v1.Oppsett, referanse.first,
-                      referanse.second, materialer, referanseOppsett, referanseKjoring);
-    // The pair check, on at most ParPunkter of the common points.
+    // The pair check, on at most ParPunkter of the common points, and the
+    // level read from the difference, fitted for the whole library on
+    // fewer points (a level needs fewer than a shape), beside the answer
+    // with the reference pair: the two need nothing of each other.
     const std::vector<TFellesPunkt> utdrag = Utdrag(felles, ParPunkter);
-    // The level is read from the difference, fitted for the whole library
-    // on fewer points (a level needs fewer than a shape).
     std::vector<const TMaterial*> alle;
     for (const auto& m : materialer) {
         if (KandidatForFarge(*m, v1.Oppsett.Fargekode)) alle.push_back(m.get());
     }
     TResultater referanseResultater;
-    TilpassDifferansen(Utdrag(felles, ParNivaaPunkter), v1.Oppsett, referanse.first,
-                       referanse.second, alle, referanseResultater);
+    TAnalyseOppsett referanseOppsett;
+    TAnalyseKjoring referanseKjoring;
+    auto parsjekk = [&] {
+        for (const auto& [m1, m2] : kandidater) svar.Kandidater.push_back(VurderPar(utdrag, m1, m2));
+        TilpassDifferansen(Utdrag(felles, ParNivaaPunkter), v1.Oppsett, referanse.first,
+                           referanse.second, alle, referanseResultater);
+    };
+    auto svaret = [&] {
+        AnalyserKjernedel(felles, svar.Vikling1, svar.Vikling2, v1.Oppsett, referanse.first,
+                          referanse.second, materialer, referanseOppsett, referanseKjoring);
+    };
+    // Side by side only when the machine has cores for both fits.
+    if (TilpasningsTraader(2 * alle.size()) > TilpasningsTraader(alle.size())) {
+        std::jthread ved(parsjekk);
+        svaret();
+    } else {
+        parsjekk();
+        svaret();
+    }
     const std::vector<const TResultat*> formbeste = Formbeste(referanseResultater);
     double minste = std::numeric_limits<double>::infinity();
-    for (const auto& [m1, m2] : kandidater) {
-        svar.Kandidater.push_back(VurderPar(utdrag, m1, m2));
-        TParKandidat& k = svar.Kandidater.back();
-        if (!mulig(m1, m2)) k.Chi = std::numeric_limits<double>::infinity();
+    for (TParKandidat& k : svar.Kandidater) {
+        if (!mulig(k.N1, k.N2)) k.Chi = std::numeric_limits<double>::infinity();
         minste = std::min(minste, Uforklart(k));
     }
     for (TParKandidat& k : svar.Kandidater) {
