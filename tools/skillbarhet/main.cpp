@@ -5,6 +5,7 @@
 #include "punkter.h"
 #include "paalitelighet.h"
 #include "skillbarhet.h"
+#include "touchstone.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -23,7 +24,8 @@ const char* const Bruk =
     "                     [--cp PF] [--skala S] [--stoy REL] [--stoygulv ABS] [--ls-nh NH]\n"
     "                     [--fikstur] [--ls-oppgitt] [--klassisk]\n"
     "kjernfin-skillbarhet --paalitelighet ANTALL [--fro N] [--materialer MAPPE]\n"
-    "kjernfin-skillbarhet --kalibrer-sett ANTALL --fro N[,N ...] [--materialer MAPPE]";
+    "kjernfin-skillbarhet --kalibrer-sett ANTALL --fro N[,N ...] [--materialer MAPPE]\n"
+    "kjernfin-skillbarhet --virkelighet ANTALL --fro N[,N ...] [--fil FIL --od MM --id MM --h MM --n N]";
 
 int Bruksfeil(const std::string& tekst)
 {
@@ -36,6 +38,8 @@ struct TValg {
     int Proever = 0;          // > 0: the reliability table of that many cases
     std::uint32_t Fro = 1;
     int SettProever = 0;      // > 0: the calibration of the set on that many cases a seed
+    int VirkeligProever = 0;  // > 0: the ensemble against reality, that many cases a seed
+    fs::path Fil;             // the real measurement for it
     std::vector<std::uint32_t> Froene;
     TSynteseOppsett Syntese;  // FT-50, N chosen per material
 };
@@ -99,12 +103,17 @@ int main(int argc, char** argv)
             v.Fro = v.Froene.front();
             continue;
         }
-        if (a == "--kalibrer-sett") {
+        if (a == "--fil") {
+            v.Fil = StiFraTekst(verdi);
+            continue;
+        }
+        if (a == "--kalibrer-sett" || a == "--virkelighet") {
             double d = 0.0;
             if (!LesTall(verdi, d) || d < 1 || d != std::floor(d)) {
-                return Bruksfeil("--kalibrer-sett må være et helt tall (1 eller mer).");
+                return Bruksfeil(a + " må være et helt tall (1 eller mer).");
             }
-            v.SettProever = static_cast<int>(std::min(d, 1e6));
+            (a == "--virkelighet" ? v.VirkeligProever : v.SettProever) =
+                static_cast<int>(std::min(d, 1e6));
             continue;
         }
         if (a == "--paalitelighet" || a == "--fro") {
@@ -165,6 +174,24 @@ int main(int argc, char** argv)
     if (bibliotek.empty()) {
         std::cerr << "Fant ingen materialer i " << StiTekst(v.Materialer) << "\n";
         return 1;
+    }
+    if (v.VirkeligProever > 0) {
+        if (v.Froene.empty()) v.Froene.push_back(v.Fro);
+        TPunkter punkter;
+        TMaalemaate maate = mmS21Serie;
+        if (!v.Fil.empty()) {
+            double z0 = 50.0;
+            std::string melding;
+            if (!LesTouchstone(v.Fil, punkter, z0, melding)) {
+                std::cerr << melding << "\n";
+                return 1;
+            }
+            if (!punkter.empty() && !punkter.front().HarS21) maate = mmS11Refleksjon;
+        }
+        const TVirkelighet r = Virkelighet(bibliotek, v.VirkeligProever, v.Froene, punkter,
+                                           v.Fil.filename().string(), kjerne, maate);
+        for (const auto& linje : VirkelighetRapport(r)) std::cout << linje << "\n";
+        return 0;
     }
     if (v.SettProever > 0) {
         if (v.Froene.empty()) v.Froene.push_back(v.Fro);
