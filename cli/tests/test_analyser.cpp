@@ -372,6 +372,31 @@ TEST_F(AnalyserKommando, IngenGyldigePunkterGirStatus1EtterSammendraget)
     EXPECT_EQ(Feil.str(), "|Z| til: ikke over «fra» – ingen øvre grense.\n");
 }
 
+// A method the data contradict, and a sweep with nothing usable: the
+// grade is "ingen", no material is named, and the summary says why.
+TEST_F(AnalyserKommando, MotsagtMaateOgIngentingBrukbartGirIngen)
+{
+    ASSERT_EQ(Kjor({"--json", "--maate", "s21shunt", "--materialer", Bib(), Sti("maaling.s2p")}), 0)
+        << Feil.str();
+    auto j = nlohmann::json::parse(Ut.str());
+    EXPECT_EQ(j["maateMotsagt"], true);
+    EXPECT_EQ(j["sikkerhet"], "ingen");
+    EXPECT_TRUE(j["familie"].is_null());
+    EXPECT_TRUE(j["sett"].empty());
+    const std::string tekst = j["tekst"];
+    EXPECT_NE(tekst.find("De ser ut som «S21 serie gjennom"), std::string::npos) << tekst;
+    EXPECT_EQ(tekst.find("Beste treff"), std::string::npos) << tekst;
+
+    EXPECT_EQ(Kjor({"--json", "--zmin", "1e9", "--materialer", Bib(), Sti("maaling.s2p")}), 1);
+    j = nlohmann::json::parse(Ut.str());
+    EXPECT_EQ(j["sikkerhet"], "ingen");
+    EXPECT_TRUE(j["familie"].is_null());
+    EXPECT_NE(j["tekst"].get<std::string>().find("Sikkerhet: ingen – for lite data til å avgjøre: "
+                                                  "bare 0 punkter i analysen"),
+              std::string::npos)
+        << j["tekst"];
+}
+
 TEST_F(AnalyserKommando, ManglendeMaterialmappeErFeil)
 {
     EXPECT_EQ(Kjor({"--materialer", Sti("finnes_ikke"), Sti("maaling.s2p")}), 1);
