@@ -6,10 +6,10 @@
 // alone.
 #include "familie.h"
 #include "kjoring.h"
+#include "maalingshjelp.h"
 #include "planlegging.h"
 #include "relaksasjon.h"
 #include "vurdering.h"
-#include "vurderingshjelp.h"
 
 #include <gtest/gtest.h>
 
@@ -28,20 +28,9 @@ constexpr double Pi = std::numbers::pi;
 // FT-37, the small ferrite core on which leads matter most.
 constexpr TKjerneMaal Ft37{9.53, 4.75, 3.18, 1};
 
-const TMaterialer& Biblioteket()
-{
-    static const TMaterialer bibliotek = [] {
-        TMaterialer m;
-        std::string feiltekst;
-        LesMaterialer(std::filesystem::path(KJERNFIN_KILDEMAPPE) / "materialer", m, feiltekst);
-        return m;
-    }();
-    return bibliotek;
-}
-
 // The robust analysis of a two-port series (S21) or a reflection (S11)
 // measurement with the method's own |Z| window.
-TAnalyseOppsett Oppsett(const TKjerneMaal& maal, TMaalemaate maate)
+TAnalyseOppsett OppsettFor(const TKjerneMaal& maal, TMaalemaate maate)
 {
     TAnalyseOppsett o;
     o.Maate = maate;
@@ -56,7 +45,7 @@ TAnalyseOppsett Oppsett(const TKjerneMaal& maal, TMaalemaate maate)
 // A winding of `m` on `maal` as the method of `o` measures it, 50 kHz –
 // 100 MHz (330 points): the catalogue model with 2 pF across it, `lsNH` of
 // leads in series and 0,3 % noise (fixed seed).
-TPunkter Maaling(const TMaterial& m, const TAnalyseOppsett& o, double lsNH)
+TPunkter MaaltMedTilledning(const TMaterial& m, const TAnalyseOppsett& o, double lsNH)
 {
     const double l0 = BeregnL0(o.KjerneMaal);
     std::mt19937_64 rng(5);
@@ -81,13 +70,6 @@ TPunkter Maaling(const TMaterial& m, const TAnalyseOppsett& o, double lsNH)
     return punkter;
 }
 
-const TMaterial& Material(const std::string& navn)
-{
-    const TMaterial* m = FinnMaterialNavn(Biblioteket(), navn);
-    EXPECT_NE(m, nullptr) << navn;
-    return *m;
-}
-
 std::unique_ptr<TMaterial> Jernpulver(const std::string& navn, double mui, double fr)
 {
     auto m = Relaksasjon(navn, mui, fr, 1e4, 1e9, 50);
@@ -105,6 +87,7 @@ std::unique_ptr<TMaterial> Jernpulver(const std::string& navn, double mui, doubl
 // said.
 TEST(Vindingsvern, TilledningerSomForklarerNivaaetMaalesFoerEtAnnetAntall)
 {
+    const TMaterialer bibliotek = LesBiblioteket();
     struct TTilfelle {
         const char* Material;
         int N;
@@ -124,17 +107,17 @@ TEST(Vindingsvern, TilledningerSomForklarerNivaaetMaalesFoerEtAnnetAntall)
                      std::to_string(int(t.LsNH)) + " nH, " + KortMaatenavn(t.Maate));
         TKjerneMaal maal = Ft37;
         maal.N = t.N;
-        TAnalyseOppsett o = Oppsett(maal, t.Maate);
-        const TPunkter maaling = Maaling(Material(t.Material), o, t.LsNH);
+        TAnalyseOppsett o = OppsettFor(maal, t.Maate);
+        const TPunkter maaling = MaaltMedTilledning(Finn(bibliotek, t.Material), o, t.LsNH);
         TAnalyseKjoring k;
-        KjorAnalyse(maaling, o, Biblioteket(), k);
+        KjorAnalyse(maaling, o, bibliotek, k);
         EXPECT_EQ(k.Vurdering.ForeslaattN, 0);
         EXPECT_TRUE(k.Vurdering.MaalLsFoerst);
         EXPECT_TRUE(std::isnan(k.Vurdering.ForeslaattKostnad));
         EXPECT_TRUE(Har(k.Vurdering.Merknader, "før du endrer antall vindinger"));
 
         o.LsNH = t.LsNH;
-        KjorAnalyse(maaling, o, Biblioteket(), k);
+        KjorAnalyse(maaling, o, bibliotek, k);
         EXPECT_EQ(k.Vurdering.ForeslaattN, 0);
         EXPECT_FALSE(k.Vurdering.MaalLsFoerst);
         EXPECT_FALSE(Har(k.Vurdering.Merknader, "før du endrer antall vindinger"));
@@ -145,6 +128,7 @@ TEST(Vindingsvern, TilledningerSomForklarerNivaaetMaalesFoerEtAnnetAntall)
 // be told from, never its own.
 TEST(Vindingsvern, SvaretMedDetAndreAntalletNevnerIkkeSinEgenFamilieSomRival)
 {
+    const TMaterialer bibliotek = LesBiblioteket();
     struct TTilfelle {
         const char* Material;
         int Sann, Oppgitt;
@@ -154,16 +138,16 @@ TEST(Vindingsvern, SvaretMedDetAndreAntalletNevnerIkkeSinEgenFamilieSomRival)
         SCOPED_TRACE(std::string(t.Material) + " " + std::to_string(t.Sann) + " som " +
                      std::to_string(t.Oppgitt));
         TKjerneMaal maal{12.7, 7.9, 6.35, t.Sann};  // FT-50
-        const TPunkter maaling = Maaling(Material(t.Material), Oppsett(maal, mmS21Serie), 20.0);
+        const TPunkter maaling = MaaltMedTilledning(Finn(bibliotek, t.Material), OppsettFor(maal, mmS21Serie), 20.0);
         maal.N = t.Oppgitt;
-        TAnalyseOppsett o = Oppsett(maal, mmS21Serie);
+        TAnalyseOppsett o = OppsettFor(maal, mmS21Serie);
         o.LsNH = 20.0;
         TAnalyseKjoring k;
-        KjorAnalyse(maaling, o, Biblioteket(), k);
+        KjorAnalyse(maaling, o, bibliotek, k);
         ASSERT_EQ(k.Vurdering.ForeslaattN, t.Sann);
         const TSvarVedN& ved = k.Vurdering.VedForeslaattN;
         EXPECT_EQ(ved.N, t.Sann);
-        EXPECT_EQ(ved.Familie, MaterialFamilie(Material(t.Material)));
+        EXPECT_EQ(ved.Familie, MaterialFamilie(Finn(bibliotek, t.Material)));
         for (const std::string& rival : ved.IkkeSkillbare) {
             EXPECT_NE(rival, ved.FamilieVisning);
             EXPECT_NE(rival, ved.Familie);
@@ -180,7 +164,7 @@ TEST(Vindingsvern, AvToVanligeFeiltellingerInnenMargenTasDenBeste)
 {
     auto a = Relaksasjon("A", 800, 5e6, 1e4, 1e9, 50);
     auto b = Relaksasjon("B", 450, 5.1e6, 1e4, 1e9, 50);
-    TAnalyseOppsett o = Oppsett({12.7, 7.9, 6.35, 2}, mmS21Serie);
+    TAnalyseOppsett o = OppsettFor({12.7, 7.9, 6.35, 2}, mmS21Serie);
     o.LsNH = 0.0;
     TSammendrag s;
     const TZPunkter punkter = ModellPunkter(*a, o, 3, 120, s);
@@ -199,105 +183,127 @@ TEST(Vindingsvern, AvToVanligeFeiltellingerInnenMargenTasDenBeste)
     const TResultater resultater = {TilpassetResultat(*a, 0.05, 0.1, 0.0, 2.25),
                                     TilpassetResultat(*b, 0.04, 0.12, 0.0, 4.0)};
     TVurdering v;
-    Vurder(punkter, s, resultater, 1, o, v);
+    Vurder(punkter, s, resultater, o, v);
     ASSERT_TRUE(v.HarSvar);
     EXPECT_EQ(v.ForeslaattN, 3);
     EXPECT_EQ(v.VedForeslaattN.N, 3);
     EXPECT_LE(v.Sikkerhet, skSvak);
 }
 
-// "middels" needs the margin and a best error within MiddelsFeil; "god"
-// the margin alone; unknown dimensions give at most "svak".
+// "middels" needs its margin and a best error within MiddelsFeil; "god"
+// its margin alone. A best of low catalogue µ is at most "middels", from
+// the margin of its own; with unknown dimensions the margins are the
+// shape's, and a best of low µ is at most "svak".
 TEST(Karaktervern, MiddelsKreverFeilgrensenOgGodMarginen)
 {
-    const auto a = Relaksasjon("Fair-Rite 43", 800, 5e6);
-    const auto b = Relaksasjon("TDK K10", 700, 8e6);
+    const auto hoy = Relaksasjon("Fair-Rite 43", 800, 5e6);
+    const auto lav = Relaksasjon("Fair-Rite 68", 16, 5e8);
+    const auto annen = Relaksasjon("TDK K10", 200, 8e6);
     struct TTilfelle {
+        const TMaterial* Beste;
+        bool Ukjente;
         double Margin, Feil;
         TSikkerhet Sikkerhet;
     };
+    const double mellom = 0.5 * (MiddelsMargin + GodMargin);
     const TTilfelle tilfeller[] = {
-        {GodMargin, 0.9, skGod},           {GodMargin * 0.99, 0.1, skMiddels},
-        {2.0, MiddelsFeil, skMiddels},     {2.0, 0.5, skSvak},
-        {2.0, MiddelsFeil * 1.01, skSvak}, {MiddelsMargin, 0.1, skMiddels},
-        {MiddelsMargin * 0.99, 0.1, skSvak},
+        {hoy.get(), false, GodMargin, 0.9, skGod},
+        {hoy.get(), false, GodMargin * 0.99, 0.1, skMiddels},
+        {hoy.get(), false, mellom, MiddelsFeil, skMiddels},
+        {hoy.get(), false, mellom, 0.5, skSvak},
+        {hoy.get(), false, mellom, MiddelsFeil * 1.01, skSvak},
+        {hoy.get(), false, MiddelsMargin, 0.1, skMiddels},
+        {hoy.get(), false, MiddelsMargin * 0.99, 0.1, skSvak},
+        {lav.get(), false, 10 * GodMargin, 0.1, skMiddels},
+        {lav.get(), false, MiddelsMarginLavtNivaa, 0.1, skMiddels},
+        {lav.get(), false, MiddelsMarginLavtNivaa, 0.5, skSvak},
+        {lav.get(), false, MiddelsMarginLavtNivaa * 0.99, 0.1, skSvak},
+        {hoy.get(), true, GodMarginUkjente, 0.9, skGod},
+        {hoy.get(), true, GodMarginUkjente * 0.99, 0.1, skMiddels},
+        {hoy.get(), true, MiddelsMarginUkjente, 0.5, skSvak},
+        {hoy.get(), true, MiddelsMarginUkjente * 0.99, 0.1, skSvak},
+        {lav.get(), true, 10 * GodMarginUkjente, 0.1, skSvak},
     };
     for (const TTilfelle& t : tilfeller) {
-        SCOPED_TRACE("margin " + std::to_string(t.Margin) + ", feil " + std::to_string(t.Feil));
+        SCOPED_TRACE(t.Beste->Navn + (t.Ukjente ? ", ukjente mål" : "") + ", margin " +
+                     std::to_string(t.Margin) + ", feil " + std::to_string(t.Feil));
         const double kostnad = 0.1;
-        const TResultater r = {TilpassetResultat(*a, t.Feil, kostnad, 0.0, 1.0),
-                               TilpassetResultat(*b, t.Feil, kostnad * t.Margin, 0.0, 1.0)};
-        EXPECT_EQ(SikkerhetForMargin(r, false), t.Sikkerhet);
-        EXPECT_EQ(SikkerhetForMargin(r, true), skSvak);
+        const TResultater r = {TilpassetResultat(*t.Beste, t.Feil, kostnad, 0.0, 1.0),
+                               TilpassetResultat(*annen, t.Feil, kostnad * t.Margin, 0.0, 1.0)};
+        EXPECT_EQ(SikkerhetForMargin(r, t.Ukjente), t.Sikkerhet);
     }
     // No other family at all: the margin is unbounded.
-    EXPECT_EQ(SikkerhetForMargin({TilpassetResultat(*a, 0.9, 0.1, 0.0, 1.0)}, false), skGod);
+    EXPECT_EQ(SikkerhetForMargin({TilpassetResultat(*hoy, 0.9, 0.1, 0.0, 1.0)}, false), skGod);
     EXPECT_EQ(SikkerhetForMargin({}, false), skIngen);
 }
 
 // One turn on an FT-37 without leads in the measurement, but no Ls given:
-// the leads may be a large part of the reactance, so the grade is at most
-// "middels"; with the Ls given (0 nH) the same answer is "god".
+// the leads may be a large part of the reactance, and with them unknown the
+// robust fit names the right material in fewer than half of such cases
+// whatever the margin, so the answer is at most "svak"; with the Ls given
+// (0 nH) the same answer is "god".
 TEST(Karaktervern, GodBareMedTilledningeneKjent)
 {
+    const TMaterialer bibliotek = LesBiblioteket();
     for (const char* navn : {"Fair-Rite 61", "Fair-Rite 52"}) {
         for (const TMaalemaate maate : {mmS21Serie, mmS11Refleksjon}) {
             SCOPED_TRACE(std::string(navn) + " " + KortMaatenavn(maate));
-            TAnalyseOppsett o = Oppsett(Ft37, maate);
+            TAnalyseOppsett o = OppsettFor(Ft37, maate);
             o.ZMin = 0.5;
-            const TPunkter maaling = Maaling(Material(navn), o, 0.0);
+            const TPunkter maaling = MaaltMedTilledning(Finn(bibliotek, navn), o, 0.0);
             o.LsNH = 0.0;
             TAnalyseKjoring k;
-            KjorAnalyse(maaling, o, Biblioteket(), k);
-            ASSERT_EQ(k.Vurdering.Familie, MaterialFamilie(Material(navn)));
+            KjorAnalyse(maaling, o, bibliotek, k);
+            ASSERT_EQ(k.Vurdering.Familie, MaterialFamilie(Finn(bibliotek, navn)));
             // The case where the leads are the only doubt.
             ASSERT_EQ(k.Vurdering.Sikkerhet, skGod);
             EXPECT_FALSE(k.Vurdering.TilledningUkjent);
 
             o.LsNH = TVurdering::Ukjent;
-            KjorAnalyse(maaling, o, Biblioteket(), k);
-            EXPECT_EQ(k.Vurdering.Familie, MaterialFamilie(Material(navn)));
+            KjorAnalyse(maaling, o, bibliotek, k);
+            EXPECT_EQ(k.Vurdering.Familie, MaterialFamilie(Finn(bibliotek, navn)));
             EXPECT_TRUE(k.Vurdering.TilledningUkjent);
-            EXPECT_EQ(k.Vurdering.Grunnlag, skGod);
-            EXPECT_EQ(k.Vurdering.Sikkerhet, skMiddels);
+            EXPECT_LE(k.Vurdering.Sikkerhet, skSvak);
         }
     }
 }
 
 // An iron-powder answer whose curve another differs from in level only (a
-// factor within NivaaFaktor) rests on the µ level alone: at most "middels",
-// unless the colour code confirms the mix. A sibling further off in level,
-// or of another shape, is none.
+// factor within NivaaFaktor, beyond the makers' tolerance) rests on the µ
+// level alone: at most "middels", unless the colour code confirms the mix.
+// A sibling further off in level, or of another shape, is none. (The best
+// is of a level above LavtNivaaMuI, whose own rule would hold it down too.)
 TEST(Karaktervern, EtSvarPaaNivaaetAleneErHoeystMiddelsUtenFargekoden)
 {
-    auto a = Jernpulver("Micrometals -2", 10, 30e6);
-    auto b = Jernpulver("Annen -6", 10 * 0.5, 30e6);   // within 2,5 of A
-    auto c = Jernpulver("Fjern -7", 10 * 3.0, 30e6);   // beyond it
-    auto d = Jernpulver("Form -8", 10 * 1.2, 80e6);    // another shape
+    const double mu = 2 * LavtNivaaMuI;
+    auto a = Jernpulver("Micrometals -2", mu, 30e6);
+    auto b = Jernpulver("Annen -6", mu * 0.5, 30e6);   // within 2,5 of A
+    auto c = Jernpulver("Fjern -7", mu * 3.0, 30e6);   // beyond it
+    auto d = Jernpulver("Form -8", mu * 1.2, 80e6);    // another shape
     const TResultater resultater = {
         TilpassetResultat(*a, 0.02, 0.01, 0.0, 1.0), TilpassetResultat(*b, 0.2, 0.5, 0.0, 1.0),
         TilpassetResultat(*c, 0.3, 0.6, 0.0, 1.0), TilpassetResultat(*d, 0.3, 0.7, 0.0, 1.0)};
     EXPECT_EQ(FinnNivaaSosken(resultater), std::vector<std::size_t>{1});
     // Nothing but the best, or a best that is not iron powder: no siblings.
     EXPECT_TRUE(FinnNivaaSosken({resultater[0]}).empty());
-    auto ferritt = Relaksasjon("Fair-Rite 43", 10, 30e6, 1e4, 1e9, 50);
+    auto ferritt = Relaksasjon("Fair-Rite 43", mu, 30e6, 1e4, 1e9, 50);
     const TResultater ferrittFoerst = {TilpassetResultat(*ferritt, 0.02, 0.01, 0.0, 1.0), resultater[1]};
     EXPECT_TRUE(FinnNivaaSosken(ferrittFoerst).empty());
 
-    TAnalyseOppsett o = Oppsett({12.7, 7.9, 6.35, 2}, mmS21Serie);
+    TAnalyseOppsett o = OppsettFor({12.7, 7.9, 6.35, 2}, mmS21Serie);
     o.ZMin = 0.01;
     o.LsNH = 0.0;
     TSammendrag s;
     const TZPunkter punkter = ModellPunkter(*a, o, 2, 120, s);
     TVurdering v;
-    Vurder(punkter, s, resultater, 1, o, v);
+    Vurder(punkter, s, resultater, o, v);
     ASSERT_TRUE(v.HarSvar);
     EXPECT_EQ(v.Grunnlag, skGod);
     EXPECT_EQ(v.NivaaSosken, std::vector<std::size_t>{1});
     EXPECT_EQ(v.Sikkerhet, skMiddels);
     // Red is mix 2: the colour code confirms A.
     o.Fargekode = 2;
-    Vurder(punkter, s, resultater, 1, o, v);
+    Vurder(punkter, s, resultater, o, v);
     EXPECT_TRUE(v.FargeIBiblioteket);
     EXPECT_FALSE(v.FargeMotsies);
     EXPECT_EQ(v.Sikkerhet, skGod);
