@@ -3,6 +3,7 @@
 // (A measured file is analysed with "kjernfin-cli analyser".)
 #include "filer.h"
 #include "punkter.h"
+#include "oppgitt.h"
 #include "paalitelighet.h"
 #include "skillbarhet.h"
 #include "touchstone.h"
@@ -25,7 +26,8 @@ const char* const Bruk =
     "                     [--fikstur] [--ls-oppgitt] [--klassisk]\n"
     "kjernfin-skillbarhet --paalitelighet ANTALL [--fro N] [--materialer MAPPE]\n"
     "kjernfin-skillbarhet --kalibrer-sett ANTALL --fro N[,N ...] [--materialer MAPPE]\n"
-    "kjernfin-skillbarhet --virkelighet ANTALL --fro N[,N ...] [--fil FIL --od MM --id MM --h MM --n N]";
+    "kjernfin-skillbarhet --virkelighet ANTALL --fro N[,N ...] [--fil FIL --od MM --id MM --h MM --n N]\n"
+    "kjernfin-skillbarhet --oppgitt ANTALL [--fro N] [--detaljer] [--materialer MAPPE]";
 
 int Bruksfeil(const std::string& tekst)
 {
@@ -36,6 +38,8 @@ int Bruksfeil(const std::string& tekst)
 struct TValg {
     fs::path Materialer;
     int Proever = 0;          // > 0: the reliability table of that many cases
+    int Oppgitt = 0;          // > 0: the rates of the claimed-material check
+    bool Detaljer = false;    // with them, every case that went against its truth
     std::uint32_t Fro = 1;
     int SettProever = 0;      // > 0: the calibration of the set on that many cases a seed
     int VirkeligProever = 0;  // > 0: the ensemble against reality, that many cases a seed
@@ -73,6 +77,10 @@ int main(int argc, char** argv)
         }
         if (a == "--fikstur") {
             v.Syntese.Fikstur = true;
+            continue;
+        }
+        if (a == "--detaljer") {
+            v.Detaljer = true;
             continue;
         }
         if (a == "--ls-oppgitt") {
@@ -116,7 +124,7 @@ int main(int argc, char** argv)
                 static_cast<int>(std::min(d, 1e6));
             continue;
         }
-        if (a == "--paalitelighet" || a == "--fro") {
+        if (a == "--paalitelighet" || a == "--oppgitt" || a == "--fro") {
             double d = 0.0;
             if (!LesTall(verdi, d) || d < (a == "--fro" ? 0 : 1) || d > 4294967295.0 ||
                 d != std::floor(d)) {
@@ -124,6 +132,7 @@ int main(int argc, char** argv)
                                  (a == "--fro" ? "0 eller mer" : "1 eller mer") + ").");
             }
             if (a == "--fro") v.Fro = static_cast<std::uint32_t>(d);
+            else if (a == "--oppgitt") v.Oppgitt = static_cast<int>(std::min(d, 1e6));
             else v.Proever = static_cast<int>(std::min(d, 1e6));
             continue;
         }
@@ -191,6 +200,16 @@ int main(int argc, char** argv)
         const TVirkelighet r = Virkelighet(bibliotek, v.VirkeligProever, v.Froene, punkter,
                                            v.Fil.filename().string(), kjerne, maate);
         for (const auto& linje : VirkelighetRapport(r)) std::cout << linje << "\n";
+        return 0;
+    }
+    if (v.Oppgitt > 0) {
+        TOppgittRater rater;
+        VurderOppgitt(LagEkteProever(bibliotek, v.Oppgitt, v.Fro), bibliotek, v.Fro, rater);
+        for (const auto& linje : OppgittRapport(rater, v.Oppgitt, v.Fro)) std::cout << linje << "\n";
+        if (v.Detaljer) {
+            std::cout << "\nAvvik:\n";
+            for (const auto& linje : rater.Avvik) std::cout << linje << "\n";
+        }
         return 0;
     }
     if (v.SettProever > 0) {
