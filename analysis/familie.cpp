@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
+#include <limits>
 
 std::string MaterialFamilie(const TMaterial& m)
 {
@@ -87,4 +89,64 @@ std::size_t NesteFamilie(const TResultater& resultater)
         if (!SammeFamilie(*r.Material, *resultater[0].Material)) return i;
     }
     return resultater.size();
+}
+
+double KurveAvstand(const TMaterial& a, const TMaterial& b)
+{
+    constexpr double Nan = std::numeric_limits<double>::quiet_NaN();
+    if (a.Frekvenser.empty() || b.Frekvenser.empty()) return Nan;
+    const double fra = std::max({a.Frekvenser.front(), b.Frekvenser.front(), TilsvarendeFra});
+    const double til = std::min({a.Frekvenser.back(), b.Frekvenser.back(), TilsvarendeTil});
+    if (!(til >= 1.5 * fra)) return Nan;
+    constexpr int Punkter = 60;
+    double sum = 0.0;
+    int antall = 0;
+    for (int i = 0; i < Punkter; ++i) {
+        const double f = fra * std::pow(til / fra, static_cast<double>(i) / (Punkter - 1));
+        double a1 = 0.0, a2 = 0.0, b1 = 0.0, b2 = 0.0;
+        if (!MuVed(a, f, a1, a2) || !MuVed(b, f, b1, b2)) continue;
+        const std::complex<double> mua{a1, -a2}, mub{b1, -b2};
+        if (std::abs(mua) == 0.0 || std::abs(mub) == 0.0) continue;
+        sum += std::norm(std::log(mua) - std::log(mub));
+        ++antall;
+    }
+    return antall > 0 ? std::sqrt(sum / antall) : Nan;
+}
+
+bool InnenforToleransen(const TMaterial& a, const TMaterial& b)
+{
+    const double mua = KatalogMuI(a), mub = KatalogMuI(b);
+    if (!(mua > 0.0) || !(mub > 0.0)) return false;
+    auto innenfor = [](const TMaterial& m, double mu, double annen) {
+        return annen >= mu * (1.0 - m.ToleranseUnder) && annen <= mu * (1.0 + m.ToleranseOver);
+    };
+    return innenfor(a, mua, mub) && innenfor(b, mub, mua);
+}
+
+bool Tilsvarende(const TMaterial& a, const TMaterial& b)
+{
+    if (SammeFamilie(a, b)) return true;
+    if (a.Type != b.Type || !InnenforToleransen(a, b)) return false;
+    const double d = KurveAvstand(a, b);
+    return d <= TilsvarendeAvstand;
+}
+
+std::vector<std::string> TilsvarendeFamilier(const TMaterial& m,
+                                             const std::vector<const TMaterial*>& materialer)
+{
+    std::vector<std::string> familier;
+    for (const TMaterial* annen : materialer) {
+        if (annen == nullptr || SammeFamilie(m, *annen) || !Tilsvarende(m, *annen)) continue;
+        const std::string f = MaterialFamilie(*annen);
+        if (std::find(familier.begin(), familier.end(), f) == familier.end()) familier.push_back(f);
+    }
+    return familier;
+}
+
+std::vector<std::string> TilsvarendeFamilier(const TMaterial& m, const TMaterialer& materialer)
+{
+    std::vector<const TMaterial*> liste;
+    liste.reserve(materialer.size());
+    for (const auto& a : materialer) liste.push_back(a.get());
+    return TilsvarendeFamilier(m, liste);
 }

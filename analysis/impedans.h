@@ -51,6 +51,8 @@ bool BrukerS21(TMaalemaate maate);
 // the clamps: Z is unbounded); S21 = 0 is a short, Z = 0.
 TKompleks ShuntImpedans(TKompleks s21, double z0);
 
+struct TKjerne;  // kjerner.h
+
 struct TKjerneMaal {
     double OD = 0.0;  // mm
     double ID = 0.0;  // mm
@@ -78,6 +80,10 @@ struct TAnalyseOppsett {
     // the iron-powder mix of that colour stays a candidate among the iron
     // powders.
     std::int32_t Fargekode = 0;
+    // The standard cores, for the judgement's check of the dimensions (a
+    // standard core whose L0 explains a level that does not fit the core
+    // given); null: not checked. Not owned.
+    const std::vector<TKjerne>* Kjerner = nullptr;
 };
 
 // The least tolerance on negative R, ohm: the analyser's own noise in R at

@@ -34,6 +34,22 @@ std::string TilledningsMerknad(const TZPunkter& punkter, const TAnalyseOppsett& 
     return {};
 }
 
+namespace {
+
+// Takes the screening's fixed advice on turns out of the diagnostics.
+void FjernFastRaad(std::string& m)
+{
+    for (const char* fast : {"\xC2\xB5i er lav (under 150). Vikle gjerne ",
+                             "H\xC3\xB8y \xC2\xB5 med mange vindinger gir tidlig "}) {
+        const std::size_t start = m.find(fast);
+        if (start == std::string::npos) continue;
+        const std::size_t slutt = m.find("\r\n", start);
+        m.erase(start, slutt == std::string::npos ? std::string::npos : slutt + 2 - start);
+    }
+}
+
+}  // namespace
+
 void LeggTilMaaleRaad(const TAnalyseOppsett& oppsett, TAnalyseKjoring& k)
 {
     const TResultat* beste =
@@ -43,15 +59,105 @@ void LeggTilMaaleRaad(const TAnalyseOppsett& oppsett, TAnalyseKjoring& k)
                   beste ? beste->MuSkala : NAN, beste ? beste->CpPF : NAN);
     if (raad.empty()) return;
     // The computed advice replaces the screening's fixed advice on turns.
-    std::string& m = k.Sammendrag.Merknader;
-    for (const char* fast : {"\xC2\xB5i er lav (under 150). Vikle gjerne ",
-                             "H\xC3\xB8y \xC2\xB5 med mange vindinger gir tidlig "}) {
-        const std::size_t start = m.find(fast);
-        if (start == std::string::npos) continue;
-        const std::size_t slutt = m.find("\r\n", start);
-        m.erase(start, slutt == std::string::npos ? std::string::npos : slutt + 2 - start);
+    FjernFastRaad(k.Sammendrag.Merknader);
+    k.Sammendrag.Merknader += raad + "\r\n";
+}
+
+namespace {
+
+struct TViklingTall {
+    int Konvertert = 0;
+    int NegativR = 0;
+    int Lave = 0;        // the lowest fifth of the converted points
+    int NegativXLave = 0;
+};
+
+// Below this |Z| (ohm) the sign of X is within the trace noise of a
+// NanoVNA-class analyser (10 × NegativRGulv).
+constexpr double ViklingZGulv = 10.0 * NegativRGulv;
+
+bool Telles(const TZPunkt& p)
+{
+    return std::isfinite(p.Z.real()) && std::isfinite(p.Z.imag()) && Modulus(p.Z) >= ViklingZGulv;
+}
+
+TViklingTall TellVikling(const TZPunkter& punkter)
+{
+    TViklingTall t;
+    for (const TZPunkt& p : punkter) {
+        if (Telles(p)) ++t.Konvertert;
     }
-    m += raad + "\r\n";
+    const int lave = t.Konvertert / 5;
+    int i = 0;
+    for (const TZPunkt& p : punkter) {
+        if (!Telles(p)) continue;
+        if (p.Z.real() < -NegativRToleranse(Modulus(p.Z))) ++t.NegativR;
+        if (i++ < lave) {
+            ++t.Lave;
+            if (p.Z.imag() < 0.0) ++t.NegativXLave;
+        }
+    }
+    return t;
+}
+
+bool Mulig(const TViklingTall& t)
+{
+    if (t.Konvertert < MinPunkterForSvar) return true;
+    if (static_cast<double>(t.NegativR) >= MaksAndelNegativR * t.Konvertert) return false;
+    return !(t.Lave >= 2 && 2 * t.NegativXLave > t.Lave);
+}
+
+}  // namespace
+
+bool MuligVikling(const TZPunkter& punkter)
+{
+    return Mulig(TellVikling(punkter));
+}
+
+void SjekkMaaten(const TPunkter& punkter, const TAnalyseOppsett& o, TAnalyseKjoring& k)
+{
+    const TViklingTall t = TellVikling(k.ZPunkter);
+    if (Mulig(t)) return;
+    TVurdering& v = k.Vurdering;
+    v.MaateMotsagt = true;
+    const std::string maate = MaalemaateTekster[static_cast<std::size_t>(MaateFraIndeks(o.Maate))];
+    if (v.ForLiteData && !v.ForLiteDataGrunn.empty()) {
+        v.MaateGrunn = v.ForLiteDataGrunn;  // the judgement's own count of negative R
+    } else if (t.Lave >= 2 && 2 * t.NegativXLave > t.Lave) {
+        v.MaateGrunn = "med målemåten «" + maate + "» er reaktansen negativ (µ' < 0) i " +
+                       std::to_string(t.NegativXLave) + " av de " + std::to_string(t.Lave) +
+                       " laveste punktene, og en vikling er induktiv under egenresonansen";
+    } else {
+        v.MaateGrunn = "med målemåten «" + maate + "» er R negativ i " +
+                       std::to_string(t.NegativR) + " av " + std::to_string(t.Konvertert) +
+                       " punkter";
+    }
+    bool harS11 = false, harS21 = false;
+    for (const TPunkt& p : punkter) {
+        harS11 = harS11 || p.HarS11;
+        harS21 = harS21 || p.HarS21;
+    }
+    // The other methods of the same connection: one who measured through
+    // the fixture did not measure a reflection, and the S11 of a through
+    // measurement can look like a winding in series with a load.
+    const bool valgtS21 = o.Maate == mmS21Serie || o.Maate == mmS21Shunt;
+    for (const TMaalemaate m : {mmS21Serie, mmS21Shunt, mmS11Refleksjon, mmS11SerieLast}) {
+        if (m == o.Maate) continue;
+        const bool s21 = m == mmS21Serie || m == mmS21Shunt;
+        if (s21 != valgtS21 || (s21 ? !harS21 : !harS11)) continue;
+        TAnalyseOppsett annen = o;
+        annen.Maate = m;
+        std::string melding;
+        TZPunkter z;
+        BeregnImpedans(punkter, annen, melding, z);
+        const TViklingTall a = TellVikling(z);
+        if (a.Konvertert >= MinPunkterForSvar && Mulig(a)) v.MaaterSomPasser.push_back(m);
+    }
+    v.ForLiteData = true;
+    if (v.ForLiteDataGrunn.empty()) v.ForLiteDataGrunn = v.MaateGrunn;
+    v.Sikkerhet = skIngen;
+    v.ForeslaattN = 0;
+    v.VedForeslaattN = TSvarVedN{};
 }
 
 void KjorAnalyse(const TPunkter& punkter, const TAnalyseOppsett& oppsett,
@@ -87,14 +193,29 @@ void KjorAnalyse(const TPunkter& punkter, const TAnalyseOppsett& oppsett,
         if (KandidatForFarge(*m, oppsett.Fargekode)) kandidater.push_back(m.get());
     }
     TilpassMaterialer(k.ZPunkter, kandidater, oppsett, k.Resultater);
-    if (oppsett.Robust) k.AntIkkeSkillbare = AntallIkkeSkillbare(k.Resultater);
-    Vurder(k.ZPunkter, k.Sammendrag, k.Resultater, k.AntIkkeSkillbare, oppsett, k.Vurdering);
-    const std::string tilledning = TilledningsMerknad(k.ZPunkter, oppsett);
-    if (!tilledning.empty()) k.Sammendrag.Merknader += tilledning + "\r\n";
-    for (const std::string& linje : k.Vurdering.Merknader) {
-        k.Sammendrag.Merknader += linje + "\r\n";
+    Vurder(k.ZPunkter, k.Sammendrag, k.Resultater, oppsett, k.Vurdering);
+    k.AntIkkeSkillbare = k.Vurdering.AntISettet;
+    // A colour code that no material of its mix fits: the answer without it.
+    if (oppsett.Fargekode > 0 && k.Vurdering.FargeIBiblioteket && k.Vurdering.FargeMotsies) {
+        TAnalyseOppsett uten = oppsett;
+        uten.Fargekode = 0;
+        KjorAnalyse(punkter, uten, materialer, k);
+        k.Vurdering.FargeUtenTreff = oppsett.Fargekode;
+        return;
     }
-    LeggTilMaaleRaad(oppsett, k);
+    SjekkMaaten(punkter, oppsett, k);
+    if (k.Vurdering.MaateMotsagt) {
+        // No material is named, and no advice is given on a fit that means
+        // nothing: the screening's findings stay.
+        FjernFastRaad(k.Sammendrag.Merknader);
+    } else {
+        const std::string tilledning = TilledningsMerknad(k.ZPunkter, oppsett);
+        if (!tilledning.empty()) k.Sammendrag.Merknader += tilledning + "\r\n";
+        for (const std::string& linje : k.Vurdering.Merknader) {
+            k.Sammendrag.Merknader += linje + "\r\n";
+        }
+        LeggTilMaaleRaad(oppsett, k);
+    }
     if (!k.Melding.empty()) {
         k.Sammendrag.Merknader = k.Melding + "\r\n" + k.Sammendrag.Merknader;
     }

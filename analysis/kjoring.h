@@ -16,8 +16,9 @@ struct TAnalyseKjoring {
     TResultater Resultater;
     TSammendrag Sammendrag;
     std::string Melding;  // conversion message (missing S21 or S11), or empty
-    // With the robust fit: how many of the first results form the set the
-    // measurement cannot tell apart (AntallIkkeSkillbare); 0 without it.
+    // How many of the first results form the prediction set (the materials
+    // the measurement cannot tell apart, TVurdering::AntISettet); 0 when
+    // nothing was fitted.
     int AntIkkeSkillbare = 0;
     // The judgement of the fit: grade, turns, what was not tried, colour.
     TVurdering Vurdering;
@@ -34,6 +35,20 @@ std::string TilledningsMerknad(const TZPunkter& punkter, const TAnalyseOppsett& 
 // replaces the screening's fixed advice on turns ("µi er lav …", "Høy µ …").
 void LeggTilMaaleRaad(const TAnalyseOppsett& oppsett, TAnalyseKjoring& kjoring);
 
+// Whether the converted impedance of a method can be a winding's. Of the
+// converted points with |Z| of 0,5 Ω or more (below that the sign of X is
+// trace noise), R must not be negative (NegativRToleranse) at nine in ten
+// or more, and X must be positive (inductive) at most of the lowest fifth,
+// as a winding is below its self-resonance. Fewer than MinPunkterForSvar
+// such points say nothing (true).
+bool MuligVikling(const TZPunkter& punkter);
+
+// Checks the method against the data: when the impedance under the method
+// chosen cannot be a winding's (MuligVikling), the judgement gets
+// MaateMotsagt with the reason and the other methods the data allow whose
+// impedance can; the answer is then "ingen" and no material is named.
+void SjekkMaaten(const TPunkter& punkter, const TAnalyseOppsett& oppsett, TAnalyseKjoring& kjoring);
+
 // Converts, screens, fits and ranks. With dimensions that are not
 // BrukbareMaal (and unknown dimensions not chosen) the points are converted
 // and screened as with unknown dimensions, so that the measured curves can
@@ -44,6 +59,9 @@ void LeggTilMaaleRaad(const TAnalyseOppsett& oppsett, TAnalyseKjoring& kjoring);
 // that cannot be told apart is counted. With a colour code the iron-powder
 // mixes of other colours are left out of the fit. The fit is judged
 // (Vurder) and the judgement's diagnostics follow the lead line, then the
-// advice on method and turns (LeggTilMaaleRaad).
+// advice on method and turns (LeggTilMaaleRaad). Data that contradict the
+// method name no material (SjekkMaaten). A colour code whose mix does not
+// fit the measurement is left out: the run is made without it and says so
+// (TVurdering::FargeUtenTreff).
 void KjorAnalyse(const TPunkter& punkter, const TAnalyseOppsett& oppsett,
                  const TMaterialer& materialer, TAnalyseKjoring& kjoring);

@@ -139,6 +139,9 @@ void KontrollerData(TZPunkter& punkter, const TAnalyseOppsett& oppsett, TSammend
 
     // Diagnostics.
     std::string& m = s.Merknader;
+    // The standards the method is calibrated with: THRU for the two S21
+    // methods, open, short and load for the reflection methods.
+    const bool thru = oppsett.Maate == mmS21Serie || oppsett.Maate == mmS21Shunt;
     if (s.AntNegativR > 0) {
         // One point, or several at one frequency, has no range to show.
         const std::string omraade =
@@ -147,17 +150,19 @@ void KontrollerData(TZPunkter& punkter, const TAnalyseOppsett& oppsett, TSammend
                 : FormaterFrekvens(s.FNegRFra);
         m += (s.AntNegativR == 1 ? std::string("1 punkt") : std::to_string(s.AntNegativR) + " punkter") +
              " med negativ R (" + omraade + ") er utelatt. " +
-             "Negativ R er fysisk umulig og tyder på kalibreringsfeil (THRU, klemmene) eller "
-             "resonanser " +
-             "i viklingen." + CRLF;
+             "Negativ R er fysisk umulig og tyder på kalibreringsfeil (" +
+             (thru ? "THRU" : "åpen, kort, last") + ", klemmene) eller resonanser i viklingen." +
+             CRLF;
     }
     if (moderat.size() >= 5) {
         m += "Ved lave frekvenser ligger R ca. " +
              FormaterTall(-Median(moderat, moderat.size()), 1) +
              " Ω for lavt. Det er typisk overgangsmotstand i " +
-             "klemmene eller kortslutningen under THRU-kalibreringen. Kalibrer på nytt med "
-             "klemmene " +
-             "godt sammen." + CRLF;
+             (thru ? "klemmene eller kortslutningen under THRU-kalibreringen. Kalibrer på nytt med "
+                     "klemmene godt sammen."
+                   : "klemmene eller i kortslutningen under kalibreringen (kort). Kalibrer på nytt "
+                     "med kortslutningen godt festet.") +
+             CRLF;
     }
     if (s.FOvreManuell) {
         m += "Analysen bruker punkter opp til " + FormaterFrekvens(s.FOvre) + " (satt manuelt)." +

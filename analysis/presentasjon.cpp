@@ -38,26 +38,63 @@ std::string BesteTreffLinje(const TResultat& b, const TAnalyseOppsett& o,
     return beste + ".";
 }
 
-// The best-match line of the robust fit for a set of two or more, best first.
-std::string IkkeSkillbarLinje(const std::vector<std::string>& settet)
+// A list of names "A, B og C", at most `maks` named, then "og N til".
+std::string Liste(const std::vector<std::string>& navn, std::size_t maks, bool og = false)
 {
-    std::string linje = "Beste treff: " + settet[0] + " – kan ikke skilles fra ";
-    const std::size_t andre = settet.size() - 1;
-    const std::size_t navngitt = std::min(andre, MaksIkkeSkillbareNavngitt);
-    for (std::size_t i = 0; i < navngitt; ++i) linje += (i > 0 ? ", " : "") + settet[i + 1];
-    if (andre > navngitt) linje += " og " + std::to_string(andre - navngitt) + " til";
-    return linje + " innenfor måleusikkerheten.";
+    std::string linje;
+    const std::size_t navngitt = std::min(navn.size(), maks);
+    for (std::size_t i = 0; i < navngitt; ++i) {
+        const bool siste = og && i + 1 == navngitt && navngitt == navn.size() && i > 0;
+        linje += (i == 0 ? "" : (siste ? " og " : ", ")) + navn[i];
+    }
+    if (navn.size() > navngitt) linje += " og " + std::to_string(navn.size() - navngitt) + " til";
+    return linje;
 }
 
-// The confidence line: the grade, what the best fit's error says, why the
-// grade was lowered, and number 2 when it is nearly as good.
+// " eller tilsvarende (TDK K10, …)", or empty without equivalents.
+std::string TilsvarendeTekst(const std::vector<std::string>& tilsvarende)
+{
+    if (tilsvarende.empty()) return {};
+    return " eller tilsvarende (" + Liste(tilsvarende, MaksIkkeSkillbareNavngitt) + ")";
+}
+
+// Whether the set holds a family that is neither the best's nor an
+// equivalent of it.
+bool SettetHarAndre(const TVurdering& v)
+{
+    for (const std::string& f : v.Sett) {
+        if (f != v.Familie &&
+            std::find(v.Tilsvarende.begin(), v.Tilsvarende.end(), f) == v.Tilsvarende.end()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The line of the prediction set.
+std::string SettLinje(const TVurdering& v)
+{
+    const std::string dekning = FormaterTall(100.0 * SettDekning, 0) + " %";
+    if (!SettetHarAndre(v)) {
+        return "Med " + dekning + " sikkerhet er kjernen " + v.Familie +
+               (v.Tilsvarende.empty() ? "." : " eller et tilsvarende materiale.");
+    }
+    return "Med " + dekning + " sikkerhet er kjernen en av disse: " +
+           Liste(v.Sett, MaksSettNavngitt) + ".";
+}
+
+// The confidence line: the grade, what it means, why it was lowered, and
+// the next family when it is nearly as good.
 std::string SikkerhetLinje(const TAnalyseKjoring& k, const TVurdering& v,
                            const TAnalyseOppsett& o)
 {
-    const TResultat& b = k.Resultater[0];
     if (v.Sikkerhet == skIngen) {
+        if (v.MaateMotsagt) {
+            return "Sikkerhet: ingen – dataene passer ikke med målemåten: " + v.MaateGrunn + ".";
+        }
         return "Sikkerhet: ingen – for lite data til å avgjøre: " + v.ForLiteDataGrunn + ".";
     }
+    const TResultat& b = k.Resultater[0];
     std::string linje = std::string("Sikkerhet: ") + SikkerhetOrd(v.Sikkerhet) + " – ";
     // The robust grades say what the calibration found for the grade shown;
     // the classic ones describe the fit the grade came from.
@@ -65,7 +102,10 @@ std::string SikkerhetLinje(const TAnalyseKjoring& k, const TVurdering& v,
         switch (v.Sikkerhet) {
         case skGod: linje += GodForklaring; break;
         case skMiddels: linje += MiddelsForklaring; break;
-        default: linje += o.UkjenteMaal ? SvakUkjenteMaalForklaring : SvakForklaring; break;
+        default:
+            if (SettetHarAndre(v)) linje += EnGjetningBlant;
+            linje += o.UkjenteMaal ? SvakUkjenteMaalForklaring : SvakForklaring;
+            break;
         }
     } else switch (v.Grunnlag) {
     case skGod: linje += "målingen følger katalogkurven tett."; break;
@@ -81,11 +121,12 @@ std::string SikkerhetLinje(const TAnalyseKjoring& k, const TVurdering& v,
     if (!v.NivaaSosken.empty() && v.Grunnlag == skGod) {
         grunner.push_back("bare µ-nivået skiller den fra kurver med samme form");
     }
-    if (v.TilledningUkjent && v.Grunnlag == skGod) {
+    if (v.TilledningUkjent && !o.UkjenteMaal && (o.Robust ? v.Grunnlag > skSvak : v.Grunnlag == skGod)) {
         grunner.push_back("tilledningene kan være en stor del av målingen og Ls ikke er oppgitt");
     }
     if (v.SkalaLangtFra1) grunner.push_back("µ-nivået ikke passer med materialet");
     if (v.CpPaaGrensen) grunner.push_back("Cp ligger på øvre grense");
+    if (v.PasserIkke) grunner.push_back("ingen av materialene passer godt");
     if (v.ForeslaattN > 0) grunner.push_back("antall vindinger ser ut til å være feil");
     if (v.Sikkerhet < v.Grunnlag && !grunner.empty()) {
         linje += " Senket fordi ";
@@ -94,16 +135,18 @@ std::string SikkerhetLinje(const TAnalyseKjoring& k, const TVurdering& v,
         }
         linje += ".";
     }
-    // Number 2 is the best of another family: a second table of the same
-    // mix is no rival.
-    if (const std::size_t i = NesteFamilie(k.Resultater); i < k.Resultater.size()) {
+    // The next family: a second table of the same mix is no rival, and with
+    // the robust fit neither is an equivalent. It is named as the table's
+    // row of it is.
+    const std::size_t i = o.Robust ? NesteAndre(k.Resultater, v.Tilsvarende)
+                                   : NesteFamilie(k.Resultater);
+    // With the robust fit the set says who is nearly as good: the next
+    // family is named only when it is in it.
+    if (i < k.Resultater.size() && (!o.Robust || static_cast<int>(i) < v.AntISettet)) {
         const TResultat& nr2 = k.Resultater[i];
         if (!std::isnan(nr2.Feil) && nr2.Kostnad < b.Kostnad * 1.25 + 0.01) {
-            // A name with its own parentheses is set off by commas.
-            const std::string& navn = nr2.Material->Navn;
-            linje += navn.find('(') == std::string::npos
-                         ? " Nr. 2 (" + navn + ") er nesten like god."
-                         : " Nr. 2, " + navn + ", er nesten like god.";
+            linje += " Neste familie, " + nr2.Material->Navn + ", er nesten like god (nr. " +
+                     std::to_string(i + 1) + " i tabellen).";
         }
     }
     return linje;
@@ -156,18 +199,9 @@ std::vector<std::string> VindingLinjer(const TVurdering& v, const TAnalyseOppset
                      " enn med N = " + std::to_string(o.KjerneMaal.N) + ".");
     const TSvarVedN& svar = v.VedForeslaattN;
     if (svar.N <= 0 || svar.Beste == nullptr) return linjer;
-    std::string linje = "Med N = " + ny + ": " + svar.FamilieVisning + ", sikkerhet " +
+    std::string linje = "Med N = " + ny + ": " + svar.FamilieVisning +
+                        TilsvarendeTekst(svar.Tilsvarende) + ", sikkerhet " +
                         SikkerhetOrd(svar.Sikkerhet);
-    if (!svar.IkkeSkillbare.empty()) {
-        linje += " – kan ikke skilles fra ";
-        const std::size_t navngitt = std::min(svar.IkkeSkillbare.size(), MaksIkkeSkillbareNavngitt);
-        for (std::size_t i = 0; i < navngitt; ++i) {
-            linje += (i > 0 ? ", " : "") + svar.IkkeSkillbare[i];
-        }
-        if (svar.IkkeSkillbare.size() > navngitt) {
-            linje += " og " + std::to_string(svar.IkkeSkillbare.size() - navngitt) + " til";
-        }
-    }
     linjer.push_back(linje + ". Sett N = " + ny + " for hele svaret.");
     return linjer;
 }
@@ -176,6 +210,14 @@ std::vector<std::string> VindingLinjer(const TVurdering& v, const TAnalyseOppset
 // the library does not agree with it; empty without a colour code.
 std::string FargeLinje(const TVurdering& v, const TSammendrag& s)
 {
+    if (v.FargeUtenTreff > 0) {
+        std::string linje = "Ingen blanding med fargekoden " + FargekodeTekst(v.FargeUtenTreff) +
+                            " passer målingen";
+        if (!std::isnan(s.MaaltMuI) && s.MaaltMuI > 0.0) {
+            linje += " (målt µi ≈ " + FormaterTall(s.MaaltMuI, 0) + ")";
+        }
+        return linje + ": svaret er gitt uten fargekoden.";
+    }
     if (v.Fargekode <= 0) return {};
     const TFargekode& f = Fargekoder[static_cast<std::size_t>(v.Fargekode)];
     const std::string kode = "fargekoden " + FargekodeTekst(v.Fargekode);
@@ -190,6 +232,52 @@ std::string FargeLinje(const TVurdering& v, const TSammendrag& s)
     }
     return "Fargekode " + FargekodeTekst(v.Fargekode) +
            ": av jernpulverblandingene er bare -" + std::to_string(f.Blanding) + " prøvd.";
+}
+
+// The lines that lead when nothing fits well: which shape fits best, and
+// at what level, with the turns that level points to.
+std::vector<std::string> PasserIkkeLinjer(const TAnalyseKjoring& k, const TVurdering& v,
+                                          const TAnalyseOppsett& o)
+{
+    std::vector<std::string> linjer;
+    const TResultat& b = k.Resultater[0];
+    const std::string avvik = " (beste treff: avvik i |Z| " + FormaterTall(b.ZAvvik * 100.0, 0) +
+                              " %, fasefeil " + FormaterTall(b.Fasefeil, 0) + "°)";
+    if (o.UkjenteMaal) {
+        linjer.push_back("Ingen av materialene passer godt med kurveformen i målingen" + avvik +
+                         ": materialet finnes kanskje ikke i biblioteket, eller målingen har feil.");
+        return linjer;
+    }
+    linjer.push_back("Ingen av materialene passer godt med disse målene og vindingene" + avvik + ".");
+    if (v.FormBeste == nullptr || !(v.FormNivaa > 0.0)) return linjer;
+    const double s = v.FormNivaa;
+    std::string linje = "Kurveformen passer best med " + v.FormBeste->Navn;
+    if (std::fabs(std::log(s)) <= std::log(VindingSkalaToleranse)) {
+        return {linjer[0], linje + " på katalogens nivå: materialet finnes kanskje ikke i "
+                                   "biblioteket, eller målingen har feil (målemåten, kalibreringen)."};
+    }
+    const double faktor = s >= 1.0 ? s : 1.0 / s;
+    linje += ", men bare med µ-nivå " + FormaterTall(faktor, faktor < 10.0 ? 1 : 0) + " × " +
+             (s >= 1.0 ? "høyere" : "lavere") + ": sjekk N";
+    const int n = o.KjerneMaal.N;
+    const long nn = std::lround(n * std::sqrt(s));
+    if (nn >= 1 && nn != n) linje += " (" + std::to_string(nn) + "?)";
+    linjer.push_back(linje + " og målene.");
+    return linjer;
+}
+
+// The standard cores whose L0 explains the level with the turns given.
+std::string KjerneLinje(const TVurdering& v, const TAnalyseOppsett& o)
+{
+    std::string liste;
+    for (std::size_t i = 0; i < v.AndreKjerner.size(); ++i) {
+        liste += (i == 0 ? "" : (i + 1 == v.AndreKjerner.size() ? " eller " : ", ")) +
+                 v.AndreKjerner[i];
+    }
+    return "Eller er målene feil: med N = " + std::to_string(o.KjerneMaal.N) +
+           " passer nivået med en kjerne med " + FormaterTall(v.KjerneNivaa, 1) +
+           " × så stor L0 som den oppgitte, f.eks. " + liste +
+           ". Sjekk at kjernen i boksene er den som ble målt.";
 }
 
 // A frequency in few characters for a range: "10 kHz", "2,5 MHz".
@@ -269,31 +357,70 @@ std::vector<std::string> SammendragLinjer(const TAnalyseKjoring& k, std::size_t 
     const TSammendrag& s = k.Sammendrag;
     std::vector<std::string> linjer;
 
-    // A better number of turns leads: the answer with it first, then the
-    // answer with the turns given, marked as such.
-    if (k.Vurdering.ForeslaattN > 0) {
-        for (const std::string& linje : VindingLinjer(k.Vurdering, o)) linjer.push_back(linje);
+    // A run put together without its judgement (KjorAnalyse always judges)
+    // is judged here, by the same rules.
+    TVurdering vurdert;
+    if (!k.Vurdering.HarSvar && !k.Vurdering.ForLiteData && !k.Vurdering.MaateMotsagt) {
+        Vurder(k.ZPunkter, s, k.Resultater, o, vurdert);
     }
+    const TVurdering& v =
+        (k.Vurdering.HarSvar || k.Vurdering.ForLiteData || k.Vurdering.MaateMotsagt) ? k.Vurdering
+                                                                                      : vurdert;
+    const bool harTreff = !k.Resultater.empty() && !std::isnan(k.Resultater[0].Feil);
 
+    // What leads: a method the data contradict; a better number of turns
+    // (the answer with it first, then the answer with the turns given,
+    // marked as such); a fit that fits nothing.
+    if (v.MaateMotsagt) {
+        std::string linje = "Dataene ser ikke ut som en måling med målemåten «" +
+                            std::string(MaalemaateTekster[static_cast<std::size_t>(
+                                MaateFraIndeks(o.Maate))]) +
+                            "»";
+        if (!v.MaaterSomPasser.empty()) {
+            std::vector<std::string> navn;
+            for (const TMaalemaate m : v.MaaterSomPasser) {
+                navn.push_back("«" + std::string(MaalemaateTekster[static_cast<std::size_t>(m)]) + "»");
+            }
+            linje += ". De ser ut som " + Liste(navn, navn.size(), true) + ": velg målemåten som ble brukt.";
+        } else {
+            linje += ", og ikke som noen annen målemåte heller: sjekk kalibreringen og fiksturen.";
+        }
+        linjer.push_back(linje);
+    } else if (v.ForeslaattN > 0) {
+        for (const std::string& linje : VindingLinjer(v, o)) linjer.push_back(linje);
+    } else if (v.PasserIkke && harTreff) {
+        for (const std::string& linje : PasserIkkeLinjer(k, v, o)) linjer.push_back(linje);
+    }
+    if (!v.AndreKjerner.empty() && !v.MaateMotsagt) linjer.push_back(KjerneLinje(v, o));
+
+    // The data line: the analysed range, and the valid one where it differs.
+    double fraA = 0.0, tilA = 0.0;
+    for (const TZPunkt& p : k.ZPunkter) {
+        if (!p.IAnalyse) continue;
+        if (fraA == 0.0) fraA = p.Frekvens;
+        tilA = p.Frekvens;
+    }
     std::string data = "Data: " + kildetekst + " – " + std::to_string(antall_punkter) +
                        " punkter, " + std::to_string(s.AntGyldige) + " gyldige, " +
                        std::to_string(s.AntIAnalyse) + " brukt i analysen";
-    if (s.AntGyldige > 0) {
-        data += " (" + FormaterFrekvens(s.FGyldigFra) + " – " + FormaterFrekvens(s.FGyldigTil) + ")";
+    if (s.AntIAnalyse > 0 && tilA > 0.0) {
+        data += " (" + FormaterFrekvens(fraA) + " – " + FormaterFrekvens(tilA);
+        if (s.AntGyldige > 0 && (s.FGyldigFra != fraA || s.FGyldigTil != tilA)) {
+            data += "; gyldige " + FormaterFrekvens(s.FGyldigFra) + " – " +
+                    FormaterFrekvens(s.FGyldigTil);
+        }
+        data += ")";
+    } else if (s.AntGyldige > 0) {
+        data += " (gyldige " + FormaterFrekvens(s.FGyldigFra) + " – " + FormaterFrekvens(s.FGyldigTil) + ")";
     }
     const int maate = MaateFraIndeks(o.Maate);
     data += std::string(". Målemåte: ") + MaalemaateTekster[maate] + ".";
     linjer.push_back(data);
 
-    // A run put together without its judgement (KjorAnalyse always judges)
-    // is judged here, by the same rules.
-    TVurdering vurdert;
-    if (!k.Vurdering.HarSvar) {
-        Vurder(k.ZPunkter, s, k.Resultater, k.AntIkkeSkillbare, o, vurdert);
-    }
-    const TVurdering& v = k.Vurdering.HarSvar ? k.Vurdering : vurdert;
+    // A µ that is not positive is no permeability: the method or the
+    // calibration is wrong, which the lines above say.
     std::string mu;
-    if (!std::isnan(s.MaaltMuI)) {
+    if (!std::isnan(s.MaaltMuI) && s.MaaltMuI > 0.0 && !v.MaateMotsagt) {
         if (o.Robust && s.MuIFrekvens > MaksMuIFrekvens) {
             // So high up µ' is no longer the initial permeability.
             mu = "Målt µ' ≈ " + FormaterTall(s.MaaltMuI, 0) + " ved " +
@@ -308,9 +435,12 @@ std::vector<std::string> SammendragLinjer(const TAnalyseKjoring& k, std::size_t 
                                : "R = X ved " + FormaterFrekvens(s.FRlikX) + ".";
     linjer.push_back(mu);
 
-    if (!k.Resultater.empty() && !std::isnan(k.Resultater[0].Feil)) {
+    if (v.MaateMotsagt) {
+        linjer.push_back("Ikke noe treff: med denne målemåten kan dataene ikke sammenlignes med "
+                         "materialene.");
+        linjer.push_back(SikkerhetLinje(k, v, o));
+    } else if (harTreff) {
         const TResultat& b = k.Resultater[0];
-        const std::vector<std::string> settet = IkkeSkillbareNavn(k);
         if (v.ForeslaattN > 0) {
             linjer.push_back("Svaret under gjelder N = " + std::to_string(o.KjerneMaal.N) +
                              " som oppgitt:");
@@ -319,13 +449,9 @@ std::vector<std::string> SammendragLinjer(const TAnalyseKjoring& k, std::size_t 
             linjer.push_back("Ikke noe sikkert treff: for lite data. Nærmest kommer " +
                              b.Material->Navn + " (" + b.Material->Type + ").");
         } else {
-            const std::vector<TFamilie> familier =
-                FamilierISettet(k.Resultater, o.Robust ? std::max(k.AntIkkeSkillbare, 1) : 1);
-            std::vector<std::string> navn;
-            for (const TFamilie& f : familier) navn.push_back(f.Visning);
-            linjer.push_back(o.Robust && settet.size() >= 2 && navn.size() >= 2
-                                 ? IkkeSkillbarLinje(navn)
-                                 : BesteTreffLinje(b, o, navn.front()));
+            const std::string navn = v.FamilieVisning + TilsvarendeTekst(v.Tilsvarende);
+            linjer.push_back(o.Robust ? "Beste treff: " + navn + "." : BesteTreffLinje(b, o, navn));
+            linjer.push_back(SettLinje(v));
         }
         linjer.push_back(SikkerhetLinje(k, v, o));
 
@@ -336,6 +462,9 @@ std::vector<std::string> SammendragLinjer(const TAnalyseKjoring& k, std::size_t 
         if (!o.UkjenteMaal && (skala < SkalaLangtFraUnder || skala > SkalaLangtFraOver)) {
             linjer.push_back("µ-skala langt fra 1: sjekk målene og antall vindinger.");
         }
+    } else if (v.ForLiteData) {
+        // Nothing could be fitted: no answer, and why.
+        linjer.push_back(SikkerhetLinje(k, v, o));
     }
 
     const std::string farge = FargeLinje(v, s);

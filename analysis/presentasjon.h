@@ -45,18 +45,22 @@ using TResultatRad = std::array<std::string, 10>;
 
 // What the grades of the robust fit mean, as the calibration ensemble
 // (kjernfin-skillbarhet --paalitelighet) found it; the confidence line
-// gives them after the grade.
+// gives them after the grade. An answer is right when the core's material
+// is the one named or an equivalent of it.
 inline constexpr const char* GodForklaring =
-    "riktig familie i minst 95 % av kalibreringsprøvene med så stor avstand til neste familie.";
+    "riktig materiale (eller et tilsvarende) i minst 95 % av kalibreringsprøvene med så stor "
+    "avstand til neste materiale.";
 inline constexpr const char* MiddelsForklaring =
-    "riktig familie i minst 80 % av kalibreringsprøvene med denne avstanden til neste familie; "
-    "ellers var den riktige som regel blant dem som ikke kan skilles fra.";
+    "riktig materiale (eller et tilsvarende) i minst 80 % av kalibreringsprøvene med denne "
+    "avstanden til neste materiale.";
 inline constexpr const char* SvakForklaring =
-    "svaret er én gjetning blant dem som ikke kan skilles fra: i kalibreringen var familien "
-    "riktig i under halvparten av slike prøver.";
+    "i kalibreringen var svaret (eller et tilsvarende materiale) riktig i om lag halvparten av "
+    "slike prøver.";
 inline constexpr const char* SvakUkjenteMaalForklaring =
-    "med ukjente mål er svaret én gjetning blant dem som ikke kan skilles fra: kurveformen "
-    "alene ga riktig familie i om lag 4 av 10 kalibreringsprøver.";
+    "med ukjente mål ga kurveformen alene riktig svar i om lag 3 av 10 slike kalibreringsprøver.";
+// Put before the "svak" explanation when the set holds more than the best
+// and its equivalents.
+inline constexpr const char* EnGjetningBlant = "svaret er én gjetning blant flere som passer: ";
 
 // Added to the remark of a fitted material whose µ'' is an assumption.
 inline constexpr const char* TapAnslagMerknad =
@@ -85,17 +89,17 @@ std::vector<std::string> IkkeSkillbareNavn(const TAnalyseKjoring& kjoring);
 
 // The most names the best-match line lists; the rest are counted.
 inline constexpr std::size_t MaksIkkeSkillbareNavngitt = 5;
+// The most families the line of the prediction set names.
+inline constexpr std::size_t MaksSettNavngitt = 8;
 
 // Above this frequency (Hz) the lowest usable µ' is not called µi.
 inline constexpr double MaksMuIFrekvens = 1e6;
 
 // The lines of the summary: the no-data line, the invalid-dimensions line, or
-// data, permeability, best match, confidence, scale warning and diagnostics.
-// With the robust fit and a set of two or more that cannot be told apart,
-// the best-match line is "Beste treff: X – kan ikke skilles fra Y, Z
-// innenfor måleusikkerheten." (at most five others named, "og N til" for the
-// rest), and the confidence "svak" adds that the core does not follow the
-// catalogue curve closely.
+// the lines that lead (another N, a fit that fits nothing, a method the
+// data contradict), data, permeability, best match with its equivalents,
+// the prediction set ("Med 95 % sikkerhet er kjernen en av disse: …"),
+// confidence, scale warning and diagnostics.
 std::vector<std::string> SammendragLinjer(const TAnalyseKjoring& kjoring, std::size_t antall_punkter,
                                           const std::string& kildetekst,
                                           const TAnalyseOppsett& oppsett);

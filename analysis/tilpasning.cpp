@@ -19,6 +19,8 @@ constexpr double ToPi = 2.0 * std::numbers::pi;
 constexpr double Ln135 = 0.30010459245033816;  // ln 1.35
 constexpr double Ln12 = 0.1823215567939546;    // ln 1.2
 constexpr double Gull = 0.6180339887498949;
+// Steps of the golden-section search in ln Cp between two grid values.
+constexpr int CpTrinn = 9;
 constexpr std::size_t MaksFitPunkter = 150;
 constexpr int MinFitPunkter = 5;
 
@@ -306,6 +308,37 @@ double TFeilflate::Feilmaal(double x, double cp) const
 
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// A golden-section search of the least of `f` in [lo, hi]: `trinn` steps,
+// each keeping 0,618 of the bracket with one new value of `f`. Leaves the
+// last bracket in `lo` and `hi`.
+template <class F>
+void GyldentSok(const F& f, double& lo, double& hi, int trinn)
+{
+    double u = hi - (hi - lo) * Gull;
+    double v = lo + (hi - lo) * Gull;
+    double fu = f(u);
+    double fv = f(v);
+    for (int i = 0; i < trinn; ++i) {
+        if (fu < fv) {
+            hi = v;
+            v = u;
+            fv = fu;
+            u = hi - (hi - lo) * Gull;
+            fu = f(u);
+        } else {
+            lo = u;
+            u = v;
+            fu = fv;
+            v = lo + (hi - lo) * Gull;
+            fv = f(v);
+        }
+    }
+}
+
+}  // namespace
+
 void GyldentSnitt(const TFeilflate& flate, double x0, double cp, bool ukjenteMaal, double& x,
                   double& f)
 {
@@ -315,26 +348,7 @@ void GyldentSnitt(const TFeilflate& flate, double x0, double cp, bool ukjenteMaa
     };
     double lo = x0 - 1.5;
     double hi = x0 + 1.5;
-    const double g = Gull;
-    double u = hi - (hi - lo) * g;
-    double v = lo + (hi - lo) * g;
-    double fu = F(u);
-    double fv = F(v);
-    for (int i = 0; i < 20; ++i) {
-        if (fu < fv) {
-            hi = v;
-            v = u;
-            fv = fu;
-            u = hi - (hi - lo) * g;
-            fu = F(u);
-        } else {
-            lo = u;
-            u = v;
-            fu = fv;
-            v = lo + (hi - lo) * g;
-            fv = F(v);
-        }
-    }
+    GyldentSok(F, lo, hi, 20);
     x = (lo + hi) * 0.5;
     f = F(x);
 }
@@ -410,18 +424,17 @@ void TilpassMaterial(const TMaterial& material, const TZPunkter& punkter,
 
     if (bestIdx >= 1) {
         const std::size_t siste = cpGrid.size() - 1;
+        // A golden-section search in ln Cp between the grid's neighbours of
+        // the best: one fit of the scale a step, the bracket 0,618 of itself
+        // after each (CpTrinn steps leave 1,3 % of it).
         double lo = std::log(cpGrid[std::max<std::size_t>(bestIdx - 1, 1)]);
         double hi = std::log(cpGrid[std::min(bestIdx + 1, siste)]);
-        for (int i = 0; i < 10; ++i) {
-            const double t = (hi - lo) / 3.0;
-            const double c1 = std::exp(lo + t);
-            const double c2 = std::exp(hi - t);
-            double x1 = 0.0, f1 = 0.0, x2 = 0.0, f2 = 0.0;
-            GyldentSnitt(flate, bestX, c1, ukjenteMaal, x1, f1);
-            GyldentSnitt(flate, bestX, c2, ukjenteMaal, x2, f2);
-            if (f1 < f2) hi = hi - t;
-            else lo = lo + t;
-        }
+        const auto fCp = [&](double lnCp) {
+            double x = 0.0, f = 0.0;
+            GyldentSnitt(flate, bestX, std::exp(lnCp), ukjenteMaal, x, f);
+            return f;
+        };
+        GyldentSok(fCp, lo, hi, CpTrinn);
         const double q = std::exp((lo + hi) * 0.5);
         double x = 0.0, f = 0.0;
         GyldentSnitt(flate, bestX, q, ukjenteMaal, x, f);
@@ -597,13 +610,14 @@ void TilpassMaterialer(const TZPunkter& punkter, const std::vector<const TMateri
     }
 }
 
-int AntallIkkeSkillbare(const TResultater& resultater)
+int AntallISettet(const TResultater& resultater, double q)
 {
     if (resultater.empty() || std::isnan(resultater[0].Feil) ||
         !std::isfinite(resultater[0].Kostnad)) {
         return 0;
     }
-    const double grense = IkkeSkillbarFaktor * resultater[0].Kostnad + IkkeSkillbarTillegg;
+    const double beste = resultater[0].Kostnad;
+    const double grense = beste + q * (beste + SettKappa);
     int antall = 0;
     for (const TResultat& r : resultater) {
         if (std::isnan(r.Feil) || !(r.Kostnad <= grense)) break;

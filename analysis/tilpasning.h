@@ -189,10 +189,11 @@ unsigned TilpasningsTraader(std::size_t antall);
 // measuring the fit on one thread beside the fit on all.
 void SettMaksTilpasningsTraader(unsigned maks);
 
-// The set of materials the measurement cannot tell apart (robust fit): the
-// fitted results whose cost is at most 1.4 × the best cost + 0.04. The
+// The prediction set: the fitted results whose cost lies within
+// q·(best cost + SettKappa) of the best cost, q calibrated on the
+// calibration ensemble so that the set holds the true material (or an
+// equivalent of it) as often as it says (vurdering.h, SettTerskel). The
 // results are ranked, so the set is their first elements; gives how many
 // (0 when the best is not fitted).
-inline constexpr double IkkeSkillbarFaktor = 1.4;
-inline constexpr double IkkeSkillbarTillegg = 0.04;
-int AntallIkkeSkillbare(const TResultater& resultater);
+inline constexpr double SettKappa = 0.2;
+int AntallISettet(const TResultater& resultater, double q);

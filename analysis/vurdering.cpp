@@ -2,6 +2,7 @@
 
 #include "familie.h"
 #include "fargekode.h"
+#include "kjerner.h"
 #include "kjoring.h"
 #include "punkter.h"
 
@@ -91,6 +92,22 @@ double VindingPoeng(const TResultat& b)
 double FriKostnad(const TResultat& r)
 {
     return r.FriFeil + (r.Dekning < 0.5 ? 0.5 - r.Dekning : 0.0);
+}
+
+// The result whose curve shape fits best with the level left free (its
+// free fit's cost), among those covering at least half of the points; null
+// without free fits (the classic fit, unknown dimensions).
+const TResultat* BesteForm(const TResultater& resultater)
+{
+    const TResultat* form = nullptr;
+    for (const TResultat& r : resultater) {
+        if (!Tilpasset(r) || r.Dekning < 0.5 || !std::isfinite(r.FriFeil) ||
+            !std::isfinite(r.FriMuSkala) || !(r.FriMuSkala > 0.0)) {
+            continue;
+        }
+        if (form == nullptr || FriKostnad(r) < FriKostnad(*form)) form = &r;
+    }
+    return form;
 }
 
 // The best score of a fit of `utvalg` with `n` turns, its best material
@@ -363,18 +380,95 @@ const char* SikkerhetOrd(TSikkerhet s)
     }
 }
 
-TSikkerhet SikkerhetForMargin(const TResultater& resultater, bool ukjenteMaal)
+std::size_t NesteAndre(const TResultater& resultater, const std::vector<std::string>& tilsvarende)
+{
+    if (resultater.empty() || resultater[0].Material == nullptr) return resultater.size();
+    const std::string beste = MaterialFamilie(*resultater[0].Material);
+    for (std::size_t i = 1; i < resultater.size(); ++i) {
+        const TResultat& r = resultater[i];
+        if (r.Material == nullptr || std::isnan(r.Feil)) break;
+        const std::string f = MaterialFamilie(*r.Material);
+        if (f != beste && std::find(tilsvarende.begin(), tilsvarende.end(), f) == tilsvarende.end()) {
+            return i;
+        }
+    }
+    return resultater.size();
+}
+
+double MarginTilNeste(const TResultater& resultater, const std::vector<std::string>& tilsvarende)
+{
+    if (resultater.empty() || !Tilpasset(resultater[0])) return std::numeric_limits<double>::quiet_NaN();
+    const TResultat& b = resultater[0];
+    const std::size_t j = NesteAndre(resultater, tilsvarende);
+    return j < resultater.size() && Tilpasset(resultater[j]) && b.Kostnad > 0.0
+               ? resultater[j].Kostnad / b.Kostnad
+               : std::numeric_limits<double>::infinity();
+}
+
+namespace {
+
+// The equivalents of the best among the materials of the results.
+std::vector<std::string> TilsvarendeForBeste(const TResultater& resultater)
+{
+    if (resultater.empty() || resultater[0].Material == nullptr) return {};
+    std::vector<const TMaterial*> materialer;
+    materialer.reserve(resultater.size());
+    for (const TResultat& r : resultater) materialer.push_back(r.Material);
+    return TilsvarendeFamilier(*resultater[0].Material, materialer);
+}
+
+bool LavtNivaaFor(const TMaterial& m)
+{
+    const double mu = KatalogMuI(m);
+    return mu > 0.0 && mu <= LavtNivaaMuI;
+}
+
+TSikkerhet SikkerhetForMargin(const TResultater& resultater, bool ukjenteMaal,
+                              const std::vector<std::string>& tilsvarende)
 {
     if (resultater.empty() || !Tilpasset(resultater[0])) return skIngen;
-    if (ukjenteMaal) return skSvak;
     const TResultat& b = resultater[0];
-    const std::size_t j = NesteFamilie(resultater);
-    const double margin = j < resultater.size() && Tilpasset(resultater[j]) && b.Kostnad > 0.0
-                              ? resultater[j].Kostnad / b.Kostnad
-                              : std::numeric_limits<double>::infinity();
-    if (margin >= GodMargin) return skGod;
-    if (margin >= MiddelsMargin && b.Feil <= MiddelsFeil) return skMiddels;
+    const double margin = MarginTilNeste(resultater, tilsvarende);
+    const bool lavt = LavtNivaaFor(*b.Material);
+    if (ukjenteMaal) {
+        if (lavt) return skSvak;
+        if (margin >= GodMarginUkjente) return skGod;
+        if (margin >= MiddelsMarginUkjente && b.Feil <= MiddelsFeil) return skMiddels;
+        return skSvak;
+    }
+    if (!lavt && margin >= GodMargin) return skGod;
+    if (margin >= (lavt ? MiddelsMarginLavtNivaa : MiddelsMargin) && b.Feil <= MiddelsFeil) {
+        return skMiddels;
+    }
     return skSvak;
+}
+
+// The leads may be a large part of the reactance and no Ls is given.
+bool TilledningUkjentFor(const TZPunkter& punkter, const TAnalyseOppsett& o)
+{
+    return !LsOppgitt(o) && !TilledningsMerknad(punkter, o).empty();
+}
+
+}  // namespace
+
+TSikkerhet SikkerhetForMargin(const TResultater& resultater, bool ukjenteMaal)
+{
+    return SikkerhetForMargin(resultater, ukjenteMaal, TilsvarendeForBeste(resultater));
+}
+
+double SettTerskel(const TAnalyseOppsett& o, bool tilledningUkjent)
+{
+    if (!o.Robust) return tilledningUkjent ? SettQKlassiskTilledning : SettQKlassisk;
+    if (o.UkjenteMaal) return tilledningUkjent ? SettQUkjenteTilledning : SettQUkjente;
+    return tilledningUkjent ? SettQRobustTilledning : SettQRobust;
+}
+
+bool PasserIkkeGodt(const TResultat& b)
+{
+    if (!Tilpasset(b)) return false;
+    const double z = b.ZAvvik, f = b.Fasefeil;
+    return (z > PasserIkkeZAvvik && f > PasserIkkeFasefeil) || z > PasserIkkeZAvvikAlene ||
+           f > PasserIkkeFasefeilAlene;
 }
 
 std::vector<std::size_t> FinnNivaaSosken(const TResultater& resultater)
@@ -386,7 +480,8 @@ std::vector<std::size_t> FinnNivaaSosken(const TResultater& resultater)
     if (!(mu > 0.0)) return sosken;
     for (std::size_t i = 1; i < resultater.size(); ++i) {
         const TResultat& r = resultater[i];
-        if (!Tilpasset(r) || !BareNivaa(b, *r.Material)) continue;
+        // An equivalent at its own level is the same answer.
+        if (!Tilpasset(r) || !BareNivaa(b, *r.Material) || Tilsvarende(b, *r.Material)) continue;
         const double annen = KatalogMuI(*r.Material);
         if (annen > 0.0 && std::fabs(std::log(annen / mu)) <= std::log(NivaaFaktor)) {
             sosken.push_back(i);
@@ -404,27 +499,49 @@ TSikkerhet SikkerhetForFeil(double feil)
 
 namespace {
 
-// The grade of a fitted answer before the turn check: from the best
-// result's error, lowered for another family in the margin and for Cp on
-// its limit, "ingen" with too little data. Fills the family too.
+// The grade of a fitted answer before the turn check: from the margin (the
+// robust fit) or the best result's error (classic), lowered for another
+// family in the set and for Cp on its limit, "ingen" with too little data.
+// Fills the family, its equivalents and the prediction set too.
 void Bedoem(const TZPunkter& punkter, const TSammendrag& s, const TResultater& resultater,
-            int antIkkeSkillbare, const TAnalyseOppsett& o, TVurdering& v)
+            const TAnalyseOppsett& o, TVurdering& v)
 {
     const TResultat& b = resultater[0];
     v.HarSvar = true;
-    v.Grunnlag = v.Sikkerhet =
-        o.Robust ? SikkerhetForMargin(resultater, o.UkjenteMaal) : SikkerhetForFeil(b.Feil);
-    const std::vector<TFamilie> familier =
-        FamilierISettet(resultater, o.Robust ? std::max(antIkkeSkillbare, 1) : 1);
+    v.Tilsvarende = TilsvarendeForBeste(resultater);
+    v.TilledningUkjent = TilledningUkjentFor(punkter, o);
+    v.AntISettet = std::max(1, AntallISettet(resultater, SettTerskel(o, v.TilledningUkjent)));
+    const std::vector<TFamilie> settet = FamilierISettet(resultater, v.AntISettet);
+    for (const TFamilie& f : settet) v.Sett.push_back(f.Navn);
+    v.Grunnlag = v.Sikkerhet = o.Robust ? SikkerhetForMargin(resultater, o.UkjenteMaal, v.Tilsvarende)
+                                        : SikkerhetForFeil(b.Feil);
+    const std::vector<TFamilie> familier = FamilierISettet(resultater, o.Robust ? v.AntISettet : 1);
     v.Familie = familier.front().Navn;
     v.FamilieVisning = familier.front().Visning;
-    v.MarginForLiten = o.Robust ? familier.size() >= 2 : NesteNesten(resultater);
+    // Another family than the best's and its equivalents in the set (the
+    // robust fit), or number 2 of another family nearly as good (classic).
+    v.MarginForLiten = false;
+    if (o.Robust) {
+        for (const std::string& f : v.Sett) {
+            if (f != v.Familie &&
+                std::find(v.Tilsvarende.begin(), v.Tilsvarende.end(), f) == v.Tilsvarende.end()) {
+                v.MarginForLiten = true;
+            }
+        }
+    } else {
+        v.MarginForLiten = NesteNesten(resultater);
+    }
     if (v.MarginForLiten && v.Sikkerhet == skGod) v.Sikkerhet = skMiddels;
     v.NivaaSosken = FinnNivaaSosken(resultater);
     const bool fargeBekrefter = v.Fargekode > 0 && v.FargeIBiblioteket && !v.FargeMotsies;
     if (!v.NivaaSosken.empty() && !fargeBekrefter && v.Sikkerhet == skGod) v.Sikkerhet = skMiddels;
-    v.TilledningUkjent = !o.UkjenteMaal && !LsOppgitt(o) && !TilledningsMerknad(punkter, o).empty();
-    if (v.TilledningUkjent && v.Sikkerhet == skGod) v.Sikkerhet = skMiddels;
+    v.LavtNivaa = LavtNivaaFor(*b.Material);
+    if (v.TilledningUkjent && !o.UkjenteMaal) {
+        // With the leads unknown the robust fit named the right material in
+        // fewer than half of such calibration cases, whatever the margin.
+        if (o.Robust && v.Sikkerhet > skSvak) v.Sikkerhet = skSvak;
+        if (!o.Robust && v.Sikkerhet == skGod) v.Sikkerhet = skMiddels;
+    }
     if (!o.Robust) return;
 
     if (!o.UkjenteMaal) {
@@ -437,9 +554,65 @@ void Bedoem(const TZPunkter& punkter, const TSammendrag& s, const TResultater& r
         v.CpPaaGrensen = true;
         v.Sikkerhet = Senket(v.Sikkerhet);
     }
+    v.PasserIkke = PasserIkkeGodt(b);
+    if (v.PasserIkke) {
+        if (v.Sikkerhet > skSvak) v.Sikkerhet = skSvak;
+        if (!o.UkjenteMaal) {
+            if (const TResultat* form = BesteForm(resultater)) {
+                v.FormBeste = form->Material;
+                v.FormNivaa = form->FriMuSkala;
+            }
+        }
+    }
     v.ForLiteDataGrunn = ForLiteData(punkter, s);
     v.ForLiteData = !v.ForLiteDataGrunn.empty();
     if (v.ForLiteData) v.Sikkerhet = skIngen;
+}
+
+// Where the level does not fit the core given, the standard cores of the
+// likeliest material's kind whose L0 with the given turns explains it.
+void SjekkKjerne(const TResultater& resultater, const TAnalyseOppsett& o, TVurdering& v)
+{
+    if (o.UkjenteMaal || o.Kjerner == nullptr || o.KjerneMaal.N < 1 || resultater.empty()) return;
+    // Only where the level does not fit: another N suggested, the best's
+    // own scale far from 1, or nothing fitting well. The level is the one
+    // the best-shaped material asks for.
+    if (v.ForeslaattN <= 0 && !v.SkalaLangtFra1 && !v.PasserIkke) return;
+    // Leads that may be a large part of the measurement move the level as
+    // much: they are measured first (the lead line says how).
+    if (v.TilledningUkjent) return;
+    const TResultat* form = BesteForm(resultater);
+    const TMaterial* ref = form != nullptr ? form->Material : nullptr;
+    const double skala = form != nullptr ? form->FriMuSkala : std::numeric_limits<double>::quiet_NaN();
+    if (ref == nullptr || !(skala > 0.0) || !std::isfinite(skala) ||
+        std::fabs(std::log(skala)) <= std::log(VindingToleranse)) {
+        return;
+    }
+    v.KjerneNivaa = skala;
+    const double l0 = BeregnL0(o.KjerneMaal);
+    if (!(l0 > 0.0)) return;
+    const bool jernpulver = ref->Type == "jernpulver";
+    struct TKandidat {
+        double Avstand;
+        const TKjerne* Kjerne;
+    };
+    std::vector<TKandidat> kandidater;
+    for (const TKjerne& k : *o.Kjerner) {
+        if (std::fabs(k.OD - o.KjerneMaal.OD) < 0.05 && std::fabs(k.ID - o.KjerneMaal.ID) < 0.05 &&
+            std::fabs(k.H - o.KjerneMaal.H) < 0.05) {
+            continue;  // the core given
+        }
+        if ((k.Merknad.rfind("Jernpulver", 0) == 0) != jernpulver) continue;
+        const double annen = BeregnL0({k.OD, k.ID, k.H, o.KjerneMaal.N});
+        if (!(annen > 0.0)) continue;
+        const double avstand = std::fabs(std::log(annen / l0) - std::log(skala));
+        if (avstand <= std::log(AndreKjernerFaktor)) kandidater.push_back({avstand, &k});
+    }
+    std::stable_sort(kandidater.begin(), kandidater.end(),
+                     [](const TKandidat& a, const TKandidat& b) { return a.Avstand < b.Avstand; });
+    for (std::size_t i = 0; i < kandidater.size() && i < MaksAndreKjerner; ++i) {
+        v.AndreKjerner.push_back(kandidater[i].Kjerne->Navn);
+    }
 }
 
 // The whole library fitted anew with `n` turns and judged.
@@ -455,15 +628,16 @@ TSvarVedN SvarVedN(const TZPunkter& punkter, const TSammendrag& s,
     TResultater andre;
     TilpassMaterialer(punkter, alle, annet, andre);
     if (andre.empty() || !Tilpasset(andre[0])) return svar;
-    const int ant = AntallIkkeSkillbare(andre);
     TVurdering v;
+    const int ant = AntallISettet(andre, SettTerskel(annet, TilledningUkjentFor(punkter, annet)));
     VurderFarge(andre, ant, s, annet, v);
-    Bedoem(punkter, s, andre, ant, annet, v);
+    Bedoem(punkter, s, andre, annet, v);
     svar.N = n;
     svar.Beste = andre[0].Material;
     svar.Familie = v.Familie;
     svar.FamilieVisning = v.FamilieVisning;
-    const std::vector<TFamilie> familier = FamilierISettet(andre, std::max(ant, 1));
+    svar.Tilsvarende = v.Tilsvarende;
+    const std::vector<TFamilie> familier = FamilierISettet(andre, v.AntISettet);
     for (std::size_t i = 1; i < familier.size(); ++i) {
         svar.IkkeSkillbare.push_back(familier[i].Visning);
     }
@@ -475,14 +649,22 @@ TSvarVedN SvarVedN(const TZPunkter& punkter, const TSammendrag& s,
 }  // namespace
 
 void Vurder(const TZPunkter& punkter, const TSammendrag& s, const TResultater& resultater,
-            int antIkkeSkillbare, const TAnalyseOppsett& o, TVurdering& v)
+            const TAnalyseOppsett& o, TVurdering& v)
 {
     v = TVurdering{};
-    VurderFarge(resultater, antIkkeSkillbare, s, o, v);
+    const int ant = AntallISettet(resultater, SettTerskel(o, TilledningUkjentFor(punkter, o)));
+    VurderFarge(resultater, ant, s, o, v);
     if (o.Robust && !o.UkjenteMaal) FinnIkkeProvd(resultater, s, v);
-    if (resultater.empty() || !Tilpasset(resultater[0])) return;
+    if (resultater.empty() || !Tilpasset(resultater[0])) {
+        // Points were measured, but nothing could be fitted: no answer, and why.
+        if (!punkter.empty()) {
+            v.ForLiteDataGrunn = ForLiteData(punkter, s);
+            v.ForLiteData = !v.ForLiteDataGrunn.empty();
+        }
+        return;
+    }
 
-    Bedoem(punkter, s, resultater, antIkkeSkillbare, o, v);
+    Bedoem(punkter, s, resultater, o, v);
     if (!o.Robust) return;
 
     if (v.CpPaaGrensen) {
@@ -504,4 +686,5 @@ void Vurder(const TZPunkter& punkter, const TSammendrag& s, const TResultater& r
             " nH forklarer det like godt. Mål tilledningene (Verktøy → Mål Ls fra to viklinger, "
             "kjernfin-cli tilledning) og oppgi Ls før du endrer antall vindinger.");
     }
+    SjekkKjerne(resultater, o, v);
 }

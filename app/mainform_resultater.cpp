@@ -61,6 +61,7 @@ void TMainForm::Analyser()
         std::unique_ptr<TOpptatt> opptatt;
         if (!Punkter.empty()) opptatt = std::make_unique<TOpptatt>();
         LesInndata(Oppsett);
+        Oppsett.Kjerner = &Kjerner;
         KjorAnalyse(Punkter, Oppsett, Materialer, kjoring);
     }
     OppdaterPlan();

@@ -463,9 +463,13 @@ bool EksporterArkiv(TArkiv& arkiv, TEksportform form, const std::filesystem::pat
         TArkivpost p;
         if (!arkiv.Hent(r.Id, p, melding)) return false;
         if (form == TEksportform::Mappe) {
+            // The points are S-parameters to the reference impedance they
+            // were measured or read with.
+            double z0 = 50.0;
+            if (!LesTall(p.Inndata.Z0, z0) || !(z0 > 0.0)) z0 = 50.0;
             std::string feiltekst;
             if (!SkrivTouchstone(ut / StiFraTekst(EksportFilnavn(p)), p.Punkter, EksportKommentarer(p),
-                                 50.0, feiltekst)) {
+                                 z0, feiltekst)) {
                 melding = feiltekst;
                 return false;
             }

@@ -109,7 +109,8 @@ enum class TEksportform { Csv, Pdf, Mappe };
 // Writes the cores that match `sok` (PasserSok; empty: all): Csv the table
 // as ArkivCsv to `ut`; Pdf the catalogue (KatalogPdf) to `ut`, analysed
 // with `materialer` for its charts; Mappe a folder `ut` (made when missing)
-// with each measurement as Touchstone (EksportFilnavn) and "kjerner.csv".
+// with each measurement as Touchstone (EksportFilnavn, with the core's Z0)
+// and "kjerner.csv".
 // Every file is written whole or not at all. `antall` is the number of
 // cores written.
 bool EksporterArkiv(TArkiv& arkiv, TEksportform form, const std::filesystem::path& ut,

@@ -1,5 +1,7 @@
 #include "felles_analyse.h"
 
+#include "felles_kjerner.h"
+
 #include "felles_bibliotek.h"
 #include "felles_utskrift.h"
 #include "fargekode.h"
@@ -55,6 +57,7 @@ nlohmann::ordered_json VedForeslaattNJson(const TVurdering& v)
     return {{"N", svar.N},
             {"beste", svar.Beste->Navn},
             {"familie", svar.Familie},
+            {"tilsvarende", svar.Tilsvarende},
             {"ikkeSkillbare", svar.IkkeSkillbare},
             {"sikkerhet", SikkerhetOrd(svar.Sikkerhet)}};
 }
@@ -151,12 +154,17 @@ bool SkrivAnalyse(const TPunkter& punkter, const std::string& kildetekst, TMaale
         feil << "Fant ingen materialfiler i " << StiTekst(bibliotek.Mappe) << "\n";
     }
 
+    // The standard cores, for the judgement's check of the dimensions.
+    const TKjerneliste kjerner = LesKjernelisten();
+    if (kjerner.Lest) oppsett.Kjerner = &kjerner.Kjerner;
+
     TAnalyseKjoring kjoring;
     KjorAnalyse(punkter, oppsett, bibliotek.Materialer, kjoring);
     const TResultater& resultater = kjoring.Resultater;
     const std::vector<std::string> linjer =
         EtterDatalinjen(SammendragLinjer(kjoring, punkter.size(), kildetekst, oppsett),
                         KjerneIkkeOppgittLinje(inn, KjerneHvordanKommandolinje));
+    const TVurdering& v = kjoring.Vurdering;
 
     if (valg.Json) {
         nlohmann::ordered_json liste = nlohmann::ordered_json::array();
@@ -177,12 +185,18 @@ bool SkrivAnalyse(const TPunkter& punkter, const std::string& kildetekst, TMaale
             {"kilde", kildetekst},
             {"robust", oppsett.Robust},
             {"ikkeSkillbare", IkkeSkillbareNavn(kjoring)},
-            {"familie", kjoring.Vurdering.HarSvar
-                            ? nlohmann::ordered_json(kjoring.Vurdering.Familie)
-                            : nlohmann::ordered_json(nullptr)},
-            {"sikkerhet", kjoring.Vurdering.HarSvar
-                              ? nlohmann::ordered_json(SikkerhetOrd(kjoring.Vurdering.Sikkerhet))
+            {"familie", v.HarSvar && !v.MaateMotsagt ? nlohmann::ordered_json(v.Familie)
+                                                     : nlohmann::ordered_json(nullptr)},
+            {"tilsvarende", v.Tilsvarende},
+            {"sett", v.MaateMotsagt ? std::vector<std::string>{} : v.Sett},
+            {"settDekning", SettDekning},
+            // No answer for lack of usable data is the grade "ingen" too.
+            {"sikkerhet", v.HarSvar || v.ForLiteData
+                              ? nlohmann::ordered_json(SikkerhetOrd(v.Sikkerhet))
                               : nlohmann::ordered_json(nullptr)},
+            {"passerIkke", v.PasserIkke},
+            {"maateMotsagt", v.MaateMotsagt},
+            {"andreKjerner", v.AndreKjerner},
             {"foreslaattN", kjoring.Vurdering.ForeslaattN > 0
                                 ? nlohmann::ordered_json(kjoring.Vurdering.ForeslaattN)
                                 : nlohmann::ordered_json(nullptr)},
@@ -191,6 +205,9 @@ bool SkrivAnalyse(const TPunkter& punkter, const std::string& kildetekst, TMaale
             {"fargekode", kjoring.Vurdering.Fargekode > 0
                               ? nlohmann::ordered_json(FargekodeTekst(kjoring.Vurdering.Fargekode))
                               : nlohmann::ordered_json(nullptr)},
+            {"fargekodeUtenTreff", v.FargeUtenTreff > 0
+                                       ? nlohmann::ordered_json(FargekodeTekst(v.FargeUtenTreff))
+                                       : nlohmann::ordered_json(nullptr)},
             {"punkter", punkter.size()},
             {"maalemaate", MaalemaateTekster[static_cast<size_t>(oppsett.Maate)]},
             {"L0", JsonTall(l0)},

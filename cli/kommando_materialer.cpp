@@ -1,6 +1,7 @@
 // kjernfin-cli materialer [--materialer MAPPE] [--brukermaterialer MAPPE]
 // [--json]: lists the material library as the program reads it at start,
 // the user's own materials included.
+#include "familie.h"
 #include "felles_bibliotek.h"
 #include "felles_utskrift.h"
 #include "filer.h"
@@ -66,7 +67,8 @@ int KjorMaterialer(const std::vector<std::string>& argumenter, std::ostream& ut,
                              {"ToleranseKilde", m->ToleranseKilde},
                              {"AlToleranse", JsonTall(m->AlToleranse)},
                              {"TempKoeffisient", JsonTall(m->TempKoeffisient)},
-                             {"TempKilde", m->TempKilde}});
+                             {"TempKilde", m->TempKilde},
+                             {"Tilsvarende", TilsvarendeFamilier(*m, b.Materialer)}});
         }
         const nlohmann::ordered_json svar = {{"mappe", AbsoluttMappe(b.Mappe)},
                                      {"antall", b.Materialer.size()},
@@ -104,7 +106,12 @@ int KjorMaterialer(const std::vector<std::string>& argumenter, std::ostream& ut,
             if (!std::isnan(m->TempKoeffisient)) {
                 ut << ", " << FormaterKort(100.0 * m->TempKoeffisient, 2) << " %/\xC2\xB0" "C";
             }
-            ut << " | " << m->ToleranseKilde << "\n";
+            ut << " | " << m->ToleranseKilde;
+            const std::vector<std::string> tilsvarende = TilsvarendeFamilier(*m, b.Materialer);
+            ut << " | tilsvarende: ";
+            if (tilsvarende.empty()) ut << "\xE2\x80\x93";
+            for (std::size_t i = 0; i < tilsvarende.size(); ++i) ut << (i ? ", " : "") << tilsvarende[i];
+            ut << "\n";
         }
     }
     return b.Feiltekst.empty() && b.LikeNavn.empty() ? 0 : 1;

@@ -99,14 +99,14 @@ TEST(EkteMaaling, FT37_43MedRobustTilpasningGirFairRite43FoerstOgISettet)
     const std::vector<std::string> linjer =
         SammendragLinjer(a.K, a.Punkter.size(), "known-core-t37-43.s1p", a.Oppsett);
     ASSERT_GE(linjer.size(), 3u);
-    // Both tables are one family: named once, and never each other's rival.
-    EXPECT_EQ(linjer[2].rfind("Beste treff: Fair-Rite 43 (begge tabellene passer) – kan ikke "
-                              "skilles fra ",
-                              0),
-              0u)
-        << linjer[2];
-    EXPECT_EQ(linjer[2].find("eldre tabell"), std::string::npos) << linjer[2];
+    // Both tables are one family: named once, and never each other's rival;
+    // TDK K10 is an equivalent, named with it.
+    EXPECT_EQ(linjer[2],
+              "Beste treff: Fair-Rite 43 (begge tabellene passer) eller tilsvarende (TDK K10).");
+    EXPECT_EQ(linjer[3].rfind("Med 95 % sikkerhet er kjernen ", 0), 0u) << linjer[3];
     EXPECT_EQ(linjer[3].find("eldre tabell"), std::string::npos) << linjer[3];
+    EXPECT_EQ(linjer[4].find("eldre tabell"), std::string::npos) << linjer[4];
+    EXPECT_EQ(a.K.Vurdering.Tilsvarende, std::vector<std::string>{"TDK K10"});
     EXPECT_EQ(a.K.Vurdering.Familie, "Fair-Rite 43");
     EXPECT_EQ(a.K.Vurdering.FamilieVisning, "Fair-Rite 43 (begge tabellene passer)");
 }
@@ -127,7 +127,9 @@ TEST(EkteMaaling, FT37_43MedFeilAntallVindingerPekerPaaTo)
         ASSERT_GE(linjer.size(), 5u);
         EXPECT_EQ(linjer[0], "Antall vindinger ser feil ut: målingen passer mye bedre med N = 2 "
                              "enn med N = " + std::to_string(n) + ".");
-        EXPECT_EQ(linjer[1].rfind("Med N = 2: Fair-Rite 43 (begge tabellene passer), sikkerhet ", 0),
+        EXPECT_EQ(linjer[1].rfind("Med N = 2: Fair-Rite 43 (begge tabellene passer) eller "
+                                  "tilsvarende (TDK K10), sikkerhet ",
+                                  0),
                   0u)
             << linjer[1];
         EXPECT_EQ(a.K.Vurdering.VedForeslaattN.Familie, "Fair-Rite 43");

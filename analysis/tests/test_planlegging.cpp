@@ -1,12 +1,14 @@
 // The advice on turns and method: the share of a band inside a method's
 // window, the planner over the library's classes, and the advice after a
 // measurement.
+#include "inndata.h"
 #include "kjoring.h"
 #include "planlegging.h"
 #include "touchstone.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
@@ -99,7 +101,49 @@ TEST(Planlegg, KlasserOgTekst)
               "jernpulver");
 }
 
+// The median of a class with an even number of materials is the mean of
+// the two in the middle.
+TEST(Planlegg, MedianenAvToMaterialerErGjennomsnittet)
+{
+    TMaterialer bib;
+    bib.push_back(Flat(100, "NiZn"));
+    bib.push_back(Flat(800, "NiZn"));
+    const TKjerneMaal ft50{12.7, 7.15, 4.83, 0};
+    const TPlan plan = Planlegg(ft50, mmS11Refleksjon, 1e5, 1e8, bib);
+    ASSERT_EQ(plan.Klasser.size(), 1u);
+    const TPlanKlasse& k = plan.Klasser[0];
+    EXPECT_EQ(k.AntMaterialer, 2);
+    double best = -1.0;
+    int nBest = 0, ulike = 0;
+    for (int n = 1; n <= plan.NMaks; ++n) {
+        TKjerneMaal m = ft50;
+        m.N = n;
+        const double a = AndelIVinduet(*bib[0], m, 2, 2000, 1e5, 1e8);
+        const double b = AndelIVinduet(*bib[1], m, 2, 2000, 1e5, 1e8);
+        if (a != b) ++ulike;
+        if (0.5 * (a + b) > best) {
+            best = 0.5 * (a + b);
+            nBest = n;
+        }
+    }
+    // The two materials' shares differ at most N, so that the mean is
+    // neither of them.
+    EXPECT_GT(ulike, plan.NMaks / 2);
+    EXPECT_EQ(k.NBest, nBest);
+    EXPECT_DOUBLE_EQ(k.Andel, best);
+}
+
 const fs::path Bibliotek = fs::path(KJERNFIN_KILDEMAPPE) / "materialer";
+
+// The median over the shares of the materials that cover the band; the
+// mean of the two in the middle of an even count.
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    if (n == 0) return NAN;
+    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
 
 // The planner with the shipped library, a small core and a large one, each
 // method, 100 kHz – 100 MHz.
@@ -117,20 +161,56 @@ TEST(Planlegg, TabellMedBiblioteket)
     const TMaalemaate maater[] = {mmS21Shunt, mmS11Refleksjon, mmS11SerieLast, mmS21Serie};
     // N of each class, per core and method.
     int n[2][4][3] = {};
+    // The N where a class has an even count of shares with two different
+    // ones in the middle: where the median's rule for an even count shows.
+    int jevne = 0;
     for (int k = 0; k < 2; ++k) {
         for (int m = 0; m < 4; ++m) {
             const TPlan plan = Planlegg(kjerner[k].Maal, maater[m], 1e5, 1e8, bib);
             ASSERT_EQ(plan.Klasser.size(), 3u);
             std::cout << kjerner[k].Navn << ": " << PlanTekst(plan) << "\n";
             for (int c = 0; c < 3; ++c) {
+                SCOPED_TRACE(std::string(kjerner[k].Navn) + " " + KortMaatenavn(maater[m]) + " " +
+                             KlasseNavn(Materialklasser[c]));
                 const TPlanKlasse& kl = plan.Klasser[static_cast<std::size_t>(c)];
                 EXPECT_GT(kl.AntMaterialer, 0);
-                ASSERT_GT(kl.NBest, 0) << kjerner[k].Navn << " " << m << " " << c;
-                EXPECT_GT(kl.Andel, 0.3) << kjerner[k].Navn << " " << m << " " << c;
+                ASSERT_GT(kl.NBest, 0);
+                EXPECT_GT(kl.Andel, 0.3);
                 n[k][m][c] = kl.NBest;
+                // The class's median share at each N, from each material's.
+                std::vector<double> median(static_cast<std::size_t>(plan.NMaks) + 1, NAN);
+                for (int nn = 1; nn <= plan.NMaks; ++nn) {
+                    TKjerneMaal maal = kjerner[k].Maal;
+                    maal.N = nn;
+                    std::vector<double> andeler;
+                    for (const auto& mat : bib) {
+                        if (KlasseFor(*mat) != Materialklasser[c]) continue;
+                        const double a = AndelIVinduet(*mat, maal, plan.ZMin, plan.ZMax, 1e5, 1e8);
+                        if (std::isfinite(a)) andeler.push_back(a);
+                    }
+                    if (nn == 1) {
+                        EXPECT_EQ(kl.AntMaterialer, static_cast<int>(andeler.size()));
+                    }
+                    if (andeler.size() % 2 == 0) {
+                        std::sort(andeler.begin(), andeler.end());
+                        if (andeler[andeler.size() / 2 - 1] != andeler[andeler.size() / 2]) ++jevne;
+                    }
+                    median[static_cast<std::size_t>(nn)] = Median(andeler);
+                }
+                // The best N and its share, then the N nearly as good on
+                // either side of it.
+                const auto best = std::max_element(median.begin() + 1, median.end());
+                EXPECT_EQ(kl.NBest, best - median.begin());
+                EXPECT_DOUBLE_EQ(kl.Andel, *best);
+                int fra = kl.NBest, til = kl.NBest;
+                while (fra > 1 && median[static_cast<std::size_t>(fra) - 1] >= *best - 0.05) --fra;
+                while (til < plan.NMaks && median[static_cast<std::size_t>(til) + 1] >= *best - 0.05) ++til;
+                EXPECT_EQ(kl.NFra, fra);
+                EXPECT_EQ(kl.NTil, til);
             }
         }
     }
+    EXPECT_GT(jevne, 10);
     for (int c = 0; c < 3; ++c) {
         for (int k = 0; k < 2; ++k) {
             // A lower window asks for fewer turns: shunt ≤ S11 ≤ S21 series.
@@ -149,6 +229,50 @@ TEST(Planlegg, TabellMedBiblioteket)
                 EXPECT_GT(n[k][m][2], n[k][m][0]) << k << " " << m;
             }
         }
+    }
+}
+
+// The advice after a measurement on impedances made to lie outside the
+// window over a third of the band or more (31 points, 100 kHz – 100 MHz,
+// |Z| = ωL): the edge named is the last point below the window's lower bound
+// (followed by the first inside) or the last inside before the points above
+// its upper bound, and the method proposed is never the one in use.
+TEST(MaaleRaad, UnderOgOverVinduetForHverMaate)
+{
+    struct TTilfelle {
+        const char* Navn;
+        TMaalemaate Maate;
+        double L;  // H
+        const char* Raad;
+    };
+    const TTilfelle tilfeller[] = {
+        // |Z| passes 2000 Ω between 10,000 and 12,589 MHz.
+        {"S11 over", mmS11Refleksjon, 3e-5, "Over 10,000 MHz var |Z| over 2000 Ω: S21 serie gir sikrere verdier der."},
+        {"S11 last over", mmS11SerieLast, 3e-5, "Over 10,000 MHz var |Z| over 2000 Ω: S21 serie gir sikrere verdier der."},
+        // 20000 Ω between the same points: no other method measures higher.
+        {"S21 serie over", mmS21Serie, 3e-4, ""},
+        // |Z| passes 2 Ω between 31,623 and 39,811 MHz.
+        {"S11 under", mmS11Refleksjon, 1e-8, "Under 39,811 MHz var |Z| under 2 Ω: S21 shunt gir sikrere verdier der."},
+        {"S21 serie under", mmS21Serie, 5e-8, "Under 39,811 MHz var |Z| under 10 Ω: S21 shunt gir sikrere verdier der."},
+        // 0,05 Ω between the same points: already in shunt.
+        {"S21 shunt under", mmS21Shunt, 2.5e-10, ""},
+    };
+    for (const TTilfelle& t : tilfeller) {
+        SCOPED_TRACE(t.Navn);
+        TAnalyseOppsett o;
+        o.Maate = t.Maate;
+        const TZVindu vindu = StandardZVindu(t.Maate);
+        ASSERT_TRUE(LesTall(vindu.Fra, o.ZMin));
+        ASSERT_TRUE(LesTall(vindu.Til, o.ZMax));
+        o.KjerneMaal = {9.5, 4.75, 3.3, 2};
+        TZPunkter punkter;
+        for (int i = 0; i <= 30; ++i) {
+            TZPunkt p;
+            p.Frekvens = 1e5 * std::pow(10.0, i / 10.0);
+            p.Z = {0.0, 2 * Pi * p.Frekvens * t.L};
+            punkter.push_back(p);
+        }
+        EXPECT_EQ(MaaleRaad(punkter, NAN, o, nullptr, 1.0, 0.0), t.Raad);
     }
 }
 

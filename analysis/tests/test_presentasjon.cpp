@@ -48,6 +48,13 @@ TAnalyseKjoring Kjoring()
     s.MaaltMuI = 812.4;
     s.MuIFrekvens = 100e3;
     s.FRlikX = 7.1e6;
+    // The first and last points of the analysis.
+    for (const double f : {100e3, 200e6}) {
+        TZPunkt p;
+        p.Frekvens = f;
+        p.Gyldig = p.IAnalyse = true;
+        k.ZPunkter.push_back(p);
+    }
     return k;
 }
 
@@ -81,11 +88,27 @@ TEST(Sammendrag, DataOgPermeabilitetslinjer)
                     "200,000 MHz). Målemåte: S21 serie gjennom (Q7ZRV, anbefalt).");
     EXPECT_EQ(l[1], "Målt µi ≈ 812 (µ' ved 100,0 kHz).  R = X ved 7,100 MHz.");
 
+    // An analysis that stops below the valid range gives both ranges.
+    k.ZPunkter.back().IAnalyse = false;
+    TZPunkt siste;
+    siste.Frekvens = 7.1e6;
+    siste.Gyldig = siste.IAnalyse = true;
+    k.ZPunkter.insert(k.ZPunkter.end() - 1, siste);
+    EXPECT_EQ(Linjer(k)[0], "Data: a.s2p – 201 punkter, 180 gyldige, 150 brukt i analysen (100,0 "
+                            "kHz – 7,100 MHz; gyldige 100,0 kHz – 200,000 MHz). Målemåte: S21 "
+                            "serie gjennom (Q7ZRV, anbefalt).");
+
+    // A µ that is not positive is not shown as measured.
+    k.Sammendrag.MaaltMuI = -4491.0;
+    EXPECT_EQ(Linjer(k)[1], "R = X ved 7,100 MHz.");
+
+    k.ZPunkter.clear();
+    k.Sammendrag.AntIAnalyse = 0;
     k.Sammendrag.AntGyldige = 0;
     k.Sammendrag.MaaltMuI = NaN;
     k.Sammendrag.FRlikX = NaN;
     l = Linjer(k);
-    EXPECT_EQ(l[0], "Data: a.s2p – 201 punkter, 0 gyldige, 150 brukt i analysen. Målemåte: S21 "
+    EXPECT_EQ(l[0], "Data: a.s2p – 201 punkter, 0 gyldige, 0 brukt i analysen. Målemåte: S21 "
                     "serie gjennom (Q7ZRV, anbefalt).");
     EXPECT_EQ(l[1], "R = X finnes ikke i det gyldige området.");
 }
@@ -97,11 +120,12 @@ TEST(Sammendrag, BesteTreffOgMerknader)
     k.Resultater = {Resultat(m, 0.05, 0.05)};
     k.Sammendrag.Merknader = "Linje én.\r\nLinje to.\r\n";
     auto l = Linjer(k);
-    ASSERT_EQ(l.size(), 5u);
+    ASSERT_EQ(l.size(), 6u);
     EXPECT_EQ(l[2], "Beste treff: Fair-Rite 43 (NiZn), avvik i |Z| 5,3 %, fasefeil 2,3°, µ-skala "
                     "1,00, Cp 3,46 pF. Katalog: µi 800, R = X ved 10,000 MHz.");
-    EXPECT_EQ(l[3], "Sikkerhet: god – målingen følger katalogkurven tett.");
-    EXPECT_EQ(l[4], "Linje én.\r\nLinje to.");
+    EXPECT_EQ(l[3], "Med 95 % sikkerhet er kjernen Fair-Rite 43.");
+    EXPECT_EQ(l[4], "Sikkerhet: god – målingen følger katalogkurven tett.");
+    EXPECT_EQ(l[5], "Linje én.\r\nLinje to.");
 
     l = Linjer(k, true);
     EXPECT_EQ(l[2], "Beste treff: Fair-Rite 43 (NiZn), avvik i |Z| 5,3 %, fasefeil 2,3°, Cp 3,46 "
@@ -137,7 +161,7 @@ TEST(Sammendrag, SikkerhetEtterFeil)
     for (const Tilfelle& t : tilfeller) {
         TAnalyseKjoring k = Kjoring();
         k.Resultater = {Resultat(m, t.feil, t.feil)};
-        EXPECT_EQ(Linjer(k)[3], t.start) << t.feil;
+        EXPECT_EQ(Linjer(k)[4], t.start) << t.feil;
     }
 }
 
@@ -154,18 +178,22 @@ TEST(Sammendrag, NummerToNestenLikeGod)
                              Tilfelle{0.134, NaN, false}}) {
         TAnalyseKjoring k = Kjoring();
         k.Resultater = {Resultat(a, 0.08, 0.10), Resultat(b, t.feil2, t.kostnad2)};
-        const std::string linje = Linjer(k)[3];
-        EXPECT_EQ(linje == "Sikkerhet: middels – kurveformen ligner, men avviker noe. Nr. 2 "
-                           "(Fair-Rite 44) er nesten like god.",
+        const std::string linje = Linjer(k)[4];
+        EXPECT_EQ(linje == "Sikkerhet: middels – kurveformen ligner, men avviker noe. Neste "
+                           "familie, Fair-Rite 44, er nesten like god (nr. 2 i tabellen).",
                   t.merknad)
             << t.kostnad2 << " " << linje;
     }
-    // A name with parentheses of its own is not put in another pair.
+    // The next family is named as its row is, with the row's number: a
+    // second table of the best's own mix is passed over.
+    const TMaterial egen = Materiale("A (eldre tabell)");
     const TMaterial eldre = Materiale("Fair-Rite 43 (eldre tabell)");
     TAnalyseKjoring k = Kjoring();
-    k.Resultater = {Resultat(a, 0.08, 0.10), Resultat(eldre, 0.1, 0.11)};
-    EXPECT_EQ(Linjer(k)[3], "Sikkerhet: middels – kurveformen ligner, men avviker noe. Nr. 2, "
-                            "Fair-Rite 43 (eldre tabell), er nesten like god.");
+    k.Resultater = {Resultat(a, 0.08, 0.10), Resultat(egen, 0.09, 0.105),
+                    Resultat(eldre, 0.1, 0.11)};
+    EXPECT_EQ(Linjer(k)[4], "Sikkerhet: middels – kurveformen ligner, men avviker noe. Neste "
+                            "familie, Fair-Rite 43 (eldre tabell), er nesten like god (nr. 3 i "
+                            "tabellen).");
 }
 
 TEST(Sammendrag, VarselOmMuSkala)
@@ -178,13 +206,14 @@ TEST(Sammendrag, VarselOmMuSkala)
         "Målt µi ≈ 812 (µ' ved 100,0 kHz).  R = X ved 7,100 MHz.",
         "Beste treff: A (NiZn), avvik i |Z| 5,3 %, fasefeil 2,3°, Cp 3,46 pF. Katalog: µi 800, R = X "
         "ved 10,000 MHz.",
+        "Med 95 % sikkerhet er kjernen A.",
         "Sikkerhet: god – målingen følger katalogkurven tett."};
     for (double s : {0.74, 1.35, 0.739, 1.351}) {
         TAnalyseKjoring k = Kjoring();
         k.Resultater = {Resultat(m, 0.05, 0.05, s)};
         const bool ventet = s < 0.74 || s > 1.35;
         const auto l = Linjer(k);
-        EXPECT_EQ(l.size() == 5 && l[4] == varsel, ventet) << s;
+        EXPECT_EQ(l.size() == 6 && l[5] == varsel, ventet) << s;
         // Never with unknown dimensions, where the scale is no check.
         EXPECT_EQ(Linjer(k, true), UkjenteMaalLinjer) << s;
     }

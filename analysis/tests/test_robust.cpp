@@ -402,20 +402,23 @@ TEST(IkkeSkillbare, KostnadInntil14GangerBestePluss004)
         {{}, 0},
         {{Inf, Inf}, 0},
         {{0.10}, 1},
-        // Limit 1.4·0.1 + 0.04 = 0.18.
-        {{0.10, 0.179, 0.1805, 0.2}, 2},
-        {{0.10, 0.12, 0.15, 0.179, Inf}, 4},
-        // Limit 1.4·0.5 + 0.04 = 0.74.
-        {{0.5, 0.6, 0.7, 0.739, 0.741}, 4},
-        // Only the absolute term for an exact best fit.
-        {{0.0, 0.039, 0.041}, 2},
+        // q = 0,5: limit 0,1 + 0,5·(0,1 + 0,2) = 0,25.
+        {{0.10, 0.249, 0.2505, 0.3}, 2},
+        {{0.10, 0.12, 0.15, 0.249, Inf}, 4},
+        // Limit 0,5 + 0,5·0,7 = 0,85.
+        {{0.5, 0.6, 0.7, 0.849, 0.851}, 4},
+        // Only the κ term for an exact best fit: 0,5·0,2 = 0,1.
+        {{0.0, 0.099, 0.101}, 2},
     };
     for (const auto& t : tabell) {
-        EXPECT_EQ(AntallIkkeSkillbare(res(t.kostnader)), t.antall) << t.kostnader.size();
+        EXPECT_EQ(AntallISettet(res(t.kostnader), 0.5), t.antall) << t.kostnader.size();
     }
+    // A larger q holds more.
+    EXPECT_EQ(AntallISettet(res({0.10, 0.3, 0.5}), 0.5), 1);
+    EXPECT_EQ(AntallISettet(res({0.10, 0.3, 0.5}), 1.4), 3);
 }
 
-TEST(IkkeSkillbare, KjoringTellerBareMedRobust)
+TEST(IkkeSkillbare, KjoringFinnerSettetOgDetTilsvarende)
 {
     auto a = Relaksasjon("A", 800, 3e6);
     auto b = Relaksasjon("B", 790, 3.1e6);
@@ -430,10 +433,15 @@ TEST(IkkeSkillbare, KjoringTellerBareMedRobust)
     KjorAnalyse(pk, o, bib, k);
     EXPECT_EQ(k.AntIkkeSkillbare, 2);
     EXPECT_EQ(IkkeSkillbareNavn(k), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(k.Vurdering.Sett, (std::vector<std::string>{"A", "B"}));
+    // B is A's equivalent: same class, µi within the tolerance, curve close.
+    EXPECT_EQ(k.Vurdering.Tilsvarende, std::vector<std::string>{"B"});
+    // The classic fit has a set of its own calibration too.
     o.Robust = false;
     KjorAnalyse(pk, o, bib, k);
-    EXPECT_EQ(k.AntIkkeSkillbare, 0);
-    EXPECT_TRUE(IkkeSkillbareNavn(k).empty());
+    EXPECT_GE(k.AntIkkeSkillbare, 1);
+    EXPECT_EQ(k.AntIkkeSkillbare, k.Vurdering.AntISettet);
+    EXPECT_EQ(k.Vurdering.Tilsvarende, std::vector<std::string>{"B"});
 }
 
 // ------------------------------------------------------- summary and table
@@ -444,6 +452,9 @@ struct TSettFikstur {
     std::vector<TMaterial> materialer;
     TAnalyseKjoring k;
 
+    // `antall` materials of distinct levels (no two within the makers'
+    // tolerance: none is an equivalent of another), costs rising from `feil`
+    // by 0,001.
     explicit TSettFikstur(int antall, double feil = 0.08)
     {
         materialer.resize(static_cast<size_t>(antall));
@@ -457,8 +468,9 @@ struct TSettFikstur {
             m.Navn = "M" + std::to_string(i + 1);
             m.Type = "NiZn";
             m.Frekvenser = {1e6, 1e8};
-            m.Mu1 = {800, 10};
-            m.Mu2 = {10, 800};
+            const double mu = 800.0 * std::pow(0.6, i);
+            m.Mu1 = {mu, mu / 80.0};
+            m.Mu2 = {mu / 80.0, mu};
             TResultat r;
             r.Material = &m;
             r.Feil = feil + 0.001 * i;
@@ -471,50 +483,64 @@ struct TSettFikstur {
             k.Resultater.push_back(r);
         }
     }
+    // Puts the costs after the first `iSettet` beyond the robust set's limit.
+    void Sett(int iSettet)
+    {
+        const double b = k.Resultater[0].Kostnad;
+        const double grense = b + SettQRobust * (b + SettKappa);
+        for (std::size_t i = static_cast<std::size_t>(iSettet); i < k.Resultater.size(); ++i) {
+            k.Resultater[i].Kostnad = k.Resultater[i].Feil = grense + 0.001 * static_cast<double>(i);
+        }
+    }
 };
 
-std::string BesteLinje(const TAnalyseKjoring& k, bool robust)
+std::string Linje(const TAnalyseKjoring& k, bool robust, const std::string& start)
 {
     TAnalyseOppsett o;
     o.Robust = robust;
     for (const auto& l : SammendragLinjer(k, 120, "a.s2p", o)) {
-        if (l.rfind("Beste treff: ", 0) == 0) return l;
+        if (l.rfind(start, 0) == 0) return l;
     }
     return {};
 }
 
+std::string BesteLinje(const TAnalyseKjoring& k, bool robust)
+{
+    return Linje(k, robust, "Beste treff: ");
+}
+
 }  // namespace
 
-TEST(IkkeSkillbare, BesteTreffLinjenNavngirSettet)
+TEST(IkkeSkillbare, SettlinjenNavngirSettet)
 {
     struct Tilfelle {
         int iSettet;
         const char* linje;
     };
     const Tilfelle tabell[] = {
-        {2, "Beste treff: M1 – kan ikke skilles fra M2 innenfor måleusikkerheten."},
-        {3, "Beste treff: M1 – kan ikke skilles fra M2, M3 innenfor måleusikkerheten."},
-        {6, "Beste treff: M1 – kan ikke skilles fra M2, M3, M4, M5, M6 innenfor "
-            "måleusikkerheten."},
-        {8, "Beste treff: M1 – kan ikke skilles fra M2, M3, M4, M5, M6 og 2 til innenfor "
-            "måleusikkerheten."},
+        {1, "Med 95 % sikkerhet er kjernen M1."},
+        {2, "Med 95 % sikkerhet er kjernen en av disse: M1, M2."},
+        {3, "Med 95 % sikkerhet er kjernen en av disse: M1, M2, M3."},
+        {8, "Med 95 % sikkerhet er kjernen en av disse: M1, M2, M3, M4, M5, M6, M7, M8."},
+        {10, "Med 95 % sikkerhet er kjernen en av disse: M1, M2, M3, M4, M5, M6, M7, M8 og 2 "
+             "til."},
     };
     for (const auto& t : tabell) {
-        TSettFikstur f(9);
-        f.k.AntIkkeSkillbare = t.iSettet;
-        EXPECT_EQ(BesteLinje(f.k, true), t.linje);
+        TSettFikstur f(11);
+        f.Sett(t.iSettet);
+        EXPECT_EQ(Linje(f.k, true, "Med 95 %"), t.linje);
+        EXPECT_EQ(BesteLinje(f.k, true), "Beste treff: M1.");
     }
 }
 
-TEST(IkkeSkillbare, EttMedlemEllerUtenRobustGirDenVanligeLinjen)
+TEST(IkkeSkillbare, RobustKortLinjeKlassiskMedAvvikene)
 {
     TSettFikstur f(3);
-    const std::string vanlig = "Beste treff: M1 (NiZn), avvik i |Z| 10,0 %, fasefeil 3,0°, "
-                               "µ-skala 1,00, Cp 1,00 pF. Katalog: µi 800, R = X ved 10,000 MHz.";
-    f.k.AntIkkeSkillbare = 1;
-    EXPECT_EQ(BesteLinje(f.k, true), vanlig);
-    f.k.AntIkkeSkillbare = 0;
-    EXPECT_EQ(BesteLinje(f.k, false), vanlig);
+    f.Sett(1);
+    EXPECT_EQ(BesteLinje(f.k, true), "Beste treff: M1.");
+    EXPECT_EQ(BesteLinje(f.k, false),
+              "Beste treff: M1 (NiZn), avvik i |Z| 10,0 %, fasefeil 3,0°, µ-skala 1,00, Cp "
+              "1,00 pF. Katalog: µi 800, R = X ved 10,000 MHz.");
 }
 
 TEST(IkkeSkillbare, ResultattabellenMerkerSettet)
@@ -548,28 +574,38 @@ TEST(IkkeSkillbare, SikkerhetenSierHvaKalibreringenFant)
         }
         return std::string();
     };
-    // The robust grade follows the margin to the next family (cost 0.5
-    // over the best's): 0.5/0.2 = 2.5 is "middels", 0.5/0.1 = 5 "god".
+    // The robust grade follows the margin to the next family that is no
+    // equivalent: 0,31/0,2 = 1,55 is "middels", 0,5/0,1 = 5 "god", and with
+    // unknown dimensions 1,55 is "middels", 5 "god".
     TSettFikstur middels(2, 0.2);
-    middels.k.Resultater[1].Kostnad = 0.5;  // no "Nr. 2" remark
-    middels.k.AntIkkeSkillbare = 1;
+    middels.k.Resultater[1].Kostnad = 0.31;  // no remark on the next family
     EXPECT_EQ(sikkerhet(middels.k, true), std::string("Sikkerhet: middels – ") + MiddelsForklaring);
     EXPECT_EQ(sikkerhet(middels.k, false),
               "Sikkerhet: svak – materialet finnes kanskje ikke i biblioteket, eller målingen har "
               "feil.");
     EXPECT_EQ(sikkerhet(middels.k, true, true),
-              std::string("Sikkerhet: svak – ") + SvakUkjenteMaalForklaring);
+              std::string("Sikkerhet: middels – ") + MiddelsForklaring);
     TSettFikstur god(2, 0.1);
     god.k.Resultater[1].Kostnad = 0.5;
     EXPECT_EQ(sikkerhet(god.k, true), std::string("Sikkerhet: god – ") + GodForklaring);
+    EXPECT_EQ(sikkerhet(god.k, true, true), std::string("Sikkerhet: god – ") + GodForklaring);
     EXPECT_EQ(sikkerhet(god.k, false), "Sikkerhet: middels – kurveformen ligner, men avviker noe.");
-    // A margin below 1.5: one guess among the set.
+    // A margin below 1,2 with the next family in the set: one guess among
+    // several.
     TSettFikstur svak(2, 0.1);
-    svak.k.Resultater[1].Kostnad = 0.14;
-    svak.k.AntIkkeSkillbare = 2;
-    EXPECT_EQ(sikkerhet(svak.k, true).rfind(std::string("Sikkerhet: svak – ") + SvakForklaring, 0),
-              0u)
-        << sikkerhet(svak.k, true);
+    svak.k.Resultater[1].Kostnad = 0.11;
+    EXPECT_EQ(sikkerhet(svak.k, true),
+              std::string("Sikkerhet: svak – ") + EnGjetningBlant + SvakForklaring +
+                  " Neste familie, M2, er nesten like god (nr. 2 i tabellen).");
+    // Alone in the set, "svak" is no guess among others: here a best that
+    // fits nothing well (|Z| 30 % off) far ahead of the next.
+    TSettFikstur alene(2, 0.1);
+    alene.k.Resultater[1].Kostnad = 0.5;
+    alene.k.Resultater[0].ZAvvik = 0.3;
+    EXPECT_EQ(sikkerhet(alene.k, true),
+              std::string("Sikkerhet: svak – ") + SvakForklaring +
+                  " Senket fordi ingen av materialene passer godt.");
+    EXPECT_EQ(Linje(alene.k, true, "Med 95 %"), "Med 95 % sikkerhet er kjernen M1.");
 }
 
 // ----------------------------------------------------------- lead warning

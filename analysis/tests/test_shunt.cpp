@@ -113,6 +113,35 @@ TEST(ShuntImpedans, BeregnImpedansMedVinduetOgMeldingen)
     EXPECT_EQ(melding, "Dataene har ikke S21. Bruk en S2P-fil eller velg en S11-målemåte.");
 }
 
+// The impedance from a shunt measurement at the reference impedance of the
+// settings (the file's): a 75 Ω file is converted at 75 Ω.
+TEST(ShuntImpedans, BeregnImpedansVedFilensReferanseimpedans)
+{
+    for (const double z0 : {50.0, 75.0}) {
+        TAnalyseOppsett o = ShuntOppsett();
+        o.Z0 = z0;
+        TPunkter punkter;
+        const TKompleks z{0.3, 4.0};
+        for (int i = 1; i <= 3; ++i) {
+            TPunkt p;
+            p.Frekvens = i * 1e6;
+            p.S21 = S21AvKjedematrise(z * double(i), z0);
+            p.S11 = p.S21 - 1.0;
+            p.HarS11 = p.HarS21 = true;
+            punkter.push_back(p);
+        }
+        std::string melding;
+        TZPunkter zp;
+        BeregnImpedans(punkter, o, melding, zp);
+        ASSERT_EQ(zp.size(), 3u);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(zp[i].Z.real(), z.real() * (i + 1), 1e-9) << z0;
+            EXPECT_NEAR(zp[i].Z.imag(), z.imag() * (i + 1), 1e-9) << z0;
+            EXPECT_TRUE(zp[i].Gyldig) << z0;
+        }
+    }
+}
+
 TPunkt RefleksjonPunkt(double f, TKompleks z, TKompleks s21)
 {
     TPunkt p;
@@ -157,9 +186,18 @@ TEST(SerUtSomShunt, Tabell)
         // but S11 near +1.
         {"serie stor Z", maaling([](double f, TKompleks z) { return SeriePunkt(f, z * 1e5); }),
          false},
-        // The winding on port 1 with port 2 idle: S11 near −1, S21 only leakage.
+        // The winding on port 1 with port 2 idle: S11 near −1, S21 only leakage,
+        // well below what a shunt winding of that S11 lets through (from
+        // 0,3·|S11 + 1|): −74 dB, and −50 dB, the leakage of a low-cost
+        // analyser's idle port, where most points have |S11 + 1| between 0,01
+        // and 0,1.
         {"refleksjon med port 2 ledig",
          maaling([](double f, TKompleks z) { return RefleksjonPunkt(f, z, {2e-4, -1e-4}); }),
+         false},
+        {"refleksjon med -50 dB lekkasje til port 2",
+         maaling([](double f, TKompleks z) {
+             return RefleksjonPunkt(f, z, std::polar(std::pow(10.0, -50.0 / 20.0), 0.7));
+         }),
          false},
         // One-port data.
         {"uten S21", maaling([](double f, TKompleks z) { return ShuntPunkt(f, z, true, false); }),

@@ -87,14 +87,23 @@ void PlainFit(const TFitPunkter& p, int k, const std::vector<double>& grid, bool
         if (f < best) { best = f; bestX = x; bestCp = grid[l]; bestIdx = l; }
     }
     if (bestIdx >= 1) {
+        // Golden section in ln Cp, nine steps.
         double lo = std::log(grid[std::max<size_t>(bestIdx - 1, 1)]);
         double hi = std::log(grid[std::min(bestIdx + 1, grid.size() - 1)]);
-        for (int i = 0; i < 10; ++i) {
-            const double t = (hi - lo) / 3;
-            double x1, f1, x2, f2;
-            PlainSnitt(p, k, bestX, std::exp(lo + t), ukjente, x1, f1);
-            PlainSnitt(p, k, bestX, std::exp(hi - t), ukjente, x2, f2);
-            if (f1 < f2) hi -= t; else lo += t;
+        const double g = 0.6180339887498949;
+        const auto fcp = [&](double lncp) {
+            double x, f;
+            PlainSnitt(p, k, bestX, std::exp(lncp), ukjente, x, f);
+            return f;
+        };
+        double u = hi - (hi - lo) * g, v = lo + (hi - lo) * g;
+        double fu = fcp(u), fv = fcp(v);
+        for (int i = 0; i < 9; ++i) {
+            if (fu < fv) {
+                hi = v; v = u; fv = fu; u = hi - (hi - lo) * g; fu = fcp(u);
+            } else {
+                lo = u; u = v; fu = fv; v = lo + (hi - lo) * g; fv = fcp(v);
+            }
         }
         const double q = std::exp((lo + hi) * 0.5);
         double x, f;

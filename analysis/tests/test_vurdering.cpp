@@ -1,6 +1,7 @@
 // The judgement of a finished fit: the turn check, the materials that could
 // not be tried, the grade from the data and from the margin, Cp on its
 // limit, the colour code, and the fit on several threads.
+#include "maalingshjelp.h"
 #include "relaksasjon.h"
 #include "familie.h"
 #include "fargekode.h"
@@ -27,80 +28,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr double Pi = std::numbers::pi;
-
-const fs::path Bibliotek = fs::path(KJERNFIN_KILDEMAPPE) / "materialer";
-
-TMaterialer LesBiblioteket()
-{
-    TMaterialer m;
-    std::string feiltekst;
-    EXPECT_GT(LesMaterialer(Bibliotek, m, feiltekst), 80);
-    EXPECT_EQ(feiltekst, "");
-    return m;
-}
-
-// A material with flat µ' and µ'' = µ'/100 between two frequencies.
-std::unique_ptr<TMaterial> Flat(const std::string& navn, const std::string& type, double mu,
-                                double fra, double til)
-{
-    auto m = std::make_unique<TMaterial>();
-    m->Navn = navn;
-    m->Type = type;
-    for (int i = 0; i <= 20; ++i) {
-        m->Frekvenser.push_back(fra * std::pow(til / fra, i / 20.0));
-        m->Mu1.push_back(mu);
-        m->Mu2.push_back(mu / 100.0);
-    }
-    return m;
-}
-
-TAnalyseOppsett Oppsett(int n)
-{
-    TAnalyseOppsett o;
-    o.Maate = mmS21Serie;
-    o.Z0 = 50;
-    o.ZMin = 1;
-    o.ZMax = 1e5;
-    o.KjerneMaal = {12.7, 7.9, 6.35, n};  // FT-50
-    o.CpMaks = 20;
-    o.Robust = true;
-    return o;
-}
-
-// What a fixture measures of a winding of `m` with `n` turns on the core of
-// `o`: the catalogue model with µ-scale `skala` and stray capacitance `cpPF`,
-// the leads' `lsNH` in series, as S21 with 0.3 % noise (fixed seed), at
-// `antall` frequencies from f0 to f1.
-TPunkter Maaling(const TMaterial& m, const TAnalyseOppsett& o, int n, double skala, double cpPF,
-                 double lsNH, int antall = 300, double f0 = 1e5, double f1 = 5e7)
-{
-    TAnalyseOppsett sann = o;
-    sann.KjerneMaal.N = n;
-    const double l0 = BeregnL0(sann.KjerneMaal);
-    std::mt19937_64 rng(17);
-    std::normal_distribution<double> stoy(0.0, 0.003);
-    TPunkter pk;
-    for (int i = 0; i < antall; ++i) {
-        TPunkt p;
-        p.Frekvens = f0 * std::pow(f1 / f0, i / double(antall - 1));
-        TKompleks z;
-        // Where the curve has no data, neither has the measurement.
-        if (!ModellImpedans(m, p.Frekvens, l0, skala, cpPF, z)) continue;
-        z += TKompleks{0.0, 2 * Pi * p.Frekvens * lsNH * 1e-9};
-        z *= TKompleks{1.0 + stoy(rng), stoy(rng)};
-        p.S21 = Kvotient(TKompleks{100, 0}, TKompleks{100, 0} + z);
-        p.HarS21 = true;
-        pk.push_back(p);
-    }
-    return pk;
-}
-
-const TMaterial& Finn(const TMaterialer& bibliotek, const std::string& navn)
-{
-    const TMaterial* m = FinnMaterialNavn(bibliotek, navn);
-    EXPECT_NE(m, nullptr) << navn;
-    return *m;
-}
 
 // `antall` analysed impedance points of `m` wound with `n` turns on the core
 // of `o`, the catalogue model itself from 100 kHz to 30 MHz, and their
@@ -250,7 +177,7 @@ TEST(Vindinger, MindreEnnMarginenLavereForeslaarIngenting)
         const TResultater resultater = {TilpassetResultat(*a, t.kostnad, t.kostnad, 0.0, 1.0),
                                         TilpassetResultat(*b, 0.02, 0.05, 0.0, 0.5625)};
         TVurdering v;
-        Vurder(punkter, s, resultater, 1, o, v);
+        Vurder(punkter, s, resultater, o, v);
         ASSERT_TRUE(v.HarSvar);
         EXPECT_EQ(v.ForeslaattN, t.forslag);
         if (t.forslag != 0) {
@@ -455,7 +382,9 @@ TEST(Sikkerhet, GodBareNaarIngenAnnenLiggerInnenforMarginen)
 {
     TMaterialer bibliotek;
     bibliotek.push_back(Relaksasjon("A", 800, 5e6, 1e4, 1e9, 50));
-    bibliotek.push_back(Relaksasjon("Tvilling", 790, 5.05e6, 1e4, 1e9, 50));  // nearly the same
+    // Nearly the same curve, of another class: a rival, not an equivalent.
+    bibliotek.push_back(Relaksasjon("Tvilling", 790, 5.05e6, 1e4, 1e9, 50));
+    bibliotek.back()->Type = "MnZn";
     bibliotek.push_back(Relaksasjon("Fjern", 150, 60e6, 1e4, 1e9, 50));
     const TAnalyseOppsett robust = Oppsett(4);
     TAnalyseOppsett klassisk = Oppsett(4);
@@ -470,9 +399,12 @@ TEST(Sikkerhet, GodBareNaarIngenAnnenLiggerInnenforMarginen)
         const auto linjer = SammendragLinjer(k, pk.size(), "s", *o);
         EXPECT_FALSE(Har(linjer, "Sikkerhet: god"));
         if (o->Robust) {
-            // The twin's cost is near the best's: one guess among the two.
-            EXPECT_EQ(k.Vurdering.Sikkerhet, skSvak);
-            EXPECT_TRUE(Har(linjer, std::string("Sikkerhet: svak – ") + SvakForklaring));
+            // The twin's cost is near the best's: it is in the set, and the
+            // grade is at most "middels" whatever the margin says.
+            EXPECT_LE(k.Vurdering.Sikkerhet, skMiddels);
+            EXPECT_NE(std::find(k.Vurdering.Sett.begin(), k.Vurdering.Sett.end(), "Tvilling"),
+                      k.Vurdering.Sett.end());
+            EXPECT_TRUE(Har(linjer, "Med 95 % sikkerhet er kjernen en av disse: A, Tvilling"));
         } else {
             EXPECT_EQ(k.Vurdering.Grunnlag, skGod);
             EXPECT_EQ(k.Vurdering.Sikkerhet, skMiddels);
@@ -518,7 +450,7 @@ TEST(Sikkerhet, CpPaaOevreGrenseSiesOgSenkerGraden)
 // Cp on its upper limit lowers the grade by one step, and never below
 // "svak": a fit with nothing else against it keeps an answer. The grade
 // before the lowering comes from the margin to the next family: alone
-// (god), a rival at twice the cost (middels), one at 1.2 times (svak).
+// (god), a rival at 1,5 times the cost (middels), one at 1,1 times (svak).
 TEST(Sikkerhet, CpPaaGrensenSenkerEttTrinnOgIkkeUnderSvak)
 {
     auto a = Relaksasjon("A", 800, 5e6, 1e4, 1e9, 50);
@@ -533,17 +465,17 @@ TEST(Sikkerhet, CpPaaGrensenSenkerEttTrinnOgIkkeUnderSvak)
         TSikkerhet grunnlag, sikkerhet;
     };
     const Tilfelle tabell[] = {
-        {0.0, 20.0, skGod, skMiddels},    {2.0, 20.0, skMiddels, skSvak},
-        {1.2, 20.0, skSvak, skSvak},      {1.2, 19.8, skSvak, skSvak},
-        {0.0, 19.7, skGod, skGod},        {2.0, 19.7, skMiddels, skMiddels},
-        {1.2, 19.7, skSvak, skSvak},
+        {0.0, 20.0, skGod, skMiddels},    {1.5, 20.0, skMiddels, skSvak},
+        {1.1, 20.0, skSvak, skSvak},      {1.1, 19.8, skSvak, skSvak},
+        {0.0, 19.7, skGod, skGod},        {1.5, 19.7, skMiddels, skMiddels},
+        {1.1, 19.7, skSvak, skSvak},
     };
     for (const Tilfelle& t : tabell) {
         SCOPED_TRACE(std::to_string(t.rival) + " " + std::to_string(t.cpPF));
         TResultater resultater = {TilpassetResultat(*a, 0.1, 0.1, t.cpPF)};
         if (t.rival > 0.0) resultater.push_back(TilpassetResultat(*b, 0.1 * t.rival, 0.1 * t.rival, 0.0));
         TVurdering v;
-        Vurder(punkter, s, resultater, 1, o, v);
+        Vurder(punkter, s, resultater, o, v);
         ASSERT_TRUE(v.HarSvar);
         EXPECT_EQ(v.Grunnlag, t.grunnlag);
         EXPECT_EQ(v.CpPaaGrensen, t.cpPF >= 0.99 * o.CpMaks);
@@ -620,12 +552,22 @@ TEST(Fargekode, SmalnerJernpulverneOgSierFraNaarMaalingenMotsierDen)
     EXPECT_TRUE(Har(SammendragLinjer(k, pk.size(), "s", o),
                     "Fargekode grønn/blå (-52): av jernpulverblandingene er bare -52 prøvd."));
 
-    ASSERT_TRUE(LesFargekode("rød", o.Fargekode));
+    // A colour that no mix of the library fits: the answer is given without
+    // it, from the whole library, and the summary says so.
+    int roed = 0;
+    ASSERT_TRUE(LesFargekode("rød", roed));
+    o.Fargekode = roed;
     KjorAnalyse(pk, o, bibliotek, k);
-    EXPECT_EQ(navn(k), (std::vector<std::string>{"Ferritt", "Micrometals -2"}));
-    EXPECT_TRUE(k.Vurdering.FargeMotsies);
+    EXPECT_EQ(navn(k), (std::vector<std::string>{"Ferritt", "Micrometals -2", "Micrometals -26",
+                                                 "Micrometals -52"}));
+    EXPECT_EQ(k.Vurdering.FargeUtenTreff, roed);
+    EXPECT_EQ(k.Vurdering.Fargekode, 0);
+    ASSERT_TRUE(k.Vurdering.HarSvar);
+    EXPECT_NE(k.Vurdering.Familie, "Micrometals -2");
+    EXPECT_NE(k.Vurdering.Familie, "Ferritt");
     EXPECT_TRUE(Har(SammendragLinjer(k, pk.size(), "s", o),
-                    "Målingen passer ikke med fargekoden rød (-2): µi ≈ 75."));
+                    "Ingen blanding med fargekoden rød (-2) passer målingen (målt µi ≈ 75): svaret "
+                    "er gitt uten fargekoden."));
 
     // A colour whose mix the library lacks leaves no iron powder.
     ASSERT_TRUE(LesFargekode("svart", o.Fargekode));

@@ -32,37 +32,40 @@ private slots:
             QVERIFY(v->Oppsett.Robust);
             QCOMPARE(Celle(v->Resultattabell, 0, 1), QStringLiteral("Fair-Rite 43"));
             const QString tekst = v->Sammendrag->toPlainText();
-            QVERIFY2(tekst.contains(QStringLiteral("Beste treff: Fair-Rite 43 (begge tabellene passer) – kan ikke skilles fra ")), qPrintable(tekst));
+            QVERIFY2(tekst.contains(QStringLiteral("Beste treff: Fair-Rite 43 (begge tabellene passer) eller tilsvarende (TDK K10).")), qPrintable(tekst));
+            QVERIFY2(tekst.contains(QStringLiteral("Med 95 % sikkerhet er kjernen ")), qPrintable(tekst));
             QCOMPARE(Celle(v->Resultattabell, 0, 0), QStringLiteral("1≈"));
             v->resize(1400, 920);
             QTest::qWait(50);
             SjekkTekster(v.get());
             QVERIFY(v->grab().save(QStringLiteral(KJERNFIN_BYGGMAPPE "/vindu-robust.png")));
 
-            // Unticked, the classic fit runs and marks no set.
+            // Unticked, the classic fit runs, with the deviations in the
+            // best-match line.
             QTest::mouseClick(v->RobustBoks, Qt::LeftButton, {}, QPoint(8, v->RobustBoks->height() / 2));
             VentPaaAnalyse();
             QVERIFY(!v->Oppsett.Robust);
-            QVERIFY(!v->Sammendrag->toPlainText().contains(QStringLiteral("kan ikke skilles fra")));
-            QCOMPARE(Celle(v->Resultattabell, 0, 0), QStringLiteral("1"));
+            QVERIFY2(v->Sammendrag->toPlainText().contains(QStringLiteral(", avvik i |Z| ")),
+                     qPrintable(v->Sammendrag->toPlainText()));
 
             // A colour code picked with the keyboard: red (-2) is no ferrite's
-            // colour and this core is a ferrite, so the summary says so.
+            // colour and this core is a ferrite, so the summary says so and
+            // answers without it.
             v->FargeListe->setFocus();
             QTest::keyClick(v->FargeListe, Qt::Key_Down);
             QTest::keyClick(v->FargeListe, Qt::Key_Down);
             VentPaaAnalyse();
             QCOMPARE(v->FargeListe->currentText(), QStringLiteral("rød (-2)"));
             QCOMPARE(v->Oppsett.Fargekode, 2);
-            QVERIFY2(v->Sammendrag->toPlainText().contains(
-                         QStringLiteral("Målingen passer ikke med fargekoden rød (-2): µi ≈ 730.")),
+            QVERIFY2(v->Sammendrag->toPlainText().contains(QStringLiteral(
+                         "Ingen blanding med fargekoden rød (-2) passer målingen (målt µi ≈ 730): "
+                         "svaret er gitt uten fargekoden.")),
                      qPrintable(v->Sammendrag->toPlainText()));
+            int jernpulver = 0;
             for (int r = 0; r < v->Resultattabell->rowCount(); ++r) {
-                const QString navn = Celle(v->Resultattabell, r, 1);
-                QVERIFY2(!navn.startsWith(QStringLiteral("Micrometals")) ||
-                             navn == QStringLiteral("Micrometals -2"),
-                         qPrintable(navn));
+                jernpulver += Celle(v->Resultattabell, r, 1).startsWith(QStringLiteral("Micrometals"));
             }
+            QVERIFY2(jernpulver > 1, "hele biblioteket uten fargekoden");
 
             // A typed lead inductance is taken out of the points.
             Skriv(v->LsEdit, QStringLiteral("20"));

@@ -9,8 +9,10 @@
 
 #include <bit>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <thread>
 
@@ -130,6 +132,37 @@ struct TRaaDb {
     }
     sqlite3* Db = nullptr;
 };
+
+// Every row of both tables, each value as its type and text (blobs in
+// hexadecimal), in id order.
+std::string Innhold(TRaaDb& db)
+{
+    std::string ut;
+    for (const char* sql : {"SELECT * FROM kjerner ORDER BY id", "SELECT * FROM maalinger ORDER BY kjerne_id"}) {
+        sqlite3_stmt* s = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db.Db, sql, -1, &s, nullptr), SQLITE_OK) << sql;
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            for (int k = 0; k < sqlite3_column_count(s); ++k) {
+                const int type = sqlite3_column_type(s, k);
+                ut += std::to_string(type) + ":";
+                if (type == SQLITE_BLOB) {
+                    const auto* b = static_cast<const unsigned char*>(sqlite3_column_blob(s, k));
+                    char hex[3];
+                    for (int i = 0; i < sqlite3_column_bytes(s, k); ++i) {
+                        std::snprintf(hex, sizeof hex, "%02X", b[i]);
+                        ut += hex;
+                    }
+                } else if (const unsigned char* t = sqlite3_column_text(s, k)) {
+                    ut += reinterpret_cast<const char*>(t);
+                }
+                ut += "|";
+            }
+            ut += "\n";
+        }
+        sqlite3_finalize(s);
+    }
+    return ut;
+}
 
 fs::path ArkivMed(const TMidlertidigMappe& mappe, int antall)
 {
@@ -344,17 +377,29 @@ TEST(Arkiv, EnAndreSkriverVenterLittOgFaarSaaBeskjedOmAtArkivetErIBruk)
     TRaaDb annen(fil);
     ASSERT_EQ(annen.Utfor("BEGIN IMMEDIATE; UPDATE kjerner SET merknad = 'x'"), SQLITE_OK);
 
+    // The wait set before the archive is opened, then one set while it is
+    // open: each write waits that long (and not the 3 s of the default).
+    const auto ventet = [](const std::function<bool()>& skriv) {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(skriv());
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                     start)
+            .count();
+    };
     TArkiv a;
     a.SettVentetid(150);
     std::string melding;
     ASSERT_TRUE(a.Aapne(fil, TArkivModus::Lese, melding)) << melding;
     TArkivpost p = EnPost("Ny");
-    EXPECT_FALSE(a.LeggTil(p, melding));
+    const auto kort = ventet([&] { return a.LeggTil(p, melding); });
+    EXPECT_GE(kort, 140);
+    EXPECT_LT(kort, 2500);
     EXPECT_NE(melding.find("er i bruk av et annet program som skriver i det. Prøv igjen om litt."),
               std::string::npos)
         << melding;
     EXPECT_EQ(p.Id, 0);
-    EXPECT_FALSE(a.Slett(1, melding));
+    a.SettVentetid(1000);
+    EXPECT_GE(ventet([&] { return a.Slett(1, melding); }), 990);
     EXPECT_NE(melding.find("er i bruk"), std::string::npos) << melding;
 
     // A write that ends within the wait lets the second one through.
@@ -392,7 +437,12 @@ TEST(Arkiv, MigrererFraSkjema1OgBeholderEnKopi)
             ASSERT_EQ(db.Utfor(sql), SQLITE_OK) << sql;
         }
     }
-    const std::string for_ = Bytes(fil);
+    std::string foer;
+    {
+        TRaaDb db(fil);
+        foer = Innhold(db);
+    }
+    ASSERT_NE(foer.find("Fair-Rite 43 (eldre tabell)"), std::string::npos) << foer;
     TArkiv a;
     std::string melding;
     ASSERT_TRUE(a.Aapne(fil, TArkivModus::Lese, melding)) << melding;
@@ -415,7 +465,7 @@ TEST(Arkiv, MigrererFraSkjema1OgBeholderEnKopi)
     EXPECT_EQ(db.Heltall("PRAGMA user_version"), 1);
     EXPECT_EQ(db.Heltall("SELECT count(*) FROM kjerner"), 3);
     EXPECT_EQ(db.Heltall("SELECT count(*) FROM pragma_table_info('kjerner') WHERE name = 'familie'"), 0);
-    EXPECT_FALSE(for_.empty());
+    EXPECT_EQ(Innhold(db), foer);
 }
 
 #if defined(__unix__) || defined(__APPLE__)
@@ -476,3 +526,137 @@ TEST(Arkiv, EnSkriverSomDrepesMidtIImportenEtterlaterArkivetSomFoer)
     }
 }
 #endif
+
+// The list's line of a core holds that core's own fields, each in its place.
+TEST(Arkiv, ListenViserHverKjernesFelterPaaSinPlass)
+{
+    TMidlertidigMappe mappe;
+    const fs::path fil = mappe.Sti / "arkiv.sqlite";
+    TArkiv a;
+    std::string melding;
+    ASSERT_TRUE(a.Aapne(fil, TArkivModus::Skrive, melding)) << melding;
+    std::vector<TArkivpost> poster;
+    for (int i = 0; i < 2; ++i) {
+        TArkivpost p = EnPost("Etikett " + std::to_string(i));
+        p.Merknad = "Merknad " + std::to_string(i);
+        p.Tid = "2026-12-1" + std::to_string(i) + " 04:55:0" + std::to_string(i);
+        p.Kjerne = i == 0 ? "FT-50" : "";
+        p.Kilde = "Kilde " + std::to_string(i);
+        p.Svar.Beste = "Beste " + std::to_string(i);
+        p.Svar.Familie = "Familie " + std::to_string(i);
+        p.Svar.Sikkerhet = i == 0 ? "god" : "svak";
+        p.Svar.MuI = 100.5 + i;
+        ASSERT_TRUE(a.LeggTil(p, melding)) << melding;
+        poster.push_back(p);
+    }
+    std::vector<TArkivrad> rader;
+    ASSERT_TRUE(a.Liste(rader, melding)) << melding;
+    ASSERT_EQ(rader.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const TArkivpost& p = poster[i];
+        const TArkivrad& r = rader[i];
+        EXPECT_EQ(r.Id, p.Id);
+        EXPECT_EQ(r.Etikett, p.Etikett);
+        EXPECT_EQ(r.Merknad, p.Merknad);
+        EXPECT_EQ(r.Tid, p.Tid);
+        EXPECT_EQ(r.Kjerne, KjerneKortTekst(p.Kjerne, p.Inndata));
+        EXPECT_EQ(r.Kilde, p.Kilde);
+        EXPECT_EQ(r.Beste, p.Svar.Beste);
+        EXPECT_EQ(r.Familie, p.Svar.Familie);
+        EXPECT_EQ(r.Sikkerhet, p.Svar.Sikkerhet);
+        EXPECT_EQ(r.MuI, p.Svar.MuI);
+    }
+    EXPECT_EQ(rader[1].Kjerne, "12,7 × 7.15 × 4,9 mm, N = 8");
+}
+
+// A core another program deleted is not brought back by an update: the
+// update fails, and no measurement is left without its core.
+TEST(Arkiv, OppdateringAvEnKjerneEtAnnetProgramSlettetFeilerOgEtterlaterIngenMaaling)
+{
+    TMidlertidigMappe mappe;
+    const fs::path fil = ArkivMed(mappe, 2);
+    TArkiv a;
+    std::string melding;
+    ASSERT_TRUE(a.Aapne(fil, TArkivModus::Skrive, melding)) << melding;
+    TArkivpost p;
+    ASSERT_TRUE(a.Hent(2, p, melding)) << melding;
+    {
+        TRaaDb annen(fil);
+        ASSERT_EQ(annen.Utfor("DELETE FROM kjerner WHERE id = 2; DELETE FROM maalinger WHERE kjerne_id = 2"),
+                  SQLITE_OK);
+    }
+    p.Etikett = "Endret etter slettingen";
+    EXPECT_FALSE(a.Oppdater(p, melding));
+    EXPECT_EQ(melding, "Fant ingen kjerne med id 2 i arkivet.");
+    TRaaDb db(fil);
+    EXPECT_EQ(db.Heltall("SELECT count(*) FROM kjerner"), 1);
+    EXPECT_EQ(db.Heltall("SELECT count(*) FROM maalinger"), 1);
+    EXPECT_EQ(db.Heltall("SELECT count(*) FROM maalinger WHERE kjerne_id NOT IN (SELECT id FROM kjerner)"), 0);
+    // Nothing is left half-done: another writer gets in at once.
+    sqlite3_busy_timeout(db.Db, 0);
+    EXPECT_EQ(db.Utfor("BEGIN IMMEDIATE; UPDATE kjerner SET merknad = 'x'; COMMIT"), SQLITE_OK);
+}
+
+// Deleting a core that is not there ends its transaction: the archive's
+// next write and another program's writes go through at once.
+TEST(Arkiv, SlettingAvEnIdSomIkkeFinnesLarIngenTransaksjonStaaApen)
+{
+    TMidlertidigMappe mappe;
+    const fs::path fil = ArkivMed(mappe, 1);
+    TArkiv a;
+    a.SettVentetid(0);
+    std::string melding;
+    ASSERT_TRUE(a.Aapne(fil, TArkivModus::Skrive, melding)) << melding;
+    EXPECT_FALSE(a.Slett(99, melding));
+    EXPECT_EQ(melding, "Fant ingen kjerne med id 99 i arkivet.");
+    {
+        TRaaDb annen(fil);
+        sqlite3_busy_timeout(annen.Db, 0);
+        EXPECT_EQ(annen.Utfor("BEGIN IMMEDIATE; UPDATE kjerner SET merknad = 'annen'; COMMIT"), SQLITE_OK);
+    }
+    TArkivpost p = EnPost("Etterpå");
+    EXPECT_TRUE(a.LeggTil(p, melding)) << melding;
+    EXPECT_TRUE(a.Slett(1, melding)) << melding;
+    std::vector<TArkivrad> rader;
+    ASSERT_TRUE(a.Liste(rader, melding)) << melding;
+    ASSERT_EQ(rader.size(), 1u);
+    EXPECT_EQ(rader[0].Etikett, "Etterpå");
+}
+
+// A damaged table of measurements is found before anything is written: the
+// archive opens to read (the check of the table of cores) but not to write,
+// and the file stays as it was.
+TEST(Arkiv, EnSkadetMaalingstabellAapnesIkkeForAaSkrive)
+{
+    TMidlertidigMappe mappe;
+    const fs::path fil = ArkivMed(mappe, 8);
+    std::int64_t rot = 0, side = 0;
+    {
+        TRaaDb db(fil);
+        rot = db.Heltall("SELECT rootpage FROM sqlite_schema WHERE name = 'maalinger'");
+        side = db.Heltall("PRAGMA page_size");
+    }
+    ASSERT_GT(rot, 1);
+    ASSERT_GT(side, 0);
+    {
+        std::fstream io(fil, std::ios::in | std::ios::out | std::ios::binary);
+        io.seekp((rot - 1) * side + 8);
+        const std::string soppel(static_cast<std::size_t>(side) - 16, '\x5A');
+        io.write(soppel.data(), static_cast<std::streamsize>(soppel.size()));
+    }
+    const std::string for_ = Bytes(fil);
+    TArkiv a;
+    std::string melding;
+    EXPECT_FALSE(a.Aapne(fil, TArkivModus::Skrive, melding));
+    EXPECT_NE(melding.find("er skadet og blir ikke brukt (SQLites integritetssjekk: "), std::string::npos)
+        << melding;
+    EXPECT_FALSE(a.Finnes());
+    EXPECT_EQ(Bytes(fil), for_);
+    ASSERT_TRUE(a.Aapne(fil, TArkivModus::Lese, melding)) << melding;
+    std::vector<TArkivrad> rader;
+    EXPECT_TRUE(a.Liste(rader, melding)) << melding;
+    EXPECT_EQ(rader.size(), 8u);
+    a.Lukk();
+    EXPECT_EQ(Bytes(fil), for_);
+}

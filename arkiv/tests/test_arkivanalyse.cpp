@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <fstream>
 
 namespace {
@@ -44,6 +46,24 @@ std::string Bytes(const fs::path& fil)
     return std::string(std::istreambuf_iterator<char>(inn), {});
 }
 
+// The project's FT37-43 measurement (two turns, S11 reflection) with its
+// inputs as typed.
+TArkivpost Ft37Post(const std::string& etikett)
+{
+    TArkivpost p;
+    p.Punkter = LesFiler({Feltfil}).Punkter;
+    p.Etikett = etikett;
+    p.Inndata.OD = "9,55";
+    p.Inndata.ID = "4,75";
+    p.Inndata.H = "3,2";
+    p.Inndata.N = "2";
+    p.Inndata.Maate = mmS11Refleksjon;
+    p.Inndata.ZMin = "2";
+    p.Inndata.ZMax = "2000";
+    p.Kilde = "known-core-t37-43.s1p";
+    return p;
+}
+
 // The data lines of a Touchstone file (no comment or option line).
 std::vector<std::string> Datalinjer(const fs::path& fil)
 {
@@ -59,18 +79,8 @@ std::vector<std::string> Datalinjer(const fs::path& fil)
 
 TEST(ArkivAnalyse, EnLagretKjerneAnalyseresMedInndataSomLagret)
 {
-    TArkivpost p;
-    double z0 = 0;
-    std::string melding;
-    ASSERT_TRUE(LesTouchstone(Feltfil, p.Punkter, z0, melding)) << melding;
-    p.Inndata.OD = "9,55";
-    p.Inndata.ID = "4,75";
-    p.Inndata.H = "3,2";
-    p.Inndata.N = "2";
-    p.Inndata.Maate = mmS11Refleksjon;
-    p.Inndata.ZMin = "2";
-    p.Inndata.ZMax = "2000";
-    p.Kilde = "known-core-t37-43.s1p";
+    TArkivpost p = Ft37Post("FT-37");
+    ASSERT_EQ(p.Punkter.size(), 1010u);
     AnalyserPost(p, Bibliotek(), Kjerner());
     EXPECT_EQ(p.Svar.Familie, "Fair-Rite 43");
     EXPECT_EQ(FamilieAvNavn(p.Svar.Beste), p.Svar.Familie);
@@ -215,7 +225,7 @@ TEST(ArkivEksport, CsvMedSemikolonOgDesimalkomma)
     EXPECT_NE(csv.find("\r\n"), std::string::npos);
 }
 
-TEST(ArkivEksport, FilnavnOgKommentarer)
+TEST(ArkivEksport, Filnavn)
 {
     TArkivpost p;
     p.Id = 12;
@@ -223,10 +233,53 @@ TEST(ArkivEksport, FilnavnOgKommentarer)
     EXPECT_EQ(EksportFilnavn(p), "12-Skuff_2_grå_14_mm.s2p");
     p.Etikett = "";
     EXPECT_EQ(EksportFilnavn(p), "12.s2p");
-    p.Etikett = std::string(70, 'a') + "ø";
-    EXPECT_EQ(EksportFilnavn(p), "12-" + std::string(60, 'a') + ".s2p");
+    p.Etikett = "//";
+    EXPECT_EQ(EksportFilnavn(p), "12.s2p");
+    // At most 60 bytes of the label, cut before a character that the 60th
+    // byte is inside of, never within it.
+    struct TKutt {
+        std::string Etikett, Navn;
+    };
+    const std::string a58(58, 'a'), a59(59, 'a'), a60(60, 'a');
+    for (const TKutt& k : std::vector<TKutt>{
+             {std::string(70, 'a') + "ø", a60},
+             {a59 + "ø" + "b", a59},             // ø in bytes 60 and 61
+             {a58 + "ø" + "b", a58 + "ø"},       // ø in bytes 59 and 60
+             {a58 + "–" + "b", a58},             // – (three bytes) in 59 … 61
+             {a59 + "–" + "b", a59},             // – in 60 … 62
+             {std::string(57, 'a') + "–" + "b", std::string(57, 'a') + "–"},
+             {a58 + "\xF0\x9F\x98\x80", a58},  // four bytes, 59 … 62
+             {a60 + "ø", a60},
+         }) {
+        SCOPED_TRACE(k.Etikett);
+        p.Etikett = k.Etikett;
+        EXPECT_EQ(EksportFilnavn(p), "12-" + k.Navn + ".s2p");
+    }
+}
+
+TEST(ArkivEksport, Kommentarlinjene)
+{
+    TArkivpost p;
+    p.Id = 12;
     p.Etikett = "To\nlinjer";
-    for (const std::string& k : EksportKommentarer(p)) EXPECT_EQ(k.find('\n'), std::string::npos);
+    p.Merknad = "grå\r\nkant";
+    p.Kjerne = "FT-37";
+    p.Inndata.N = "4";
+    p.Kilde = "t37.s1p";
+    p.Tid = "2026-12-16 04:55:00";
+    p.Svar.Beste = "Fair-Rite 43";
+    p.Svar.Sikkerhet = "god";
+    EXPECT_EQ(EksportKommentarer(p),
+              (std::vector<std::string>{"Kjerne 12: To linjer", "Merknad: grå  kant",
+                                        "Kjerne: FT-37, N = 4", "Kilde: t37.s1p",
+                                        "Lagret: 2026-12-16 04:55:00", "Beste treff: Fair-Rite 43 (god)"}));
+    // Without a note, a source or an answer those lines are left out.
+    TArkivpost q;
+    q.Id = 3;
+    q.Inndata.UkjenteMaal = true;
+    q.Tid = "2026-12-16 04:55:00";
+    EXPECT_EQ(EksportKommentarer(q), (std::vector<std::string>{"Kjerne 3: ", "Kjerne: ukjente mål",
+                                                               "Lagret: 2026-12-16 04:55:00"}));
 }
 
 // The export of a measurement Kjernfin wrote holds its data lines
@@ -310,6 +363,23 @@ TEST(ArkivEksport, PdfKatalogenErEnGyldigPdfMedEnBlokkPerKjerne)
     const std::string b = Bytes(pdf);
     EXPECT_EQ(b.rfind("%PDF-1.4", 0), 0u);
     EXPECT_NE(b.find("/Count 2"), std::string::npos);
+    // Each core's chart holds its four curves: µ' and µ'' measured (solid)
+    // and of the catalogue (dashed), each a line through many points.
+    EXPECT_EQ(b.find("ingen permeabilitetskurve"), std::string::npos);
+    for (const char* stil : {"0.2 0.4 0.9 RG [] 0 d 1 w\n", "0.85 0.2 0.2 RG [] 0 d 1 w\n",
+                             "0.2 0.4 0.9 RG [3 2] 0 d 0.8 w\n", "0.85 0.2 0.2 RG [3 2] 0 d 0.8 w\n"}) {
+        SCOPED_TRACE(stil);
+        std::vector<int> punkter;
+        for (std::size_t i = b.find(stil); i != std::string::npos; i = b.find(stil, i + 1)) {
+            const std::size_t slutt = b.find("S\n", i + std::strlen(stil));
+            ASSERT_NE(slutt, std::string::npos);
+            int linjer = 0;
+            for (std::size_t k = b.find(" l\n", i); k < slutt; k = b.find(" l\n", k + 1)) ++linjer;
+            punkter.push_back(linjer);
+        }
+        ASSERT_EQ(punkter.size(), 7u);
+        for (const int n : punkter) EXPECT_GE(n, 20);
+    }
     EXPECT_NE(b.find("(1  Kjerne \\(0\\) gr\xE5 \xB5 Ohm)"), std::string::npos);
     EXPECT_EQ(b.substr(b.size() - 6), "%%EOF\n");
     // The cross-reference table points at each object.
@@ -324,4 +394,91 @@ TEST(KatalogPdf, WinAnsiForNorskeTegn)
     EXPECT_EQ(WinAnsi("æøå ÆØÅ µ × – Ω ≈ …"), "\xE6\xF8\xE5 \xC6\xD8\xC5 \xB5 \xD7 \x96 Ohm ~ \x85");
     EXPECT_EQ(WinAnsi("a\xE2\x82"), "a?");
     EXPECT_EQ(WinAnsi("\xF0\x9F\x98\x80"), "?");
+}
+
+// A new analysis that changes the grade alone is a changed answer, and
+// "analyser-alle" lists it; one that changes nothing is not.
+TEST(ArkivAnalyse, EtSvarMedAnnenKarakterErEtEndretSvar)
+{
+    TArkivSvar a;
+    a.Beste = "Fair-Rite 43";
+    a.Sikkerhet = "god";
+    TArkivSvar b = a;
+    b.MuI = 900.0;
+    b.Analysert = "2027-01-01 00:00:00";
+    EXPECT_FALSE(SvarEndret(a, b));
+    b.Sikkerhet = "middels";
+    EXPECT_TRUE(SvarEndret(a, b));
+    b = a;
+    b.Beste = "Fair-Rite 43 (eldre tabell)";
+    EXPECT_TRUE(SvarEndret(a, b));
+
+    TMidlertidigMappe mappe;
+    std::string melding;
+    TArkiv arkiv;
+    ASSERT_TRUE(arkiv.Aapne(mappe.Sti / "arkiv.sqlite", TArkivModus::Skrive, melding)) << melding;
+    for (const char* etikett : {"Uendret", "Ny karakter"}) {
+        TArkivpost p = Ft37Post(etikett);
+        AnalyserPost(p, Bibliotek(), Kjerner());
+        ASSERT_FALSE(p.Svar.Beste.empty());
+        if (p.Etikett == "Ny karakter") p.Svar.Sikkerhet = p.Svar.Sikkerhet == "ingen" ? "god" : "ingen";
+        ASSERT_TRUE(arkiv.LeggTil(p, melding)) << melding;
+    }
+    TArkivpost naa;
+    ASSERT_TRUE(arkiv.Hent(1, naa, melding)) << melding;
+    const std::string riktig = SvarKort(naa.Svar);
+    TArkivpost gammel;
+    ASSERT_TRUE(arkiv.Hent(2, gammel, melding)) << melding;
+    std::vector<std::string> endringer;
+    std::size_t antall = 0;
+    ASSERT_TRUE(AnalyserAllePaaNytt(arkiv, Bibliotek(), Kjerner(), endringer, antall, melding)) << melding;
+    EXPECT_EQ(antall, 2u);
+    EXPECT_EQ(endringer, std::vector<std::string>{"2 «Ny karakter»: " + SvarKort(gammel.Svar) + " → " + riktig});
+    ASSERT_TRUE(arkiv.Hent(2, gammel, melding)) << melding;
+    EXPECT_EQ(SvarKort(gammel.Svar), riktig);
+}
+
+// A file of another reference impedance keeps it through the import, the
+// analysis and the export.
+TEST(Importtabell, EnFilMed75OhmBeholderSinReferanseimpedans)
+{
+    TMidlertidigMappe mappe;
+    // A winding (0,5 Ω + 1 µH) from the through line to ground, 75 Ω ports.
+    TPunkter punkter;
+    for (int i = 0; i < 60; ++i) {
+        TPunkt p;
+        p.Frekvens = 1e5 * std::pow(300.0, i / 59.0);
+        const TKompleks z{0.5, 2.0 * 3.141592653589793 * p.Frekvens * 1e-6};
+        p.S21 = 2.0 * z / (2.0 * z + 75.0);
+        p.S11 = p.S21 - 1.0;
+        p.HarS11 = p.HarS21 = true;
+        punkter.push_back(p);
+    }
+    std::string melding;
+    ASSERT_TRUE(SkrivTouchstone(mappe.Sti / "r75.s2p", punkter, {"75 ohm"}, 75.0, melding)) << melding;
+    std::vector<TImportRad> rader;
+    std::vector<TArkivpost> poster;
+    std::vector<std::string> feil;
+    ASSERT_TRUE(LesImporttabell("fil;etikett;kjerne;n;maate\nr75.s2p;R75;FT-240;1;s21shunt\n", mappe.Sti,
+                                Kjerner(), rader, poster, feil))
+        << (feil.empty() ? "" : feil[0]);
+    ASSERT_EQ(poster.size(), 1u);
+    EXPECT_EQ(poster[0].Inndata.Z0, "75");
+    EXPECT_EQ(poster[0].Inndata.Maate, mmS21Shunt);
+    // Analysed at 75 Ω.
+    TAnalyseOppsett oppsett;
+    ASSERT_TRUE(LesInndata(poster[0].Inndata, oppsett));
+    EXPECT_EQ(oppsett.Z0, 75.0);
+
+    TArkiv a;
+    ASSERT_TRUE(a.Aapne(mappe.Sti / "arkiv.sqlite", TArkivModus::Skrive, melding)) << melding;
+    ASSERT_TRUE(a.LeggTil(poster[0], melding)) << melding;
+    std::size_t antall = 0;
+    ASSERT_TRUE(EksporterArkiv(a, TEksportform::Mappe, mappe.Sti / "ut", "", {}, antall, melding)) << melding;
+    TPunkter tilbake;
+    double z0 = 0.0;
+    ASSERT_TRUE(LesTouchstone(mappe.Sti / "ut" / "1-R75.s2p", tilbake, z0, melding)) << melding;
+    EXPECT_EQ(z0, 75.0);
+    ASSERT_EQ(tilbake.size(), punkter.size());
+    EXPECT_NEAR(tilbake[10].S21.real(), punkter[10].S21.real(), 1e-8);
 }

@@ -131,7 +131,14 @@ TEST_F(AnalyserKommando, JsonGirBesteTreffOgSammendrag)
     EXPECT_EQ(j["sammendrag"]["AntNegativR"], 0);
     EXPECT_TRUE(j["tekst"].get<std::string>().rfind("Data: maaling.s2p \xE2\x80\x93 201 punkter, ", 0) == 0)
         << j["tekst"];
-    EXPECT_NE(j["tekst"].get<std::string>().find("Beste treff: Alfa 61 (testtype)"),
+    EXPECT_NE(j["tekst"].get<std::string>().find("Beste treff: Alfa 61"), std::string::npos);
+    // The best's equivalents, the prediction set and what it was calibrated for.
+    EXPECT_TRUE(j["tilsvarende"].is_array());
+    ASSERT_TRUE(j["sett"].is_array());
+    ASSERT_GE(j["sett"].size(), 1u);
+    EXPECT_EQ(j["sett"][0], "Alfa 61");
+    EXPECT_EQ(j["settDekning"], 0.95);
+    EXPECT_NE(j["tekst"].get<std::string>().find("Med 95 % sikkerhet er kjernen "),
               std::string::npos);
 }
 

@@ -14,6 +14,13 @@
 #include <cmath>
 #include <fstream>
 
+#if defined(KJERNFIN_CLI)
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -282,6 +289,103 @@ TEST_F(ArkivKommando, ImportererAlleEllerIngen)
     EXPECT_EQ(liste[2]["etikett"], "Andre");
     EXPECT_EQ(liste[2]["kjerne"], "9,5 × 4,75 × 3,2 mm, N = 2");
 }
+
+#if defined(KJERNFIN_CLI)
+namespace {
+
+struct TProsessUtfall {
+    int Status = -1;  // the exit status, or -1 when a signal ended it
+    int Signal = 0;
+    std::string Ut, Feil;
+};
+
+// Runs kjernfin-cli with a limit on the size of every file it writes: a
+// write past `grense` bytes kills it with SIGXFSZ, or, with `ignorer`, fails
+// with EFBIG. Its output goes to files in `mappe`.
+TProsessUtfall KjorMedFilgrense(const std::vector<std::string>& argumenter, rlim_t grense,
+                                bool ignorer, const fs::path& mappe)
+{
+    const fs::path ut = mappe / "ut.txt", feil = mappe / "feil.txt";
+    std::vector<std::string> a = {KJERNFIN_CLI};
+    a.insert(a.end(), argumenter.begin(), argumenter.end());
+    std::vector<char*> argv;
+    for (std::string& s : a) argv.push_back(s.data());
+    argv.push_back(nullptr);
+    const pid_t barn = fork();
+    if (barn == 0) {
+        const rlimit fil{grense, grense}, kjerne{0, 0};
+        setrlimit(RLIMIT_FSIZE, &fil);
+        setrlimit(RLIMIT_CORE, &kjerne);
+        signal(SIGXFSZ, ignorer ? SIG_IGN : SIG_DFL);
+        if (!freopen(ut.c_str(), "w", stdout) || !freopen(feil.c_str(), "w", stderr)) _exit(126);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    TProsessUtfall u;
+    int status = 0;
+    if (barn < 0 || waitpid(barn, &status, 0) != barn) return u;
+    if (WIFEXITED(status)) u.Status = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) u.Signal = WTERMSIG(status);
+    u.Ut = Bytes(ut);
+    u.Feil = Bytes(feil);
+    return u;
+}
+
+}  // namespace
+
+// `arkiv importer` stores all the rows or none: killed by the system in the
+// middle of writing them, or with a write that fails there, it leaves the
+// archive as it was, and the failed one says that nothing was stored.
+TEST_F(ArkivKommando, ImporterSomDrepesEllerFeilerMidtIEtterlaterArkivetSomFoer)
+{
+    ASSERT_EQ(LeggTil("Fra før 1").status, 0);
+    ASSERT_EQ(LeggTil("Fra før 2").status, 0);
+    fs::copy_file(Feltfil, Mappe.Sti / "t37.s1p");
+    std::string tabell = "fil;etikett;kjerne;h;n\n";
+    for (int i = 1; i <= 12; ++i) tabell += "t37.s1p;Rad " + std::to_string(i) + ";FT-37;3,2;2\n";
+    const std::string tabellfil = StiTekst(Mappe.Skriv("tabell.csv", tabell));
+    const std::vector<std::string> importer = {"arkiv", "--arkiv", Arkiv, "importer", "--materialer",
+                                               Materialer, tabellfil};
+
+    // How much the import grows the archive, on a copy without a limit.
+    const fs::path kopi = Mappe.Sti / "kopi.sqlite";
+    fs::copy_file(Arkiv, kopi);
+    const auto foer = fs::file_size(kopi);
+    TProsessUtfall u = KjorMedFilgrense({"arkiv", "--arkiv", StiTekst(kopi), "importer", "--materialer",
+                                         Materialer, tabellfil},
+                                        RLIM_INFINITY, false, Mappe.Sti);
+    ASSERT_EQ(u.Status, 0) << u.Feil;
+    EXPECT_NE(u.Ut.find("12 kjerner lagret i "), std::string::npos) << u.Ut;
+    const auto etter = fs::file_size(kopi);
+    ASSERT_GT(etter, foer + 12 * 40000u);  // each row holds 1010 points of 41 bytes
+    const rlim_t grense = foer + (etter - foer) / 2;
+
+    for (const bool feiler : {false, true}) {
+        SCOPED_TRACE(feiler ? "skrivingen feiler" : "drept");
+        u = KjorMedFilgrense(importer, grense, feiler, Mappe.Sti);
+        if (feiler) {
+            EXPECT_EQ(u.Status, 1) << u.Ut << u.Feil;
+            EXPECT_NE(u.Feil.find("Ingenting er lagret."), std::string::npos) << u.Feil;
+            EXPECT_EQ(u.Ut.find("lagret"), std::string::npos) << u.Ut;
+        } else {
+            EXPECT_EQ(u.Signal, SIGXFSZ) << u.Status << u.Ut << u.Feil;
+        }
+        // The archive as before: its two cores whole, none of the table's.
+        const Utfall vis = Kjor({"vis", "2", "--json"});
+        ASSERT_EQ(vis.status, 0) << vis.feil;
+        EXPECT_EQ(nlohmann::json::parse(vis.ut)["punkter"].size(), 1010u);
+        const nlohmann::json liste = Liste();
+        ASSERT_EQ(liste.size(), 2u) << liste.dump();
+        EXPECT_EQ(liste[1]["etikett"], "Fra før 2");
+    }
+    // Without the limit it stores them all, after the two.
+    const Utfall alle = Kjor({"importer", "--materialer", Materialer, tabellfil});
+    ASSERT_EQ(alle.status, 0) << alle.feil;
+    const nlohmann::json liste = Liste();
+    ASSERT_EQ(liste.size(), 14u);
+    EXPECT_EQ(liste[13]["etikett"], "Rad 12");
+}
+#endif
 
 TEST_F(ArkivKommando, AnalyserAlleMeldterSvarSomEndretSeg)
 {

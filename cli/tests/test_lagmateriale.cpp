@@ -154,7 +154,9 @@ TEST_F(Lagmateriale, LagretMaterialeKommerFoerstPaaSinEgenMaaling)
     const auto k = nlohmann::json::parse(u.ut);
     EXPECT_EQ(k["resultater"].size(), 3u);
     EXPECT_EQ(k["robust"], false);
-    EXPECT_TRUE(k["ikkeSkillbare"].empty());
+    // The classic fit has its own calibrated set, led by its best.
+    ASSERT_GE(k["ikkeSkillbare"].size(), 1u);
+    EXPECT_EQ(k["ikkeSkillbare"][0], k["resultater"][0]["Navn"]);
 }
 
 TEST_F(Lagmateriale, NavnIBiblioteketOgEksisterendeFil)

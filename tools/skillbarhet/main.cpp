@@ -3,6 +3,7 @@
 // (A measured file is analysed with "kjernfin-cli analyser".)
 #include "filer.h"
 #include "punkter.h"
+#include "oppgitt.h"
 #include "paalitelighet.h"
 #include "skillbarhet.h"
 
@@ -22,7 +23,9 @@ const char* const Bruk =
     "kjernfin-skillbarhet [--materialer MAPPE] [--od MM] [--id MM] [--h MM] [--n N]\n"
     "                     [--cp PF] [--skala S] [--stoy REL] [--stoygulv ABS] [--ls-nh NH]\n"
     "                     [--fikstur] [--ls-oppgitt] [--klassisk]\n"
-    "kjernfin-skillbarhet --paalitelighet ANTALL [--fro N] [--materialer MAPPE]";
+    "kjernfin-skillbarhet --paalitelighet ANTALL [--fro N] [--materialer MAPPE]\n"
+    "kjernfin-skillbarhet --kalibrer-sett ANTALL --fro N[,N ...] [--materialer MAPPE]\n"
+    "kjernfin-skillbarhet --oppgitt ANTALL [--fro N] [--detaljer] [--materialer MAPPE]";
 
 int Bruksfeil(const std::string& tekst)
 {
@@ -33,7 +36,11 @@ int Bruksfeil(const std::string& tekst)
 struct TValg {
     fs::path Materialer;
     int Proever = 0;          // > 0: the reliability table of that many cases
+    int Oppgitt = 0;          // > 0: the rates of the claimed-material check
+    bool Detaljer = false;    // with them, every case that went against its truth
     std::uint32_t Fro = 1;
+    int SettProever = 0;      // > 0: the calibration of the set on that many cases a seed
+    std::vector<std::uint32_t> Froene;
     TSynteseOppsett Syntese;  // FT-50, N chosen per material
 };
 
@@ -68,6 +75,10 @@ int main(int argc, char** argv)
             v.Syntese.Fikstur = true;
             continue;
         }
+        if (a == "--detaljer") {
+            v.Detaljer = true;
+            continue;
+        }
         if (a == "--ls-oppgitt") {
             v.Syntese.LsOppgitt = true;
             continue;
@@ -81,7 +92,30 @@ int main(int argc, char** argv)
             return Bruksfeil("«" + a + "» mangler verdi eller er ukjent.");
         }
         const std::string& verdi = argumenter[++i];
-        if (a == "--paalitelighet" || a == "--fro") {
+        if (a == "--fro" && verdi.find(',') != std::string::npos) {
+            std::size_t start = 0;
+            while (start <= verdi.size()) {
+                const std::size_t slutt = std::min(verdi.find(',', start), verdi.size());
+                double d = 0.0;
+                if (!LesTall(verdi.substr(start, slutt - start), d) || d < 0 ||
+                    d > 4294967295.0 || d != std::floor(d)) {
+                    return Bruksfeil("--fro må være hele tall (0 eller mer), skilt med komma.");
+                }
+                v.Froene.push_back(static_cast<std::uint32_t>(d));
+                start = slutt + 1;
+            }
+            v.Fro = v.Froene.front();
+            continue;
+        }
+        if (a == "--kalibrer-sett") {
+            double d = 0.0;
+            if (!LesTall(verdi, d) || d < 1 || d != std::floor(d)) {
+                return Bruksfeil("--kalibrer-sett må være et helt tall (1 eller mer).");
+            }
+            v.SettProever = static_cast<int>(std::min(d, 1e6));
+            continue;
+        }
+        if (a == "--paalitelighet" || a == "--oppgitt" || a == "--fro") {
             double d = 0.0;
             if (!LesTall(verdi, d) || d < (a == "--fro" ? 0 : 1) || d > 4294967295.0 ||
                 d != std::floor(d)) {
@@ -89,6 +123,7 @@ int main(int argc, char** argv)
                                  (a == "--fro" ? "0 eller mer" : "1 eller mer") + ").");
             }
             if (a == "--fro") v.Fro = static_cast<std::uint32_t>(d);
+            else if (a == "--oppgitt") v.Oppgitt = static_cast<int>(std::min(d, 1e6));
             else v.Proever = static_cast<int>(std::min(d, 1e6));
             continue;
         }
@@ -140,9 +175,29 @@ int main(int argc, char** argv)
         std::cerr << "Fant ingen materialer i " << StiTekst(v.Materialer) << "\n";
         return 1;
     }
+    if (v.Oppgitt > 0) {
+        TOppgittRater rater;
+        VurderOppgitt(LagEkteProever(bibliotek, v.Oppgitt, v.Fro), bibliotek, v.Fro, rater);
+        for (const auto& linje : OppgittRapport(rater, v.Oppgitt, v.Fro)) std::cout << linje << "\n";
+        if (v.Detaljer) {
+            std::cout << "\nAvvik:\n";
+            for (const auto& linje : rater.Avvik) std::cout << linje << "\n";
+        }
+        return 0;
+    }
+    if (v.SettProever > 0) {
+        if (v.Froene.empty()) v.Froene.push_back(v.Fro);
+        const TSettKalibrering k = KalibrerSett(bibliotek, v.SettProever, v.Froene, SettDekning);
+        for (const auto& linje : SettKalibreringRapport(k, SettDekning)) std::cout << linje << "\n";
+        return 0;
+    }
     if (v.Proever > 0) {
+        // The standard cores beside the library, for the check of the dimensions.
+        TKjerner kjerner;
+        const bool medKjerner = LesKjerner(v.Materialer.parent_path() / "kjerner.txt", kjerner);
         TPaalitelighet utfall[AntProeveModi];
-        VurderProever(LagProever(bibliotek, v.Proever, v.Fro), bibliotek, v.Fro, utfall);
+        VurderProever(LagProever(bibliotek, v.Proever, v.Fro), bibliotek, v.Fro, utfall,
+                      medKjerner ? &kjerner : nullptr);
         for (const auto& linje : PaalitelighetRapport(utfall, v.Proever, v.Fro)) {
             std::cout << linje << "\n";
         }

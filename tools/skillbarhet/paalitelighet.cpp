@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <limits>
 #include <random>
 
 namespace {
@@ -156,28 +157,59 @@ TAnalyseOppsett ProeveOppsett(const TProeve& p, TProeveModus modus, int n)
     return o;
 }
 
-namespace {
+bool SannEllerTilsvarende(const TMaterial& sann, const std::string& familie,
+                          const TMaterialer& bibliotek)
+{
+    if (MaterialFamilie(sann) == familie) return true;
+    for (const auto& m : bibliotek) {
+        if (MaterialFamilie(*m) == familie && Tilsvarende(sann, *m)) return true;
+    }
+    return false;
+}
 
-TProeveUtfall Utfall(const TAnalyseKjoring& k, const std::string& familie)
+TProeveUtfall Utfall(const TAnalyseKjoring& k, const TMaterial& sann, const TMaterialer& bibliotek)
 {
     TProeveUtfall u;
     u.HarSvar = k.Vurdering.HarSvar;
     if (!u.HarSvar) return u;
-    u.Sikkerhet = k.Vurdering.Sikkerhet;
-    u.RiktigFamilie = k.Vurdering.Familie == familie;
-    for (const TFamilie& f : FamilierISettet(k.Resultater, std::max(k.AntIkkeSkillbare, 1))) {
-        if (f.Navn == familie) u.FamilieISettet = true;
+    const TVurdering& v = k.Vurdering;
+    u.Sikkerhet = v.Sikkerhet;
+    const std::string familie = MaterialFamilie(sann);
+    u.RiktigFamilie = v.Familie == familie;
+    u.RiktigSvar = u.RiktigFamilie || std::find(v.Tilsvarende.begin(), v.Tilsvarende.end(),
+                                                familie) != v.Tilsvarende.end();
+    u.Settstorrelse = static_cast<int>(v.Sett.size());
+    std::vector<std::string> sanne = TilsvarendeFamilier(sann, bibliotek);
+    sanne.push_back(familie);
+    auto erSann = [&sanne](const std::string& f) {
+        return std::find(sanne.begin(), sanne.end(), f) != sanne.end();
+    };
+    for (const std::string& f : v.Sett) {
+        if (erSann(f)) u.FamilieISettet = true;
+    }
+    u.Tilledning = v.TilledningUkjent;
+    u.Poeng = std::numeric_limits<double>::infinity();
+    const double beste = k.Resultater.front().Kostnad;
+    for (const TResultat& r : k.Resultater) {
+        if (r.Material == nullptr || !std::isfinite(r.Kostnad) || std::isnan(r.Feil)) continue;
+        if (!erSann(MaterialFamilie(*r.Material))) continue;
+        u.Poeng = (r.Kostnad - beste) / (beste + SettKappa);
+        break;  // ranked: the first is the least
     }
     return u;
 }
+
+namespace {
 
 void Tell(TPaalitelighet& p, const TProeveUtfall& u)
 {
     ++p.Totalt;
     TGradTelling& g = p.Grad[u.HarSvar ? u.Sikkerhet : skIngen];
     ++g.Antall;
-    g.Riktig += u.RiktigFamilie ? 1 : 0;
+    g.Riktig += u.RiktigSvar ? 1 : 0;
+    g.RiktigFamilie += u.RiktigFamilie ? 1 : 0;
     g.ISettet += u.FamilieISettet ? 1 : 0;
+    g.SumSett += u.Settstorrelse;
 }
 
 std::string Prosent(int del, int av)
@@ -189,7 +221,8 @@ std::string Prosent(int del, int av)
 }  // namespace
 
 void VurderProever(const std::vector<TProeve>& proever, const TMaterialer& bibliotek,
-                   std::uint32_t fro, TPaalitelighet (&utfall)[AntProeveModi])
+                   std::uint32_t fro, TPaalitelighet (&utfall)[AntProeveModi],
+                   const TKjerner* kjerner)
 {
     for (std::size_t i = 0; i < proever.size(); ++i) {
         const TProeve& p = proever[i];
@@ -197,16 +230,46 @@ void VurderProever(const std::vector<TProeve>& proever, const TMaterialer& bibli
         for (int m = 0; m < AntProeveModi; ++m) {
             const auto modus = static_cast<TProeveModus>(m);
             TAnalyseKjoring k;
-            KjorAnalyse(punkter, ProeveOppsett(p, modus, p.Sann.N), bibliotek, k);
-            const TProeveUtfall u = Utfall(k, p.Familie);
+            TAnalyseOppsett oppsett = ProeveOppsett(p, modus, p.Sann.N);
+            oppsett.Kjerner = kjerner;
+            KjorAnalyse(punkter, oppsett, bibliotek, k);
+            const TProeveUtfall u = Utfall(k, *p.Material, bibliotek);
             Tell(utfall[m], u);
             if (modus != pmRobust) continue;
-            const bool kjent = u.HarSvar && u.RiktigFamilie && u.Sikkerhet >= skMiddels;
+            const bool kjent = u.HarSvar && u.RiktigSvar && u.Sikkerhet >= skMiddels;
             TPaalitelighet& r = utfall[m];
             ++r.RiktigNGitt;
             if (k.Vurdering.ForeslaattN > 0) ++r.FalskeForslag;
+            if (!k.Vurdering.AndreKjerner.empty()) ++r.FalskeKjerneForslag;
+            if (kjerner != nullptr) {
+                // The same winding analysed as another core.
+                const bool t106 = p.Sann.OD == Kjerner[8].OD && p.Sann.ID == Kjerner[8].ID;
+                TAnalyseOppsett feil = oppsett;
+                feil.KjerneMaal = t106 ? Kjerner[0] : Kjerner[8];
+                feil.KjerneMaal.N = p.Sann.N;
+                TAnalyseKjoring f;
+                KjorAnalyse(punkter, feil, bibliotek, f);
+                ++r.FeilMaalGitt;
+                const TVurdering& fv = f.Vurdering;
+                r.FeilMaalVarslet += fv.ForeslaattN > 0 || fv.SkalaLangtFra1 || fv.PasserIkke ||
+                                             !fv.AndreKjerner.empty() || fv.MaalLsFoerst
+                                         ? 1
+                                         : 0;
+                const double sann = BeregnL0(p.Sann);
+                for (const std::string& navn : fv.AndreKjerner) {
+                    const int i = FinnKjerneNavn(*kjerner, navn);
+                    if (i < 0) continue;
+                    const TKjerne& kj = (*kjerner)[static_cast<std::size_t>(i)];
+                    const double l0 = BeregnL0({kj.OD, kj.ID, kj.H, p.Sann.N});
+                    if (std::fabs(std::log(l0 / sann)) <= std::log(1.1)) {
+                        ++r.FeilMaalKjerne;
+                        break;
+                    }
+                }
+            }
             if (p.FeilN > 0) {
-                KjorAnalyse(punkter, ProeveOppsett(p, modus, p.FeilN), bibliotek, k);
+                oppsett.KjerneMaal.N = p.FeilN;
+                KjorAnalyse(punkter, oppsett, bibliotek, k);
                 ++r.FeilNGitt;
                 const double forhold = static_cast<double>(p.Sann.N) / p.FeilN;
                 const bool paavisbar =
@@ -235,14 +298,20 @@ std::vector<std::string> PaalitelighetRapport(const TPaalitelighet (&utfall)[Ant
         const TPaalitelighet& p = utfall[m];
         linjer.push_back("");
         linjer.push_back(std::string("Modus: ") + ProeveModusNavn(static_cast<TProeveModus>(m)));
-        linjer.push_back(Fyll("Grad", 10) + Fyll("Andel", 10) + Fyll("Riktig familie", 17) +
-                         "Sann familie i S");
+        linjer.push_back(Fyll("Grad", 10) + Fyll("Andel", 10) + Fyll("Riktig svar", 14) +
+                         Fyll("Riktig familie", 17) + Fyll("Sann i settet", 16) + "Settstørrelse");
+        int godOgMiddels = 0;
         for (int g = skGod; g >= skIngen; --g) {
             const TGradTelling& t = p.Grad[g];
+            if (g >= skMiddels) godOgMiddels += t.Antall;
             linjer.push_back(Fyll(SikkerhetOrd(static_cast<TSikkerhet>(g)), 10) +
                              Fyll(Prosent(t.Antall, p.Totalt), 10) +
-                             Fyll(Prosent(t.Riktig, t.Antall), 17) + Prosent(t.ISettet, t.Antall));
+                             Fyll(Prosent(t.Riktig, t.Antall), 14) +
+                             Fyll(Prosent(t.RiktigFamilie, t.Antall), 17) +
+                             Fyll(Prosent(t.ISettet, t.Antall), 16) +
+                             (t.Antall > 0 ? FormaterTall(double(t.SumSett) / t.Antall, 1) : "–"));
         }
+        linjer.push_back("God eller middels: " + Prosent(godOgMiddels, p.Totalt) + ".");
         if (m == pmRobust) {
             linjer.push_back(
                 "Vindingssjekken: riktig N foreslått i " + Prosent(p.RiktigeForslag, p.FeilNGitt) +
@@ -256,6 +325,71 @@ std::vector<std::string> PaalitelighetRapport(const TPaalitelighet (&utfall)[Ant
                 Prosent(p.FalskeForslag, p.RiktigNGitt) + " av " + std::to_string(p.RiktigNGitt) +
                 " med riktig N. Av forslagene med feil N var " +
                 Prosent(p.RiktigeForslag, p.RiktigeForslag + p.AndreForslag) + " riktige.");
+            linjer.push_back("Målsjekken: andre standardkjerner nevnt i " +
+                             Prosent(p.FalskeKjerneForslag, p.RiktigNGitt) + " av " +
+                             std::to_string(p.RiktigNGitt) + " prøver med riktige mål og N.");
+            if (p.FeilMaalGitt > 0) {
+                linjer.push_back("Med målene til en annen kjerne (L0 minst 2 × feil): varslet i " +
+                                 Prosent(p.FeilMaalVarslet, p.FeilMaalGitt) + " av " +
+                                 std::to_string(p.FeilMaalGitt) +
+                                 ", en standardkjerne med riktig L0 (±10 %) nevnt i " +
+                                 Prosent(p.FeilMaalKjerne, p.FeilMaalGitt) + ".");
+            }
+        }
+    }
+    return linjer;
+}
+
+TSettKalibrering KalibrerSett(const TMaterialer& bibliotek, int antall,
+                              const std::vector<std::uint32_t>& fro, double dekning)
+{
+    std::vector<double> poeng[AntProeveModi][2];
+    for (const std::uint32_t f : fro) {
+        const std::vector<TProeve> proever = LagProever(bibliotek, antall, f);
+        for (std::size_t i = 0; i < proever.size(); ++i) {
+            const TProeve& p = proever[i];
+            const TPunkter punkter = SyntetiserProeve(p, f + static_cast<std::uint32_t>(i));
+            for (int m = 0; m < AntProeveModi; ++m) {
+                TAnalyseKjoring k;
+                KjorAnalyse(punkter, ProeveOppsett(p, static_cast<TProeveModus>(m), p.Sann.N),
+                            bibliotek, k);
+                // Cases without an answer have no set.
+                if (!k.Vurdering.HarSvar || k.Vurdering.ForLiteData) continue;
+                const TProeveUtfall u = Utfall(k, *p.Material, bibliotek);
+                poeng[m][u.Tilledning ? 1 : 0].push_back(u.Poeng);
+            }
+        }
+    }
+    TSettKalibrering k;
+    for (int m = 0; m < AntProeveModi; ++m) {
+        for (int g = 0; g < 2; ++g) {
+            std::vector<double>& v = poeng[m][g];
+            k.Antall[m][g] = static_cast<int>(v.size());
+            if (v.empty()) {
+                k.Q[m][g] = std::numeric_limits<double>::quiet_NaN();
+                continue;
+            }
+            std::sort(v.begin(), v.end());
+            const std::size_t n = v.size();
+            const auto plass = static_cast<std::size_t>(
+                std::ceil((static_cast<double>(n) + 1.0) * dekning - 1e-9));
+            k.Q[m][g] = v[std::min(n, std::max<std::size_t>(plass, 1)) - 1];
+        }
+    }
+    return k;
+}
+
+std::vector<std::string> SettKalibreringRapport(const TSettKalibrering& k, double dekning)
+{
+    std::vector<std::string> linjer;
+    linjer.push_back("Settet for " + FormaterTall(100.0 * dekning, 0) +
+                     " % dekning (q i AntallISettet):");
+    for (int m = 0; m < AntProeveModi; ++m) {
+        for (int g = 0; g < 2; ++g) {
+            linjer.push_back(std::string("  ") + ProeveModusNavn(static_cast<TProeveModus>(m)) +
+                             (g ? ", tilledningene ukjente: " : ": ") + "q = " +
+                             FormaterTall(k.Q[m][g], 3) + " (" + std::to_string(k.Antall[m][g]) +
+                             " prøver)");
         }
     }
     return linjer;

@@ -5,6 +5,7 @@
 // was right.
 #pragma once
 
+#include "kjerner.h"
 #include "kjoring.h"
 #include "material.h"
 
@@ -64,15 +65,35 @@ TAnalyseOppsett ProeveOppsett(const TProeve& proeve, TProeveModus modus, int n);
 struct TProeveUtfall {
     bool HarSvar = false;
     TSikkerhet Sikkerhet = skIngen;
+    bool RiktigSvar = false;     // the truth is the named family or an equivalent of it
     bool RiktigFamilie = false;  // the named family is the truth
-    bool FamilieISettet = false; // the truth's family is among S (or first)
+    bool FamilieISettet = false; // the truth's family, or an equivalent of it, is in the set
+    int Settstorrelse = 0;       // the families of the set
+    // For the calibration of the set: whether the leads may be a large part
+    // of the measurement (TilledningUkjent), and the truth's score, the
+    // least (cost − best)/(best + SettKappa) of its family and its
+    // equivalents (+inf when none of them was fitted).
+    bool Tilledning = false;
+    double Poeng = 0.0;
 };
 
-// The counts of one grade.
+// Whether the truth (the family of `sann`, or an equivalent of it) is
+// `familie`, among the materials of the library.
+bool SannEllerTilsvarende(const TMaterial& sann, const std::string& familie,
+                          const TMaterialer& bibliotek);
+
+// The outcome of a case analysed as `k`, its truth `sann`.
+TProeveUtfall Utfall(const TAnalyseKjoring& k, const TMaterial& sann, const TMaterialer& bibliotek);
+
+// The counts of one grade: cases, right answers (the family or an
+// equivalent), right families, the truth in the set, and the sum of the
+// set sizes.
 struct TGradTelling {
     int Antall = 0;
     int Riktig = 0;
+    int RiktigFamilie = 0;
     int ISettet = 0;
+    int SumSett = 0;
 };
 
 // The reliability of one mode: per grade, and the turn check.
@@ -94,14 +115,39 @@ struct TPaalitelighet {
     // suggestion: the turns show only through the level of a material the
     // measurement can single out.
     int FeilNKjent = 0, RiktigeKjent = 0;
+    // Cases given the right N and dimensions in which the check of the
+    // dimensions named other standard cores (with the standard cores given).
+    int FalskeKjerneForslag = 0;
+    // Cases given the right N but the dimensions of another core of the
+    // ensemble whose L0 differs by a factor 2 or more (the T106 for the
+    // others, the FT37 for the T106): how often the summary says that the
+    // level does not fit (another N, the scale far from 1, nothing fitting
+    // well, other cores), and how often it names a standard core within 10 %
+    // of the true core's L0.
+    int FeilMaalGitt = 0, FeilMaalVarslet = 0, FeilMaalKjerne = 0;
 };
 inline constexpr double ProevePaavisbar = 1.5;
 
 // Analyses every case in every mode (and the robust one once more with its
-// wrong N), adding to one TPaalitelighet per mode.
+// wrong N), adding to one TPaalitelighet per mode. With `kjerner` the
+// analysis checks the dimensions against those standard cores.
 void VurderProever(const std::vector<TProeve>& proever, const TMaterialer& bibliotek,
-                   std::uint32_t fro, TPaalitelighet (&utfall)[AntProeveModi]);
+                   std::uint32_t fro, TPaalitelighet (&utfall)[AntProeveModi],
+                   const TKjerner* kjerner = nullptr);
 
 // The reliability table as text lines.
 std::vector<std::string> PaalitelighetRapport(const TPaalitelighet (&utfall)[AntProeveModi],
                                               int antall, std::uint32_t fro);
+
+// The calibration of the prediction set: per mode and per lead group (the
+// leads may be a large part of the measurement, or not) the q of
+// AntallISettet that holds the truth or an equivalent in `dekning` of the
+// cases with an answer (split conformal prediction: the ⌈(n + 1)·dekning⌉-th
+// smallest score of n calibration cases), from the cases of every seed.
+struct TSettKalibrering {
+    double Q[AntProeveModi][2] = {};  // [mode][lead group]
+    int Antall[AntProeveModi][2] = {};
+};
+TSettKalibrering KalibrerSett(const TMaterialer& bibliotek, int antall,
+                              const std::vector<std::uint32_t>& fro, double dekning);
+std::vector<std::string> SettKalibreringRapport(const TSettKalibrering& k, double dekning);

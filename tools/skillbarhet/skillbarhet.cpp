@@ -277,8 +277,8 @@ std::vector<std::string> SkillbarhetRapport(const std::vector<TSkillbarhet>& utf
     }
     if (o.Robust) {
         linjer.push_back(std::to_string(iSettet) + " av " + std::to_string(utfall.size()) +
-                         " er i settet som målingen ikke kan skille fra det beste (1,4 × beste "
-                         "kostnad + 0,04); settet holder i snitt " +
+                         " er i settet som målingen ikke kan skille fra det beste (kalibrert for " +
+                         FormaterTall(100.0 * SettDekning, 0) + " % dekning); settet holder i snitt " +
                          FormaterTall(medSett > 0 ? double(sumSett) / medSett : NAN, 1) +
                          " materialer, høyst " + std::to_string(storsteSett) + ".");
         for (const auto& u : utfall) {

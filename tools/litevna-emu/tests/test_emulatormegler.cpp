@@ -280,6 +280,53 @@ TEST(EmulatorMegler, VenterPaaSluttOgStanserEmulatoren)
     EXPECT_EQ(k.Spor({"vent", "5000"}), (TFelter{"ok", "ja"}));
 }
 
+// A second "start" on one connection ends the first emulator and removes
+// its link before it starts the next: one link at a time, none after "slutt".
+TEST(EmulatorMegler, EnNyStartPaaSammeTilkoblingLarIngenLenkeIgjen)
+{
+    TMidlertidigMappe mappe;
+    TMegler megler(mappe.Sti);
+    TKlient k(megler.Adresse);
+    for (const std::string program : {"litevna", "nanovna", "litevna", "nanovna"}) {
+        SCOPED_TRACE(program);
+        ASSERT_EQ(k.Spor({"start", program}), (TFelter{"ok", "COM20"}));
+        EXPECT_EQ(std::distance(fs::directory_iterator(megler.Dosdevices), fs::directory_iterator()), 1);
+        // The emulator behind the link is the one just started.
+        const TFelter status = k.Spor({"kommando", "status"});
+        ASSERT_EQ(status.size(), 2u);
+        EXPECT_EQ(status[1].rfind("ok kjorer, ", 0) == 0, program == "nanovna") << status[1];
+    }
+    // A start that fails leaves no link either, and nothing runs after it.
+    EXPECT_EQ(k.Spor({"start", "litevna", "--ukjent-valg"}), (TFelter{"feil", "emulatoren startet ikke"}));
+    EXPECT_TRUE(fs::is_empty(megler.Dosdevices));
+    EXPECT_EQ(k.Spor({"kommando", "status"}), (TFelter{"feil", "ingen emulator kjører"}));
+    ASSERT_EQ(k.Spor({"start", "nanovna"}), (TFelter{"ok", "COM20"}));
+    EXPECT_EQ(k.Spor({"slutt"}), TFelter{"ok"});
+    EXPECT_TRUE(fs::is_empty(megler.Dosdevices));
+    EXPECT_EQ(megler.Stopp(), 0);
+}
+
+// A command to an emulator that has ended by itself finds its pipe closed:
+// the broker answers it (with no answer from the emulator) and goes on, and
+// "slutt" removes the link.
+TEST(EmulatorMegler, EnKommandoEtterAtEmulatorenEndteTarIkkeMegleren)
+{
+    TMidlertidigMappe mappe;
+    TMegler megler(mappe.Sti);
+    TKlient k(megler.Adresse);
+    ASSERT_EQ(k.Spor({"start", "nanovna"}), (TFelter{"ok", "COM20"}));
+    EXPECT_EQ(k.Spor({"kommando", "avslutt"}), (TFelter{"ok", "ok avslutt"}));
+    ASSERT_EQ(k.Spor({"vent", "5000"}), (TFelter{"ok", "ja"}));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(k.Spor({"kommando", "status"}), (TFelter{"ok", ""}));
+    EXPECT_EQ(k.Spor({"slutt"}), TFelter{"ok"});
+    EXPECT_TRUE(fs::is_empty(megler.Dosdevices));
+    // The broker still serves.
+    TKlient ny(megler.Adresse);
+    EXPECT_EQ(ny.Spor({"start", "litevna"}), (TFelter{"ok", "COM20"}));
+    EXPECT_EQ(megler.Stopp(), 0);
+    EXPECT_TRUE(fs::is_empty(megler.Dosdevices));
+}
+
 TEST(EmulatorMegler, GaleForespoerslerFaarFeil)
 {
     TMidlertidigMappe mappe;

@@ -251,12 +251,15 @@ TEST(Skillbarhet, RobustGirSettetSomIkkeKanSkilles)
     const std::vector<std::string> linjer = SkillbarhetRapport({hoy, midt}, o);
     EXPECT_NE(linjer[0].find(", robust tilpasning."), std::string::npos) << linjer[0];
     EXPECT_NE(std::find(linjer.begin(), linjer.end(),
-                        "2 av 2 er i settet som målingen ikke kan skille fra det beste (1,4 × "
-                        "beste kostnad + 0,04); settet holder i snitt 1,5 materialer, høyst 2."),
+                        "2 av 2 er i settet som målingen ikke kan skille fra det beste "
+                        "(kalibrert for 95 % dekning); settet holder i snitt 1,5 materialer, "
+                        "høyst 2."),
               linjer.end());
-    // Without the robust fit there is no set.
+    // The classic fit has its own set, and holds the material in it too.
     o.Robust = false;
-    EXPECT_EQ(VurderMaterial(*bibliotek[3], bibliotek, o).AntIkkeSkillbare, 0);
+    const TSkillbarhet klassisk = VurderMaterial(*bibliotek[3], bibliotek, o);
+    EXPECT_GE(klassisk.AntIkkeSkillbare, 1);
+    EXPECT_TRUE(klassisk.ISettet);
 }
 
 // A core of an RF iron-powder mix measured outside the band the catalogue
