@@ -19,12 +19,6 @@
 
 namespace {
 
-bool Har(const std::vector<std::string>& linjer, const std::string& del)
-{
-    return std::any_of(linjer.begin(), linjer.end(),
-                       [&](const std::string& l) { return l.find(del) != std::string::npos; });
-}
-
 bool Inneholder(const std::vector<std::string>& v, const std::string& s)
 {
     return std::find(v.begin(), v.end(), s) != v.end();
