@@ -7,6 +7,7 @@
 #include "fargekode.h"
 #include "inndata.h"
 #include "inndatavurdering.h"
+#include "kjernetekst.h"
 #include "kjoring.h"
 #include "presentasjon.h"
 
@@ -82,6 +83,7 @@ TInndata InndataFraValg(const TAnalyseValg& valg, TMaalemaate maate, const std::
     inn.LsNH = valg.LsNH;
     // Checked when the options were read (GyldigAnalyseVerdi).
     LesFargekode(valg.Farge, inn.Fargekode);
+    UkjenteMaalUtenKjerne(inn);
     return inn;
 }
 
@@ -115,14 +117,19 @@ bool GyldigAnalyseVerdi(const std::string& valg, const std::string& verdi,
     return false;
 }
 
+std::vector<TInndataFunn> VurderValg(const TAnalyseValg& valg, TMaalemaate maate,
+                                     const std::string& z0, const TPunkter* punkter)
+{
+    return VurderInndataUtenBokser(InndataFraValg(valg, maate, z0), valg.UkjenteMaal, punkter);
+}
+
 bool AvvisInndata(const std::vector<TInndataFunn>& funn, const std::string& kommando,
                   std::ostream& feil)
 {
     bool avvist = false;
     for (const TInndataFunn& f : funn) {
-        if (f.Ugyldig && (f.Felt == TInndataFelt::OD || f.Felt == TInndataFelt::ID ||
-                          f.Felt == TInndataFelt::H || f.Felt == TInndataFelt::N ||
-                          f.Felt == TInndataFelt::CpMaks || f.Felt == TInndataFelt::LsNH)) {
+        if (f.Ugyldig && (Kjernefelt(f.Felt) || f.Felt == TInndataFelt::CpMaks ||
+                          f.Felt == TInndataFelt::LsNH)) {
             feil << "kjernfin-cli " << kommando << ": " << f.Tekst << ".\n";
             avvist = true;
         }
@@ -134,11 +141,11 @@ bool SkrivAnalyse(const TPunkter& punkter, const std::string& kildetekst, TMaale
                   const std::string& z0, const TAnalyseValg& valg, std::ostream& ut,
                   std::ostream& feil)
 {
+    const TInndata inn = InndataFraValg(valg, maate, z0);
     TAnalyseOppsett oppsett;
-    FyllOppsett(valg, maate, z0, oppsett);
+    LesInndata(inn, oppsett);
     // What the inputs did, as the window's status line tells it.
-    if (const std::string linje = InndataLinje(VurderInndata(InndataFraValg(valg, maate, z0)));
-        !linje.empty()) {
+    if (const std::string linje = InndataLinje(VurderValg(valg, maate, z0)); !linje.empty()) {
         feil << linje << "\n";
     }
     const TLestBibliotek bibliotek = LesBibliotek(valg.Materialer, valg.Brukermaterialer);
@@ -154,6 +161,9 @@ bool SkrivAnalyse(const TPunkter& punkter, const std::string& kildetekst, TMaale
     TAnalyseKjoring kjoring;
     KjorAnalyse(punkter, oppsett, bibliotek.Materialer, kjoring);
     const TResultater& resultater = kjoring.Resultater;
+    const std::vector<std::string> linjer =
+        EtterDatalinjen(SammendragLinjer(kjoring, punkter.size(), kildetekst, oppsett),
+                        KjerneIkkeOppgittLinje(inn, KjerneHvordanKommandolinje));
     const TVurdering& v = kjoring.Vurdering;
 
     if (valg.Json) {
@@ -201,16 +211,14 @@ bool SkrivAnalyse(const TPunkter& punkter, const std::string& kildetekst, TMaale
             {"punkter", punkter.size()},
             {"maalemaate", MaalemaateTekster[static_cast<size_t>(oppsett.Maate)]},
             {"L0", JsonTall(l0)},
+            {"kjerneOppgitt", !KjerneIkkeOppgitt(inn)},
             {"melding", kjoring.Melding},
             {"sammendrag", SammendragJson(kjoring.Sammendrag)},
             {"resultater", liste},
-            {"tekst", SammendragTekst(kjoring, punkter.size(), kildetekst, oppsett)}};
+            {"tekst", LinjeTekst(linjer)}};
         ut << svar.dump(2) << "\n";
     } else {
-        for (const std::string& linje :
-             SammendragLinjer(kjoring, punkter.size(), kildetekst, oppsett)) {
-            ut << UtenCr(linje) << "\n";
-        }
+        for (const std::string& linje : linjer) ut << UtenCr(linje) << "\n";
         std::string overskrift;
         for (const TKolonne& k : ResultatKolonner) {
             overskrift += (overskrift.empty() ? "" : " | ") + std::string(k.Tittel);
