@@ -49,16 +49,6 @@ std::vector<std::string> DelFelt(std::string_view linje)
     return felt;
 }
 
-// A name as it is compared loosely: ASCII letters in lower case, without
-// blanks and "-".
-std::string Normalisert(std::string_view navn)
-{
-    std::string r;
-    for (const char c : AsciiSmaa(navn)) {
-        if (c != '-' && static_cast<unsigned char>(c) > 32) r += c;
-    }
-    return r;
-}
 
 std::size_t Redigeringsavstand(const std::string& a, const std::string& b)
 {
@@ -76,6 +66,17 @@ std::size_t Redigeringsavstand(const std::string& a, const std::string& b)
 }
 
 }  // namespace
+
+// A name as it is compared loosely: ASCII letters in lower case, without
+// blanks and "-".
+std::string Normalisert(std::string_view navn)
+{
+    std::string r;
+    for (const char c : AsciiSmaa(navn)) {
+        if (c != '-' && static_cast<unsigned char>(c) > 32) r += c;
+    }
+    return r;
+}
 
 TKjerner LesKjernerTekst(std::string_view tekst)
 {
@@ -155,8 +156,8 @@ int FinnKjerneNavn(const TKjerner& kjerner, std::string_view navn)
     return -1;
 }
 
-std::vector<std::string> NaereKjernenavn(const TKjerner& kjerner, std::string_view navn,
-                                         std::size_t maks)
+std::vector<std::string> NaereNavn(const std::vector<std::string>& navneliste,
+                                   std::string_view navn, std::size_t maks)
 {
     const std::string n = Normalisert(navn);
     // A name is near when few letters differ, or when it contains the typed
@@ -170,8 +171,8 @@ std::vector<std::string> NaereKjernenavn(const TKjerner& kjerner, std::string_vi
         std::size_t Nr;
     };
     std::vector<TKandidat> kandidater;
-    for (std::size_t i = 0; i < kjerner.size(); ++i) {
-        const std::string k = Normalisert(kjerner[i].Navn);
+    for (std::size_t i = 0; i < navneliste.size(); ++i) {
+        const std::string k = Normalisert(navneliste[i]);
         const std::size_t avstand = Redigeringsavstand(n, k);
         const bool inneholder = n.size() >= 2 && k.find(n) != std::string::npos;
         if (avstand > grense && !inneholder) continue;
@@ -184,7 +185,17 @@ std::vector<std::string> NaereKjernenavn(const TKjerner& kjerner, std::string_vi
     std::vector<std::string> navnene;
     for (const TKandidat& k : kandidater) {
         if (navnene.size() >= maks) break;
-        navnene.push_back(kjerner[k.Nr].Navn);
+        if (std::find(navnene.begin(), navnene.end(), navneliste[k.Nr]) != navnene.end()) continue;
+        navnene.push_back(navneliste[k.Nr]);
     }
     return navnene;
+}
+
+std::vector<std::string> NaereKjernenavn(const TKjerner& kjerner, std::string_view navn,
+                                         std::size_t maks)
+{
+    std::vector<std::string> navneliste;
+    navneliste.reserve(kjerner.size());
+    for (const TKjerne& k : kjerner) navneliste.push_back(k.Navn);
+    return NaereNavn(navneliste, navn, maks);
 }

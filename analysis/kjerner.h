@@ -51,3 +51,10 @@ int FinnKjerneNavn(const TKjerner& kjerner, std::string_view navn);
 // "-", or a small edit distance), best first, for a usage message.
 std::vector<std::string> NaereKjernenavn(const TKjerner& kjerner, std::string_view navn,
                                          std::size_t maks = 5);
+
+// The same rule on any list of names (a name listed twice is given once).
+std::vector<std::string> NaereNavn(const std::vector<std::string>& navneliste,
+                                   std::string_view navn, std::size_t maks = 5);
+
+// Ignoring ASCII case, blanks and "-": the form FinnKjerneNavn compares.
+std::string Normalisert(std::string_view navn);

@@ -7,6 +7,7 @@
 #include "fargekode.h"
 #include "inndata.h"
 #include "inndatavurdering.h"
+#include "kjernetekst.h"
 #include "kjoring.h"
 #include "presentasjon.h"
 #include "filsett.h"
@@ -142,6 +143,7 @@ TInndata InndataFraValg(const TAnalyseValg& valg, TMaalemaate maate, const std::
     inn.LsNH = valg.LsNH;
     // Checked when the options were read (GyldigAnalyseVerdi).
     LesFargekode(valg.Farge, inn.Fargekode);
+    UkjenteMaalUtenKjerne(inn);
     return inn;
 }
 
@@ -175,14 +177,19 @@ bool GyldigAnalyseVerdi(const std::string& valg, const std::string& verdi,
     return false;
 }
 
+std::vector<TInndataFunn> VurderValg(const TAnalyseValg& valg, TMaalemaate maate,
+                                     const std::string& z0, const TPunkter* punkter)
+{
+    return VurderInndataUtenBokser(InndataFraValg(valg, maate, z0), valg.UkjenteMaal, punkter);
+}
+
 bool AvvisInndata(const std::vector<TInndataFunn>& funn, const std::string& kommando,
                   std::ostream& feil)
 {
     bool avvist = false;
     for (const TInndataFunn& f : funn) {
-        if (f.Ugyldig && (f.Felt == TInndataFelt::OD || f.Felt == TInndataFelt::ID ||
-                          f.Felt == TInndataFelt::H || f.Felt == TInndataFelt::N ||
-                          f.Felt == TInndataFelt::CpMaks || f.Felt == TInndataFelt::LsNH)) {
+        if (f.Ugyldig && (Kjernefelt(f.Felt) || f.Felt == TInndataFelt::CpMaks ||
+                          f.Felt == TInndataFelt::LsNH)) {
             feil << "kjernfin-cli " << kommando << ": " << f.Tekst << ".\n";
             avvist = true;
         }
@@ -194,12 +201,12 @@ bool SkrivAnalyse(const TPunkter& punkter, const std::string& kildetekst0, TMaal
                   const std::string& z0, const TAnalyseValg& valg, std::ostream& ut,
                   std::ostream& feil, const TAndreVikling* andre)
 {
+    const TInndata inn = InndataFraValg(valg, maate, z0);
     TAnalyseOppsett oppsett;
-    FyllOppsett(valg, maate, z0, oppsett);
+    LesInndata(inn, oppsett);
     std::string kildetekst = kildetekst0;
     // What the inputs did, as the window's status line tells it.
-    if (const std::string linje = InndataLinje(VurderInndata(InndataFraValg(valg, maate, z0)));
-        !linje.empty()) {
+    if (const std::string linje = InndataLinje(VurderValg(valg, maate, z0)); !linje.empty()) {
         feil << linje << "\n";
     }
     const TLestBibliotek bibliotek = LesBibliotek(valg.Materialer, valg.Brukermaterialer);
@@ -239,6 +246,9 @@ bool SkrivAnalyse(const TPunkter& punkter, const std::string& kildetekst0, TMaal
         KjorAnalyse(punkter, oppsett, bibliotek.Materialer, kjoring);
     }
     const TResultater& resultater = kjoring.Resultater;
+    const std::vector<std::string> linjer =
+        EtterDatalinjen(SammendragLinjer(kjoring, antall, kildetekst, oppsett),
+                        KjerneIkkeOppgittLinje(inn, KjerneHvordanKommandolinje));
     const TVurdering& v = kjoring.Vurdering;
 
     if (valg.Json) {
@@ -277,25 +287,24 @@ bool SkrivAnalyse(const TPunkter& punkter, const std::string& kildetekst0, TMaal
                                 : nlohmann::ordered_json(nullptr)},
             {"vedForeslaattN", VedForeslaattNJson(kjoring.Vurdering)},
             {"ikkeProvd", IkkeProvdJson(kjoring.Vurdering)},
-            {"toViklinger", ToViklingerJson(par.get())},
             {"fargekode", kjoring.Vurdering.Fargekode > 0
                               ? nlohmann::ordered_json(FargekodeTekst(kjoring.Vurdering.Fargekode))
                               : nlohmann::ordered_json(nullptr)},
             {"fargekodeUtenTreff", v.FargeUtenTreff > 0
                                        ? nlohmann::ordered_json(FargekodeTekst(v.FargeUtenTreff))
                                        : nlohmann::ordered_json(nullptr)},
+            {"toViklinger", ToViklingerJson(par.get())},
             {"punkter", antall},
             {"maalemaate", MaalemaateTekster[static_cast<size_t>(oppsett.Maate)]},
             {"L0", JsonTall(l0)},
+            {"kjerneOppgitt", !KjerneIkkeOppgitt(inn)},
             {"melding", kjoring.Melding},
             {"sammendrag", SammendragJson(kjoring.Sammendrag)},
             {"resultater", liste},
-            {"tekst", SammendragTekst(kjoring, antall, kildetekst, oppsett)}};
+            {"tekst", LinjeTekst(linjer)}};
         ut << svar.dump(2) << "\n";
     } else {
-        for (const std::string& linje : SammendragLinjer(kjoring, antall, kildetekst, oppsett)) {
-            ut << UtenCr(linje) << "\n";
-        }
+        for (const std::string& linje : linjer) ut << UtenCr(linje) << "\n";
         std::string overskrift;
         for (const TKolonne& k : ResultatKolonner) {
             overskrift += (overskrift.empty() ? "" : " | ") + std::string(k.Tittel);

@@ -14,12 +14,14 @@
 #include <string>
 #include <vector>
 
-// The inputs as typed texts; what is not given holds the window's default.
+// The inputs as typed texts; what is not given holds the window's default,
+// except the core: its dimensions and turns are empty until given, and a
+// core not given is never assumed (UkjenteMaalUtenKjerne).
 struct TAnalyseValg {
-    std::string OD = "61";
-    std::string ID = "35,55";
-    std::string H = "12,7";
-    std::string N = "2";
+    std::string OD;
+    std::string ID;
+    std::string H;
+    std::string N;
     bool UkjenteMaal = false;
     std::optional<TMaalemaate> Maate;
     std::optional<std::string> Z0;
@@ -35,7 +37,8 @@ struct TAnalyseValg {
     bool Json = false;
 };
 
-// The texts of the options as the window's edit boxes would hold them.
+// The texts of the options as the window's edit boxes would hold them, with
+// unknown dimensions where the core is not given (UkjenteMaalUtenKjerne).
 TInndata InndataFraValg(const TAnalyseValg& valg, TMaalemaate maate, const std::string& z0);
 
 // The settings from the texts, judged as the window judges its edit boxes;
@@ -52,6 +55,12 @@ void FyllOppsett(const TAnalyseValg& valg, TMaalemaate maate, const std::string&
 // colours there are).
 bool GyldigAnalyseVerdi(const std::string& valg, const std::string& verdi,
                         std::string& feiltekst);
+
+// The findings of the options (VurderInndataUtenBokser: the dimensions
+// given are judged also where the core is not given in full), with the
+// lead inductance against `punkter` when given.
+std::vector<TInndataFunn> VurderValg(const TAnalyseValg& valg, TMaalemaate maate,
+                                     const std::string& z0, const TPunkter* punkter = nullptr);
 
 // The inputs the command line refuses where the window marks them: a core
 // no toroid can be and turns out of range (when the dimensions are used), a
@@ -90,7 +99,8 @@ bool LesAndreVikling(const std::filesystem::path& fil, const std::string& n,
                      TAndreVikling& andre, std::ostream& feil);
 
 // Analyses `punkter` as the window does with the library of `valg` and
-// prints the summary and the results table, or with Json one object. An
+// prints the summary and the results table, or with Json one object. A core
+// not given is said after the data line (KjerneIkkeOppgittLinje). An
 // unreadable material file, names several materials share or an empty
 // library is said on `feil`. False when nothing could be analysed (invalid
 // dimensions, no point in the analysis); the summary is printed all the same.

@@ -142,7 +142,7 @@ int KjorAnalyser(const std::vector<std::string>& argumenter, std::ostream& ut, s
     const std::string z0 = valg.Z0.value_or(FormaterTall(lest.Z0, 0));
     // A core no toroid can be, or a stray capacitance or lead inductance the
     // analysis cannot use, is refused, as the window marks it.
-    if (AvvisInndata(VurderInndata(InndataFraValg(valg, maate, z0), lest.Punkter), "analyser", feil)) {
+    if (AvvisInndata(VurderValg(valg, maate, z0, &lest.Punkter), "analyser", feil)) {
         return 2;
     }
     TAndreVikling andre;

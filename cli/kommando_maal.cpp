@@ -30,8 +30,7 @@ const char* const Bruk =
     "[--klassisk] [--farge FARGE] [--ls-nh NH] [--materialer MAPPE] [--brukermaterialer MAPPE] [--json] "
     "[--n2 N2 --fil2 FIL2]";
 
-// Options handed on to the analysis as they were typed, and the core's
-// defaults (those of the analysis and the window).
+// Options handed on to the analysis as they were typed.
 const std::vector<std::string> AnalyseValg = {"--od",     "--id",         "--h",
                                               "--n",      "--z0",         "--zmin",
                                               "--zmax",   "--cpmaks",     "--fmaks-mhz",
@@ -69,11 +68,8 @@ int Maal(const std::vector<std::string>& argumenter, std::ostream& ut, std::ostr
 {
     std::map<std::string, std::string> valg{{"--port", ""}, {"--kal", ""}, {"-o", ""},
                                             {"--maate", "s21"}};
+    // The core is not assumed: without it the analysis has unknown dimensions.
     for (const auto& navn : AnalyseValg) valg.emplace(navn, "");
-    valg["--od"] = "61";
-    valg["--id"] = "35,55";
-    valg["--h"] = "12,7";
-    valg["--n"] = "2";
     LeggTilScanValg(valg);
     std::map<std::string, bool> flagg;
     for (const auto& navn : AnalyseFlagg) flagg.emplace(navn, false);
@@ -112,7 +108,7 @@ int Maal(const std::vector<std::string>& argumenter, std::ostream& ut, std::ostr
     }
     // A core no toroid can be is refused before anything is measured.
     const TAnalyseValg analysevalg = Analysevalg(valg, flagg);
-    if (AvvisInndata(VurderInndata(InndataFraValg(analysevalg, maate, analysevalg.Z0.value_or("50"))),
+    if (AvvisInndata(VurderValg(analysevalg, maate, analysevalg.Z0.value_or("50")),
                      "maal", feil)) {
         return 2;
     }

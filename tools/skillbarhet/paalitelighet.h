@@ -191,3 +191,37 @@ struct TSettKalibrering {
 TSettKalibrering KalibrerSett(const TMaterialer& bibliotek, int antall,
                               const std::vector<std::uint32_t>& fro, double dekning);
 std::vector<std::string> SettKalibreringRapport(const TSettKalibrering& k, double dekning);
+
+// The ensemble against reality: the distributions of the best cost and of
+// the margin (MarginTilNeste) of the right answers of the robust fit with
+// known dimensions, and where real cases fall in them: a measured file, and
+// each published table of a mix measured as a winding (a clean synthetic
+// sweep, TProeve of ReferanseProeve) and analysed with the library without
+// that table, so that its other table must stand in for it as a real core
+// stands in for its table.
+struct TVirkeligTilfelle {
+    std::string Navn;
+    bool Riktig = false;      // the answer is the family or an equivalent
+    double Kostnad = 0.0;     // of the best
+    double Margin = 0.0;
+    double KostnadAndel = 0.0;  // share of the ensemble's right answers with a lower cost
+    double MarginAndel = 0.0;   // share with a lower margin
+};
+struct TVirkelighet {
+    int AntallRiktige = 0;
+    std::vector<double> Kostnader, Marginer;  // sorted
+    std::vector<TVirkeligTilfelle> Tilfeller;
+};
+
+// A clean case of `material`: an FT-50 of 8 turns measured as S21 series
+// with leads of 10 nH and 2 pF across it, noise 5·10⁻⁴, no deviation of the
+// core from its table.
+TProeve ReferanseProeve(const TMaterial& material);
+
+// The ensemble of `antall` cases a seed, the real file `fil` (empty: none)
+// analysed with its core `kjerne` and method, and the tables of the mixes
+// with two tables.
+TVirkelighet Virkelighet(const TMaterialer& bibliotek, int antall,
+                         const std::vector<std::uint32_t>& fro, const TPunkter& fil,
+                         const std::string& filnavn, const TKjerneMaal& kjerne, TMaalemaate maate);
+std::vector<std::string> VirkelighetRapport(const TVirkelighet& v);
