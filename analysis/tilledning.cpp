@@ -17,25 +17,6 @@ constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double ToPi = 2.0 * std::numbers::pi;
 constexpr int MinPunkter = 5;
 
-// The value below and above which lies half the weight (the lower of two
-// middle values when the weight splits exactly between them, averaged).
-double VektetMedian(std::vector<std::pair<double, double>> verdier)
-{
-    if (verdier.empty()) return NaN;
-    std::sort(verdier.begin(), verdier.end());
-    double total = 0.0;
-    for (const auto& v : verdier) total += v.second;
-    double sum = 0.0;
-    for (std::size_t i = 0; i < verdier.size(); ++i) {
-        sum += verdier[i].second;
-        if (sum > 0.5 * total) return verdier[i].first;
-        if (sum == 0.5 * total && i + 1 < verdier.size()) {
-            return 0.5 * (verdier[i].first + verdier[i + 1].first);
-        }
-    }
-    return verdier.back().first;
-}
-
 TLsMaaling Feilet(std::string melding)
 {
     TLsMaaling m;
@@ -57,6 +38,23 @@ TZPunkter KonverterUtenLs(const TPunkter& maaling, TAnalyseOppsett oppsett,
     TSammendrag s;
     KontrollerData(z, oppsett, sammendrag != nullptr ? *sammendrag : s);
     return z;
+}
+
+double VektetMedian(std::vector<std::pair<double, double>> verdier)
+{
+    if (verdier.empty()) return NaN;
+    std::sort(verdier.begin(), verdier.end());
+    double total = 0.0;
+    for (const auto& v : verdier) total += v.second;
+    double sum = 0.0;
+    for (std::size_t i = 0; i < verdier.size(); ++i) {
+        sum += verdier[i].second;
+        if (sum > 0.5 * total) return verdier[i].first;
+        if (sum == 0.5 * total && i + 1 < verdier.size()) {
+            return 0.5 * (verdier[i].first + verdier[i + 1].first);
+        }
+    }
+    return verdier.back().first;
 }
 
 double LsFraTekst(std::string_view tekst)

@@ -11,6 +11,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 // The largest lead inductance taken as typed: a fixture's leads are a few
 // centimetres of wire, some 10 to 100 nH; 1 µH is a metre of it.
@@ -32,6 +34,11 @@ std::string LsForStor(const TPunkter& punkter, const TAnalyseOppsett& oppsett);
 // the screening's summary into `sammendrag` when given.
 TZPunkter KonverterUtenLs(const TPunkter& maaling, TAnalyseOppsett oppsett,
                           TSammendrag* sammendrag = nullptr);
+
+// The value of (value, weight) pairs below and above which lies half the
+// weight (the two middle values averaged when the weight splits exactly
+// between them); NaN for none.
+double VektetMedian(std::vector<std::pair<double, double>> verdier);
 
 // The outcome of a measurement of Ls.
 struct TLsMaaling {

@@ -33,21 +33,6 @@ double MedianAv(std::vector<double> v)
     return 0.5 * (v[m] + *std::max_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(m)));
 }
 
-// The value below and above which lies half the weight.
-double VektetMedian(std::vector<std::pair<double, double>> verdier)
-{
-    if (verdier.empty()) return NaN;
-    std::sort(verdier.begin(), verdier.end());
-    double total = 0.0;
-    for (const auto& v : verdier) total += v.second;
-    double sum = 0.0;
-    for (const auto& v : verdier) {
-        sum += v.second;
-        if (sum >= 0.5 * total) return v.first;
-    }
-    return verdier.back().first;
-}
-
 // The phase difference b − a brought into (−π, π].
 double Fasesteg(double a, double b)
 {

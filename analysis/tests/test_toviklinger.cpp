@@ -8,6 +8,8 @@
 #include "tilledning.h"
 #include "toviklinger.h"
 
+#include "kildebibliotek.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,15 +32,6 @@ const TMaterial& Finn(const TMaterialer& bib, const std::string& navn)
     }
     ADD_FAILURE() << navn << " mangler";
     return *bib.front();
-}
-
-TMaterialer LesBiblioteket()
-{
-    TMaterialer m;
-    std::string feiltekst;
-    LesMaterialer(std::filesystem::path(KJERNFIN_KILDEMAPPE) / "materialer", m, feiltekst);
-    EXPECT_EQ(feiltekst, "");
-    return m;
 }
 
 // An FT-37 measured as S11 reflection with the window opened wide.
@@ -206,7 +199,7 @@ TEST(ToViklinger, AntallSomIkkePasserGirRiktigPar)
 {
     // An FT-37 of Fair-Rite 43 wound with 1 and 3 turns, 29 nH leads,
     // stated as 1 and 2: the pair check names 1 and 3.
-    const TMaterialer bib = LesBiblioteket();
+    const TMaterialer bib = LesKildebiblioteket();
     const TMaterial& m = Finn(bib, "Fair-Rite 43");
     const TPunkter en = Vikling(m, 1, 29, 0.2, 1.0, mmS11Refleksjon, 0.002, 5);
     const TPunkter tre = Vikling(m, 3, 29, 0.2, 2.0, mmS11Refleksjon, 0.002, 6);
@@ -323,7 +316,7 @@ TEST(ToViklinger, KandidatparMedEnFeilOgFaktorTo)
 
 TEST(KjorAnalyseAvImpedans, SammeSvarSomFraMaalepunktene)
 {
-    const TMaterialer bib = LesBiblioteket();
+    const TMaterialer bib = LesKildebiblioteket();
     const TPunkter p = Vikling(Finn(bib, "Fair-Rite 43"), 2, 20, 0.1, 1.0);
     const TAnalyseOppsett o = Oppsett(2);
     TAnalyseKjoring fra;

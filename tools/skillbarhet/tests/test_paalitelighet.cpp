@@ -5,6 +5,7 @@
 // with unknown dimensions; the set holds the truth or an equivalent in 95 %
 // of the cases with an answer, give or take what 150 cases can tell.
 #include "familie.h"
+#include "kildebibliotek.h"
 #include "paalitelighet.h"
 
 #include <gtest/gtest.h>
@@ -13,22 +14,9 @@
 
 #include <filesystem>
 
-namespace {
-
-TMaterialer LesBiblioteket()
-{
-    TMaterialer m;
-    std::string feiltekst;
-    LesMaterialer(std::filesystem::path(KJERNFIN_KILDEMAPPE) / "materialer", m, feiltekst);
-    EXPECT_EQ(feiltekst, "");
-    return m;
-}
-
-}  // namespace
-
 TEST(Paalitelighet, GradeneHolderGulvenePaaEnFastSamling)
 {
-    const TMaterialer bibliotek = LesBiblioteket();
+    const TMaterialer bibliotek = LesKildebiblioteket();
     ASSERT_GT(bibliotek.size(), 80u);
     constexpr std::uint32_t Fro = 2;
     constexpr int Antall = 150;
@@ -94,7 +82,7 @@ TEST(Paalitelighet, GradeneHolderGulvenePaaEnFastSamling)
 
 TEST(Paalitelighet, SammeFroGirSammeSamling)
 {
-    const TMaterialer bibliotek = LesBiblioteket();
+    const TMaterialer bibliotek = LesKildebiblioteket();
     const auto a = LagProever(bibliotek, 5, 11);
     const auto b = LagProever(bibliotek, 5, 11);
     const auto c = LagProever(bibliotek, 5, 12);
@@ -121,7 +109,7 @@ TEST(Paalitelighet, SammeFroGirSammeSamling)
 // of a mix with two is a case, and its place in them a share.
 TEST(Paalitelighet, VirkelighetenPlasseresIFordelingene)
 {
-    const TMaterialer bibliotek = LesBiblioteket();
+    const TMaterialer bibliotek = LesKildebiblioteket();
     const TVirkelighet v = Virkelighet(bibliotek, 40, {2}, {}, "", {}, mmS21Serie);
     ASSERT_GT(v.AntallRiktige, 10);
     EXPECT_EQ(v.Kostnader.size(), static_cast<std::size_t>(v.AntallRiktige));
@@ -155,7 +143,7 @@ TEST(Paalitelighet, VirkelighetenPlasseresIFordelingene)
 // names no other core.
 TEST(Paalitelighet, TilledningerForklarerNivaaetFoerAndreKjerner)
 {
-    const TMaterialer bibliotek = LesBiblioteket();
+    const TMaterialer bibliotek = LesKildebiblioteket();
     TKjerner kjerner;
     ASSERT_TRUE(LesKjerner(std::filesystem::path(KJERNFIN_KILDEMAPPE) / "kjerner.txt", kjerner));
     const std::vector<TProeve> proever = LagProever(bibliotek, 51, 303);

@@ -5,26 +5,15 @@
 // pair is suggested with the right pair, and a wrong pair is mended.
 #include "parproever.h"
 
+#include "kildebibliotek.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-namespace {
-
-TMaterialer LesBiblioteket()
-{
-    TMaterialer m;
-    std::string feiltekst;
-    LesMaterialer(std::filesystem::path(KJERNFIN_KILDEMAPPE) / "materialer", m, feiltekst);
-    EXPECT_EQ(feiltekst, "");
-    return m;
-}
-
-}  // namespace
-
 TEST(ParPaalitelighet, GulveneHolderPaaEnFastSamling)
 {
-    const TMaterialer bibliotek = LesBiblioteket();
+    const TMaterialer bibliotek = LesKildebiblioteket();
     constexpr std::uint32_t Fro = 2;
     const std::vector<TParProeve> proever = LagParProever(bibliotek, 60, Fro);
     ASSERT_EQ(proever.size(), 60u);
@@ -75,7 +64,7 @@ TEST(ParPaalitelighet, GulveneHolderPaaEnFastSamling)
 
 TEST(ParPaalitelighet, ParetTrekkesSomBrukerneVikler)
 {
-    const TMaterialer bibliotek = LesBiblioteket();
+    const TMaterialer bibliotek = LesKildebiblioteket();
     const std::vector<TParProeve> a = LagParProever(bibliotek, 200, 11);
     const std::vector<TParProeve> b = LagParProever(bibliotek, 200, 11);
     int dobbelt = 0, enMer = 0, feil = 0;
