@@ -80,6 +80,9 @@ struct TAnalyseOppsett {
     // the iron-powder mix of that colour stays a candidate among the iron
     // powders.
     std::int32_t Fargekode = 0;
+    // The judgement's turn check (vurdering.h) runs; off where the caller
+    // checks the turns itself (two windings of one core).
+    bool Vindingssjekk = true;
     // The standard cores, for the judgement's check of the dimensions (a
     // standard core whose L0 explains a level that does not fit the core
     // given); null: not checked. Not owned.

@@ -2,9 +2,11 @@
 
 #include "fargekode.h"
 #include "inndatavurdering.h"
+#include "tekstfil.h"
 #include "tilledning.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -54,6 +56,45 @@ bool LesInndata(const TInndata& inn, TAnalyseOppsett& o)
                       ? inn.Fargekode
                       : 0;
     return o.UkjenteMaal || BrukbareMaal(o.KjerneMaal);
+}
+
+namespace {
+
+// The boxes a core needs, with the names the summary gives them.
+struct TKjerneboks {
+    std::string TInndata::*Felt;
+    const char* Navn;
+};
+constexpr TKjerneboks Kjerneboksene[] = {
+    {&TInndata::OD, "OD"}, {&TInndata::ID, "ID"}, {&TInndata::H, "h"}, {&TInndata::N, "N"}};
+
+}  // namespace
+
+bool KjerneIkkeOppgitt(const TInndata& inn)
+{
+    for (const TKjerneboks& b : Kjerneboksene) {
+        if (UtenBlanke(inn.*b.Felt).empty()) return true;
+    }
+    return false;
+}
+
+void UkjenteMaalUtenKjerne(TInndata& inn)
+{
+    if (KjerneIkkeOppgitt(inn)) inn.UkjenteMaal = true;
+}
+
+std::string KjerneIkkeOppgittLinje(const TInndata& inn, const std::string& hvordan)
+{
+    std::vector<const char*> mangler;
+    for (const TKjerneboks& b : Kjerneboksene) {
+        if (UtenBlanke(inn.*b.Felt).empty()) mangler.push_back(b.Navn);
+    }
+    if (mangler.empty()) return {};
+    std::string linje = "Kjernen er ikke oppgitt (mangler ";
+    for (std::size_t i = 0; i < mangler.size(); ++i) {
+        linje += std::string(i == 0 ? "" : (i + 1 == mangler.size() ? " og " : ", ")) + mangler[i];
+    }
+    return linje + "): analysert med ukjente mål, bare kurveformen er sammenlignet. " + hvordan;
 }
 
 std::string L0Tekst(const TInndata& inn)

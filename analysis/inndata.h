@@ -34,6 +34,27 @@ struct TInndata {
 // the limits of a toroid) or are not needed.
 bool LesInndata(const TInndata& inn, TAnalyseOppsett& oppsett);
 
+// Whether the inputs name no whole core: OD, ID, h or N is not given
+// (empty or blank).
+bool KjerneIkkeOppgitt(const TInndata& inn);
+
+// A core is never assumed. Where the inputs come from no edit boxes (the
+// command line, the archive and its import table), a core not given
+// (KjerneIkkeOppgitt) is analysed with unknown dimensions: turns without
+// dimensions, or dimensions without turns, give no level either.
+void UkjenteMaalUtenKjerne(TInndata& inn);
+
+// The line that says so after the summary's data line: what is missing, what
+// was done, and `hvordan` (how the place the inputs came from takes the
+// core). "Kjernen er ikke oppgitt (mangler N): analysert med ukjente mål,
+// bare kurveformen er sammenlignet. " + hvordan; empty when the inputs name
+// a whole core.
+std::string KjerneIkkeOppgittLinje(const TInndata& inn, const std::string& hvordan);
+
+// `hvordan` of the command line.
+inline constexpr const char* KjerneHvordanKommandolinje =
+    "Oppgi kjernen med --kjerne NAVN (eller --od, --id og --h) og --n for et sikrere svar.";
+
 // The text of the L0 label under the check box: the shape-only text, the
 // invalid-dimensions text or "L0 = µ0·N²·h·ln(OD/ID)/2π = … nH per µ".
 std::string L0Tekst(const TInndata& inn);

@@ -152,6 +152,22 @@ std::vector<TInndataFunn> VurderInndata(const TInndata& inn, const TPunkter& pun
     return funn;
 }
 
+std::vector<TInndataFunn> VurderInndataUtenBokser(const TInndata& inn, bool ukjente_valgt,
+                                                  const TPunkter* punkter)
+{
+    std::vector<TInndataFunn> funn = punkter ? VurderInndata(inn, *punkter) : VurderInndata(inn);
+    if (ukjente_valgt || !inn.UkjenteMaal || !KjerneIkkeOppgitt(inn)) return funn;
+    TVurdering gitt;
+    Dimensjoner(gitt, inn);
+    const std::string TInndata::*boks[] = {&TInndata::OD, &TInndata::ID, &TInndata::H, &TInndata::N};
+    std::vector<TInndataFunn> alle;
+    for (const TInndataFunn& f : gitt.Funn) {
+        if (!Tom(inn.*boks[static_cast<int>(f.Felt)])) alle.push_back(f);
+    }
+    alle.insert(alle.end(), funn.begin(), funn.end());
+    return alle;
+}
+
 std::string InndataLinje(const std::vector<TInndataFunn>& funn)
 {
     std::string linje;

@@ -27,6 +27,13 @@ bool BrukbareMaal(const TKjerneMaal& maal);
 
 enum class TInndataFelt { OD, ID, H, N, Z0, ZMin, ZMax, CpMaks, FMaks, LsNH };
 
+// The boxes of the core: its dimensions and turns.
+inline bool Kjernefelt(TInndataFelt f)
+{
+    return f == TInndataFelt::OD || f == TInndataFelt::ID || f == TInndataFelt::H ||
+           f == TInndataFelt::N;
+}
+
 struct TInndataFunn {
     TInndataFelt Felt;
     // The box holds a value the analysis cannot use (it is marked); false
@@ -43,6 +50,17 @@ std::vector<TInndataFunn> VurderInndata(const TInndata& inn);
 // As above, and a lead inductance that does not fit the measurement
 // (LsForStor) is marked too.
 std::vector<TInndataFunn> VurderInndata(const TInndata& inn, const TPunkter& punkter);
+
+// The findings of inputs from a place without edit boxes (the command line,
+// the archive): VurderInndata (with the lead inductance against `punkter`
+// when given), and, where the dimensions are unknown only because the core
+// is not given in full (KjerneIkkeOppgitt; `ukjente_valgt` false: unknown
+// dimensions were not asked for), the dimensions and turns that are given,
+// first, judged as if they were used. An empty box is no finding there: a
+// value typed is refused as the window refuses it, a value not typed is
+// not assumed.
+std::vector<TInndataFunn> VurderInndataUtenBokser(const TInndata& inn, bool ukjente_valgt,
+                                                  const TPunkter* punkter = nullptr);
 
 // The findings as one line for the status line: the texts joined by "; "
 // and ended with "."; empty without findings.

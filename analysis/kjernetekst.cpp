@@ -45,6 +45,22 @@ std::vector<std::string> MedKjerne(std::vector<std::string> linjer, const std::s
     return linjer;
 }
 
+std::string LinjeTekst(const std::vector<std::string>& linjer)
+{
+    std::string tekst;
+    for (std::size_t i = 0; i < linjer.size(); ++i) tekst += (i ? "\r\n" : "") + linjer[i];
+    return tekst;
+}
+
+std::vector<std::string> EtterDatalinjen(std::vector<std::string> linjer, const std::string& linje)
+{
+    if (linje.empty()) return linjer;
+    if (const std::string* data = DataLinje(linjer)) {
+        linjer.insert(linjer.begin() + (data - linjer.data()) + 1, linje);
+    }
+    return linjer;
+}
+
 std::string Z0Avvik(double z0, double z0Fil)
 {
     if (!std::isfinite(z0) || !std::isfinite(z0Fil)) return {};
@@ -54,7 +70,7 @@ std::string Z0Avvik(double z0, double z0Fil)
 
 std::string SammendragMedKjerne(const TAnalyseKjoring& kjoring, std::size_t antall_punkter,
                                 const std::string& kildetekst, const TAnalyseOppsett& oppsett,
-                                const TKjerner& kjerner, double z0Fil)
+                                const TKjerner& kjerner, double z0Fil, const std::string& etterData)
 {
     std::vector<std::string> linjer =
         MedKjerne(SammendragLinjer(kjoring, antall_punkter, kildetekst, oppsett),
@@ -63,9 +79,7 @@ std::string SammendragMedKjerne(const TAnalyseKjoring& kjoring, std::size_t anta
     if (const std::string avvik = Z0Avvik(oppsett.Z0, z0Fil); !avvik.empty() && data) {
         *data += " " + avvik + ".";
     }
-    std::string tekst;
-    for (std::size_t i = 0; i < linjer.size(); ++i) tekst += (i ? "\r\n" : "") + linjer[i];
-    return tekst;
+    return LinjeTekst(EtterDatalinjen(std::move(linjer), etterData));
 }
 
 std::string KopiTekst(const std::string& kjernetekst, const std::vector<std::string>& overskrifter,

@@ -24,18 +24,27 @@ std::string AnalysertSomTekst(const TAnalyseOppsett& oppsett, const TKjerner& kj
 // without a data line are returned as they are.
 std::vector<std::string> MedKjerne(std::vector<std::string> linjer, const std::string& kjernetekst);
 
+// Lines joined with CR LF, as the summary memo holds them.
+std::string LinjeTekst(const std::vector<std::string>& linjer);
+
+// The lines with `linje` put right after the data line; as they are when
+// `linje` is empty or there is no data line.
+std::vector<std::string> EtterDatalinjen(std::vector<std::string> linjer, const std::string& linje);
+
 // "Z0 = 75 Ω, filen oppgir 50 Ω" when the Z0 used differs from the
 // reference impedance the measurement's files state; empty when they agree
 // or `z0Fil` is NaN (a measurement not from files).
 std::string Z0Avvik(double z0, double z0Fil);
 
 // SammendragTekst with the core at the end of the data line (MedKjerne),
-// followed by Z0Avvik when there is one.
+// followed by Z0Avvik when there is one, and `etterData` (a line of its
+// own, EtterDatalinjen) when it is not empty.
 struct TAnalyseKjoring;
 std::string SammendragMedKjerne(const TAnalyseKjoring& kjoring, std::size_t antall_punkter,
                                 const std::string& kildetekst, const TAnalyseOppsett& oppsett,
                                 const TKjerner& kjerner,
-                                double z0Fil = std::numeric_limits<double>::quiet_NaN());
+                                double z0Fil = std::numeric_limits<double>::quiet_NaN(),
+                                const std::string& etterData = {});
 
 // Rows of the results table as text to copy: the line "Kjerne: " +
 // kjernetekst, the header line and the rows, cells separated by tabs, lines

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
 
 std::string TilledningsMerknad(const TZPunkter& punkter, const TAnalyseOppsett& oppsett)
 {
@@ -36,31 +37,44 @@ std::string TilledningsMerknad(const TZPunkter& punkter, const TAnalyseOppsett& 
 
 namespace {
 
-// Takes the screening's fixed advice on turns out of the diagnostics.
-void FjernFastRaad(std::string& m)
-{
-    for (const char* fast : {"\xC2\xB5i er lav (under 150). Vikle gjerne ",
-                             "H\xC3\xB8y \xC2\xB5 med mange vindinger gir tidlig "}) {
-        const std::size_t start = m.find(fast);
-        if (start == std::string::npos) continue;
-        const std::size_t slutt = m.find("\r\n", start);
-        m.erase(start, slutt == std::string::npos ? std::string::npos : slutt + 2 - start);
-    }
-}
+// Screens the converted points of `k`, fits, ranks and judges them, checks
+// the method against `punkter` (the points measured; none for a core part
+// that was never a measurement) and adds the diagnostics that follow the
+// screening's. False when a colour code that no material of its mix fits
+// asks for the run to be made again without it.
+bool Fullfoer(const TPunkter& punkter, const TAnalyseOppsett& oppsett,
+              const TMaterialer& materialer, TAnalyseKjoring& k);
 
 }  // namespace
 
-void LeggTilMaaleRaad(const TAnalyseOppsett& oppsett, TAnalyseKjoring& k)
+void LeggTilMaaleRaad(const TAnalyseOppsett& oppsett, TAnalyseKjoring& k,
+                      const TMaterialer* materialer)
 {
     const TResultat* beste =
         (!k.Resultater.empty() && std::isfinite(k.Resultater[0].Kostnad)) ? &k.Resultater[0] : nullptr;
+    // The planner's N for the class of the best material, over the band measured.
+    std::optional<TPlanKlasse> plan;
+    double fFra = NAN, fTil = NAN;
+    for (const TZPunkt& p : k.ZPunkter) {
+        if (!(p.Frekvens > 0.0) || !std::isfinite(p.Z.real()) || !std::isfinite(p.Z.imag())) continue;
+        if (std::isnan(fFra)) fFra = p.Frekvens;
+        fTil = p.Frekvens;
+    }
+    if (materialer != nullptr && beste != nullptr && !oppsett.UkjenteMaal &&
+        GyldigeMaal(oppsett.KjerneMaal) && fTil > fFra) {
+        if (const auto klasse = KlasseFor(*beste->Material)) {
+            plan = PlanForKlasse(oppsett.KjerneMaal, oppsett.Maate, fFra, fTil, *materialer, *klasse);
+        }
+    }
+    std::string& m = k.Sammendrag.Merknader;
+    if (plan) {
+        const std::string vinding = VindingRaad(k.Sammendrag.MaaltMuI, oppsett.KjerneMaal.N, *plan,
+                                                oppsett.Maate, fFra, fTil);
+        if (!vinding.empty()) m += vinding + "\r\n";
+    }
     const std::string raad =
-        MaaleRaad(k.ZPunkter, k.Sammendrag.FOvre, oppsett, beste ? beste->Material : nullptr,
-                  beste ? beste->MuSkala : NAN, beste ? beste->CpPF : NAN);
-    if (raad.empty()) return;
-    // The computed advice replaces the screening's fixed advice on turns.
-    FjernFastRaad(k.Sammendrag.Merknader);
-    k.Sammendrag.Merknader += raad + "\r\n";
+        MaaleRaad(k.ZPunkter, k.Sammendrag.FOvre, oppsett, plan ? &*plan : nullptr);
+    if (!raad.empty()) m += raad + "\r\n";
 }
 
 namespace {
@@ -186,6 +200,41 @@ void KjorAnalyse(const TPunkter& punkter, const TAnalyseOppsett& oppsett,
     }
 
     BeregnImpedans(punkter, oppsett, k.Melding, k.ZPunkter);
+    if (!Fullfoer(punkter, oppsett, materialer, k)) {
+        TAnalyseOppsett uten = oppsett;
+        uten.Fargekode = 0;
+        KjorAnalyse(punkter, uten, materialer, k);
+        k.Vurdering.FargeUtenTreff = oppsett.Fargekode;
+        return;
+    }
+    if (!k.Melding.empty()) {
+        k.Sammendrag.Merknader = k.Melding + "\r\n" + k.Sammendrag.Merknader;
+    }
+    if (const std::string shunt = ShuntMerknad(punkter, oppsett.Maate); !shunt.empty()) {
+        k.Sammendrag.Merknader = shunt + "\r\n" + k.Sammendrag.Merknader;
+    }
+}
+
+void KjorAnalyseAvImpedans(const TZPunkter& zpunkter, const TAnalyseOppsett& oppsett,
+                           const TMaterialer& materialer, TAnalyseKjoring& k)
+{
+    k = TAnalyseKjoring{};
+    k.GyldigeMaal = oppsett.UkjenteMaal || BrukbareMaal(oppsett.KjerneMaal);
+    k.ZPunkter = zpunkter;
+    if (zpunkter.empty() || !k.GyldigeMaal) return;
+    if (!Fullfoer({}, oppsett, materialer, k)) {
+        TAnalyseOppsett uten = oppsett;
+        uten.Fargekode = 0;
+        KjorAnalyseAvImpedans(zpunkter, uten, materialer, k);
+        k.Vurdering.FargeUtenTreff = oppsett.Fargekode;
+    }
+}
+
+namespace {
+
+bool Fullfoer(const TPunkter& punkter, const TAnalyseOppsett& oppsett,
+              const TMaterialer& materialer, TAnalyseKjoring& k)
+{
     KontrollerData(k.ZPunkter, oppsett, k.Sammendrag);
     std::vector<const TMaterial*> kandidater;
     kandidater.reserve(materialer.size());
@@ -197,29 +246,20 @@ void KjorAnalyse(const TPunkter& punkter, const TAnalyseOppsett& oppsett,
     k.AntIkkeSkillbare = k.Vurdering.AntISettet;
     // A colour code that no material of its mix fits: the answer without it.
     if (oppsett.Fargekode > 0 && k.Vurdering.FargeIBiblioteket && k.Vurdering.FargeMotsies) {
-        TAnalyseOppsett uten = oppsett;
-        uten.Fargekode = 0;
-        KjorAnalyse(punkter, uten, materialer, k);
-        k.Vurdering.FargeUtenTreff = oppsett.Fargekode;
-        return;
+        return false;
     }
     SjekkMaaten(punkter, oppsett, k);
-    if (k.Vurdering.MaateMotsagt) {
-        // No material is named, and no advice is given on a fit that means
-        // nothing: the screening's findings stay.
-        FjernFastRaad(k.Sammendrag.Merknader);
-    } else {
+    // With the method contradicted no material is named, and no advice is
+    // given on a fit that means nothing: the screening's findings stay.
+    if (!k.Vurdering.MaateMotsagt) {
         const std::string tilledning = TilledningsMerknad(k.ZPunkter, oppsett);
         if (!tilledning.empty()) k.Sammendrag.Merknader += tilledning + "\r\n";
         for (const std::string& linje : k.Vurdering.Merknader) {
             k.Sammendrag.Merknader += linje + "\r\n";
         }
-        LeggTilMaaleRaad(oppsett, k);
+        LeggTilMaaleRaad(oppsett, k, &materialer);
     }
-    if (!k.Melding.empty()) {
-        k.Sammendrag.Merknader = k.Melding + "\r\n" + k.Sammendrag.Merknader;
-    }
-    if (const std::string shunt = ShuntMerknad(punkter, oppsett.Maate); !shunt.empty()) {
-        k.Sammendrag.Merknader = shunt + "\r\n" + k.Sammendrag.Merknader;
-    }
+    return true;
 }
+
+}  // namespace

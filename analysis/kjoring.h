@@ -9,6 +9,7 @@
 #include "vurdering.h"
 
 #include <string>
+#include <vector>
 
 struct TAnalyseKjoring {
     bool GyldigeMaal = false;  // false: dimensions invalid and not "unknown dimensions"
@@ -22,6 +23,9 @@ struct TAnalyseKjoring {
     int AntIkkeSkillbare = 0;
     // The judgement of the fit: grade, turns, what was not tried, colour.
     TVurdering Vurdering;
+    // Lines that lead the summary before its data line (the joint answer
+    // of two windings, toviklinger.h); empty for one measurement.
+    std::vector<std::string> Innledning;
 };
 
 // The diagnostics line about the leads, or empty: with the robust fit or a
@@ -30,10 +34,13 @@ struct TAnalyseKjoring {
 // inductance the line says how to measure it.
 std::string TilledningsMerknad(const TZPunkter& punkter, const TAnalyseOppsett& oppsett);
 
-// The advice after a measurement (MaaleRaad, for the best material with its
-// fitted scale and Cp) appended to the diagnostics; when there is one, it
-// replaces the screening's fixed advice on turns ("µi er lav …", "Høy µ …").
-void LeggTilMaaleRaad(const TAnalyseOppsett& oppsett, TAnalyseKjoring& kjoring);
+// The advice after a measurement appended to the diagnostics: on turns from
+// the measured µi (VindingRaad) and on method and turns from the band
+// outside the |Z| window (MaaleRaad), both with the planner's N for the
+// class of the best material (PlanForKlasse over the band measured, the
+// library `materialer`; without it, or without a fitted best, no N).
+void LeggTilMaaleRaad(const TAnalyseOppsett& oppsett, TAnalyseKjoring& kjoring,
+                      const TMaterialer* materialer = nullptr);
 
 // Whether the converted impedance of a method can be a winding's. Of the
 // converted points with |Z| of 0,5 Ω or more (below that the sign of X is
@@ -59,9 +66,16 @@ void SjekkMaaten(const TPunkter& punkter, const TAnalyseOppsett& oppsett, TAnaly
 // that cannot be told apart is counted. With a colour code the iron-powder
 // mixes of other colours are left out of the fit. The fit is judged
 // (Vurder) and the judgement's diagnostics follow the lead line, then the
-// advice on method and turns (LeggTilMaaleRaad). Data that contradict the
-// method name no material (SjekkMaaten). A colour code whose mix does not
-// fit the measurement is left out: the run is made without it and says so
-// (TVurdering::FargeUtenTreff).
+// advice on method and turns (LeggTilMaaleRaad, with the planner's N).
+// Data that contradict the method name no material (SjekkMaaten). A colour
+// code whose mix does not fit the measurement is left out: the run is made
+// without it and says so (TVurdering::FargeUtenTreff).
 void KjorAnalyse(const TPunkter& punkter, const TAnalyseOppsett& oppsett,
                  const TMaterialer& materialer, TAnalyseKjoring& kjoring);
+
+// The same from impedance points already converted (the flags Gyldig and
+// NegativR set, µ filled as BeregnImpedans fills it): screened, fitted,
+// ranked and judged as KjorAnalyse does. Nothing is fitted with
+// dimensions that are not BrukbareMaal (and unknown dimensions not chosen).
+void KjorAnalyseAvImpedans(const TZPunkter& zpunkter, const TAnalyseOppsett& oppsett,
+                           const TMaterialer& materialer, TAnalyseKjoring& kjoring);

@@ -177,13 +177,6 @@ void KontrollerData(TZPunkter& punkter, const TAnalyseOppsett& oppsett, TSammend
         m += "Få punkter i analysen (" + std::to_string(s.AntIAnalyse) +
              "). Sjekk målemåten, området for gyldig |Z| og øvre frekvensgrense." + CRLF;
     }
-    const int n = oppsett.KjerneMaal.N;
-    if (!std::isnan(s.MaaltMuI) && s.MaaltMuI < 150.0 && n < 5) {
-        m += std::string("µi er lav (under 150). Vikle gjerne ") +
-             "6–8 vindinger og mål på nytt, så blir lavfrekvensdelen sikrere." + CRLF;
-    }
-    if (!std::isnan(s.MaaltMuI) && s.MaaltMuI > 300.0 && n > 4) {
-        m += std::string("Høy µ med mange vindinger gir tidlig ") +
-             "egenresonans. 2–3 vindinger anbefales." + CRLF;
-    }
+    // The advice on turns is the planner's (LeggTilMaaleRaad, kjoring.h):
+    // it needs the library and the material found.
 }

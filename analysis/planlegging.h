@@ -64,6 +64,11 @@ struct TPlan {
 TPlan Planlegg(const TKjerneMaal& maal, TMaalemaate maate, double fFra, double fTil,
                const TMaterialer& materialer);
 
+// The same for one class (Planlegg gives it for each class the library
+// holds).
+TPlanKlasse PlanForKlasse(const TKjerneMaal& maal, TMaalemaate maate, double fFra, double fTil,
+                          const TMaterialer& materialer, TMaterialklasse klasse);
+
 // "N = 3–5" (or "N = 4"), or "ingen N passer".
 std::string NTekst(const TPlanKlasse& klasse);
 
@@ -75,8 +80,19 @@ std::string PlanTekst(const TPlan& plan);
 // the analysed band (the converted points up to the upper analysis
 // frequency, each point weighted by its share of the band in ln f) lay
 // outside the method's |Z| window, which method or N would measure this core
-// better, computed for the best material with its fitted scale and Cp:
-// "Under 1,000 MHz var |Z| under 2 Ω: S21 shunt eller N = 4 gir sikrere
-// verdier der." Empty when there is no such advice.
+// better: S21 shunt below the window, S21 serie above it, and the planner's
+// N for the class found (`plan`, PlanForKlasse) when the turns wound lie
+// outside it: "Under 346,0 kHz var |Z| under 2 Ω: S21 shunt eller N = 3–7
+// gir sikrere verdier der." Empty when there is no such advice.
 std::string MaaleRaad(const TZPunkter& punkter, double fOvre, const TAnalyseOppsett& oppsett,
-                      const TMaterial* beste, double skala, double cpPF);
+                      const TPlanKlasse* plan);
+
+// The advice on turns from the measured µi, in the planner's words: with µi
+// under 150 and fewer turns than the planner's range, "µi er lav (under
+// 150). Vikle gjerne N = 10–18 (forslaget for jernpulver med S11
+// refleksjon 0,1–100 MHz) og mål på nytt, så blir lavfrekvensdelen
+// sikrere."; with µi over 300 and more turns than it, "Høy µ med mange
+// vindinger gir tidlig egenresonans. N = 2–4 anbefales (forslaget for …).";
+// empty otherwise (also inside the range, and when no N passes).
+std::string VindingRaad(double muI, int n, const TPlanKlasse& plan, TMaalemaate maate,
+                        double fFra, double fTil);

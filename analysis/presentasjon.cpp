@@ -355,7 +355,7 @@ std::vector<std::string> SammendragLinjer(const TAnalyseKjoring& k, std::size_t 
     if (antall_punkter == 0) return {TekstIngenData};
 
     const TSammendrag& s = k.Sammendrag;
-    std::vector<std::string> linjer;
+    std::vector<std::string> linjer = k.Innledning;
 
     // A run put together without its judgement (KjorAnalyse always judges)
     // is judged here, by the same rules.

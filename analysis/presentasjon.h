@@ -96,10 +96,11 @@ inline constexpr std::size_t MaksSettNavngitt = 8;
 inline constexpr double MaksMuIFrekvens = 1e6;
 
 // The lines of the summary: the no-data line, the invalid-dimensions line, or
-// the lines that lead (another N, a fit that fits nothing, a method the
-// data contradict), data, permeability, best match with its equivalents,
-// the prediction set ("Med 95 % sikkerhet er kjernen en av disse: …"),
-// confidence, scale warning and diagnostics.
+// the run's own leading lines (TAnalyseKjoring::Innledning: the joint
+// answer of two windings), the lines that lead (another N, a fit that fits
+// nothing, a method the data contradict), data, permeability, best match
+// with its equivalents, the prediction set ("Med 95 % sikkerhet er kjernen
+// en av disse: …"), confidence, scale warning and diagnostics.
 std::vector<std::string> SammendragLinjer(const TAnalyseKjoring& kjoring, std::size_t antall_punkter,
                                           const std::string& kildetekst,
                                           const TAnalyseOppsett& oppsett);

@@ -2,6 +2,7 @@
 
 #include "kontroll.h"
 #include "sammendrag.h"
+#include "toviklinger.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,45 +17,29 @@ constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double ToPi = 2.0 * std::numbers::pi;
 constexpr int MinPunkter = 5;
 
-// Impedance points of a measurement without lead correction, screened.
-TZPunkter Konverter(const TPunkter& maaling, TAnalyseOppsett oppsett)
+TLsMaaling Feilet(std::string melding)
+{
+    TLsMaaling m;
+    m.LsNH = NaN;
+    m.FFra = m.FTil = NaN;
+    m.Melding = std::move(melding);
+    return m;
+}
+
+}  // namespace
+
+TZPunkter KonverterUtenLs(const TPunkter& maaling, TAnalyseOppsett oppsett,
+                          TSammendrag* sammendrag)
 {
     oppsett.LsNH = NaN;
     std::string melding;
     TZPunkter z;
     BeregnImpedans(maaling, oppsett, melding, z);
-    TSammendrag sammendrag;
-    KontrollerData(z, oppsett, sammendrag);
+    TSammendrag s;
+    KontrollerData(z, oppsett, sammendrag != nullptr ? *sammendrag : s);
     return z;
 }
 
-// Z of the analysis at f: the point itself when one lies within f·1e-9,
-// else linear in ln f between the two neighbouring points, both in the
-// analysis. False when f lies outside or beside a point left out.
-bool ZVed(const TZPunkter& z, double f, TKompleks& ut)
-{
-    const auto etter = std::lower_bound(z.begin(), z.end(), f,
-                                        [](const TZPunkt& p, double ff) { return p.Frekvens < ff; });
-    const double tol = f * 1e-9;
-    if (etter != z.end() && std::fabs(etter->Frekvens - f) <= tol) {
-        ut = etter->Z;
-        return etter->IAnalyse;
-    }
-    if (etter != z.begin() && std::fabs((etter - 1)->Frekvens - f) <= tol) {
-        ut = (etter - 1)->Z;
-        return (etter - 1)->IAnalyse;
-    }
-    if (etter == z.begin() || etter == z.end()) return false;
-    const TZPunkt& lo = *(etter - 1);
-    const TZPunkt& hi = *etter;
-    if (!lo.IAnalyse || !hi.IAnalyse) return false;
-    const double t = std::log(f / lo.Frekvens) / std::log(hi.Frekvens / lo.Frekvens);
-    ut = lo.Z + t * (hi.Z - lo.Z);
-    return true;
-}
-
-// The value below and above which lies half the weight (the lower of two
-// middle values when the weight splits exactly between them, averaged).
 double VektetMedian(std::vector<std::pair<double, double>> verdier)
 {
     if (verdier.empty()) return NaN;
@@ -71,17 +56,6 @@ double VektetMedian(std::vector<std::pair<double, double>> verdier)
     }
     return verdier.back().first;
 }
-
-TLsMaaling Feilet(std::string melding)
-{
-    TLsMaaling m;
-    m.LsNH = NaN;
-    m.FFra = m.FTil = NaN;
-    m.Melding = std::move(melding);
-    return m;
-}
-
-}  // namespace
 
 double LsFraTekst(std::string_view tekst)
 {
@@ -118,19 +92,15 @@ TLsMaaling LsFraToViklinger(const TPunkter& maaling1, int n1, const TPunkter& ma
         return Feilet("Tilledningen kan bare måles fra to viklinger med ulikt antall vindinger "
                       "(minst 1).");
     }
-    const TZPunkter z1 = Konverter(maaling1, oppsett);
-    const TZPunkter z2 = Konverter(maaling2, oppsett);
     const double a1 = double(n1) * n1;
     const double a2 = double(n2) * n2;
 
     std::vector<double> verdier;
     TLsMaaling m;
     m.FFra = m.FTil = NaN;
-    for (const TZPunkt& p : z1) {
-        if (!p.IAnalyse) continue;
-        TKompleks zb{};
-        if (!ZVed(z2, p.Frekvens, zb)) continue;
-        const TKompleks d = (a2 * p.Z - a1 * zb) / (a2 - a1);
+    for (const TFellesPunkt& p :
+         FellesPunkter(KonverterUtenLs(maaling1, oppsett), KonverterUtenLs(maaling2, oppsett))) {
+        const TKompleks d = (a2 * p.Z1 - a1 * p.Z2) / (a2 - a1);
         verdier.push_back(d.imag() / (ToPi * p.Frekvens));
         if (std::isnan(m.FFra)) m.FFra = p.Frekvens;
         m.FTil = p.Frekvens;

@@ -7,9 +7,12 @@
 
 #include "impedans.h"
 #include "punkter.h"
+#include "sammendrag.h"
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 // The largest lead inductance taken as typed: a fixture's leads are a few
 // centimetres of wire, some 10 to 100 nH; 1 µH is a metre of it.
@@ -26,6 +29,17 @@ double LsFraTekst(std::string_view tekst);
 // fits.
 std::string LsForStor(const TPunkter& punkter, const TAnalyseOppsett& oppsett);
 
+// The impedance points of a measurement converted and screened with
+// `oppsett` without any lead inductance taken out (its LsNH is ignored);
+// the screening's summary into `sammendrag` when given.
+TZPunkter KonverterUtenLs(const TPunkter& maaling, TAnalyseOppsett oppsett,
+                          TSammendrag* sammendrag = nullptr);
+
+// The value of (value, weight) pairs below and above which lies half the
+// weight (the two middle values averaged when the weight splits exactly
+// between them); NaN for none.
+double VektetMedian(std::vector<std::pair<double, double>> verdier);
+
 // The outcome of a measurement of Ls.
 struct TLsMaaling {
     bool Ok = false;
@@ -40,9 +54,9 @@ struct TLsMaaling {
 // converted and screened with `oppsett` (its LsNH is ignored; method, Z0,
 // |Z| window and upper frequency apply). With Zk = Nk²·Zcore + jωLs,
 //   Ls = Im((n2²·Z1 − n1²·Z2) / (n2² − n1²)) / ω
-// at every point of the first measurement that lies in the analysis of both
-// (the second interpolated linearly in ln f between its neighbours in the
-// analysis when the frequencies differ); the value is the median over them.
+// at every point of the common grid of the two analyses (FellesPunkter,
+// toviklinger.h: the denser sweep's points, the other interpolated in ln f
+// between its neighbours in the analysis); the value is the median over them.
 // Fails with fewer than 5 such points, equal turns or turns below 1.
 TLsMaaling LsFraToViklinger(const TPunkter& maaling1, int n1, const TPunkter& maaling2, int n2,
                             const TAnalyseOppsett& oppsett);

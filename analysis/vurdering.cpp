@@ -571,7 +571,8 @@ void Bedoem(const TZPunkter& punkter, const TSammendrag& s, const TResultater& r
 
 // Where the level does not fit the core given, the standard cores of the
 // likeliest material's kind whose L0 with the given turns explains it.
-void SjekkKjerne(const TResultater& resultater, const TAnalyseOppsett& o, TVurdering& v)
+void SjekkKjerne(const TZPunkter& punkter, const TResultater& resultater,
+                 const TAnalyseOppsett& o, TVurdering& v)
 {
     if (o.UkjenteMaal || o.Kjerner == nullptr || o.KjerneMaal.N < 1 || resultater.empty()) return;
     // Only where the level does not fit: another N suggested, the best's
@@ -579,8 +580,18 @@ void SjekkKjerne(const TResultater& resultater, const TAnalyseOppsett& o, TVurde
     // the best-shaped material asks for.
     if (v.ForeslaattN <= 0 && !v.SkalaLangtFra1 && !v.PasserIkke) return;
     // Leads that may be a large part of the measurement move the level as
-    // much: they are measured first (the lead line says how).
+    // much: they are measured first (the lead line says how). So may leads
+    // of the most the turn check allows for (VindingLsMaksNH) when none is
+    // given: a tenth of |Z| or more at the lowest frequency of the analysis.
     if (v.TilledningUkjent) return;
+    if (!LsOppgitt(o)) {
+        for (const TZPunkt& p : punkter) {
+            if (!p.IAnalyse) continue;
+            const double omega = 2.0 * std::numbers::pi * p.Frekvens;
+            if (omega * VindingLsMaksNH * 1e-9 > 0.1 * Modulus(p.Z)) return;
+            break;
+        }
+    }
     const TResultat* form = BesteForm(resultater);
     const TMaterial* ref = form != nullptr ? form->Material : nullptr;
     const double skala = form != nullptr ? form->FriMuSkala : std::numeric_limits<double>::quiet_NaN();
@@ -674,7 +685,7 @@ void Vurder(const TZPunkter& punkter, const TSammendrag& s, const TResultater& r
             "tilledningene.");
     }
 
-    SjekkVindinger(punkter, s, resultater, o, v);
+    if (o.Vindingssjekk) SjekkVindinger(punkter, s, resultater, o, v);
     if (v.ForeslaattN > 0) {
         if (v.Sikkerhet > skSvak) v.Sikkerhet = skSvak;
         v.VedForeslaattN = SvarVedN(punkter, s, resultater, o, v.ForeslaattN);
@@ -686,5 +697,5 @@ void Vurder(const TZPunkter& punkter, const TSammendrag& s, const TResultater& r
             " nH forklarer det like godt. Mål tilledningene (Verktøy → Mål Ls fra to viklinger, "
             "kjernfin-cli tilledning) og oppgi Ls før du endrer antall vindinger.");
     }
-    SjekkKjerne(resultater, o, v);
+    SjekkKjerne(punkter, resultater, o, v);
 }

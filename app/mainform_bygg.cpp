@@ -186,10 +186,11 @@ void TMainForm::FormCreate()
     if (!mappefeil.empty()) status += QStringLiteral(".  ") + Q(mappefeil);
     VisStatus(status);
 
-    // 21: measurement files named on the command line.
+    // 21: measurement files named on the command line, relative to the
+    // folder the program was started from.
     QStringList filer;
     for (const QString& a : Oppstart_.Argumenter) {
-        if (QFileInfo(a).isFile()) filer << a;
+        if (QFileInfo(a).isFile()) filer << QFileInfo(a).absoluteFilePath();
     }
     if (!filer.isEmpty()) {
         Kildesider->setCurrentIndex(0);

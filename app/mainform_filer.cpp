@@ -63,7 +63,11 @@ void TMainForm::LastFiler(const QStringList& stier, bool erstatt)
     if (erstatt && !SlippUlagretMaaling()) return;
 
     if (erstatt) Filliste->clear();
-    for (const std::string& linje : lest.Fillinjer) Filliste->addItem(Q(linje));
+    // A line too long for the list (a file's warning) shows whole as its tooltip.
+    for (const std::string& linje : lest.Fillinjer) {
+        Filliste->addItem(Q(linje));
+        Filliste->item(Filliste->count() - 1)->setToolTip(Q(linje));
+    }
     // The last file read decides Z0; the box reacts as to a typed change.
     Z0Edit->setText(Q(FormaterTall(lest.Z0, 0)));
     MaalingAapneDialog.Mappe = QDir::toNativeSeparators(Tekst(lest.Mapper.back())) + QDir::separator();

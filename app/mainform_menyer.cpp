@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QDir>
 #include <QKeySequence>
+#include <QLabel>
 #include <QMenuBar>
 
 #include <functional>
@@ -103,11 +104,18 @@ QString KaraktererHtml()
 
 QString TMainForm::VeiledningHtml() const
 {
-    return QStringLiteral(
-        "<h2>Kom i gang</h2>"
-        "<ol>"
-        "<li>Vikle <b>2–10 vindinger</b> tynn, isolert tråd jevnt rundt kjernen (små kjerner "
-        "flere vindinger, store færre). Hold ledningene korte og tvunnet.</li>"
+    // The number of turns is the planner's, as the line under N gives it.
+    const QString plan = PlanEtikett->text();
+    const QString antall =
+        plan.isEmpty()
+            ? QStringLiteral("så mange vindinger som linjen under <i>Vindinger N</i> foreslår "
+                             "når kjernens mål er skrevet inn")
+            : QStringLiteral("så mange vindinger som linjen under <i>Vindinger N</i> foreslår "
+                             "for kjernen, målemåten og båndet (nå: %1)")
+                  .arg(plan.toHtmlEscaped());
+    return QStringLiteral("<h2>Kom i gang</h2><ol><li>Vikle ") + antall +
+           QStringLiteral(
+        " med tynn, isolert tråd jevnt rundt kjernen. Hold ledningene korte og tvunnet.</li>"
         "<li>Skriv inn kjernens mål (OD, ID, h i mm) og antall vindinger N, eller velg en "
         "standard kjerne. Kjenner du ikke målene, kryss av for <i>Ukjente mål</i>: da "
         "sammenlignes bare kurveformen.</li>"

@@ -15,6 +15,7 @@
 
 #include <bit>
 #include <cstdio>
+#include <limits>
 #include <map>
 
 namespace {
@@ -108,7 +109,9 @@ TArkivSvar SvarFraKjoring(const TArkivpost& post, const TAnalyseKjoring& k,
     s.FRlikX = k.Sammendrag.FRlikX;
     s.Bibliotek = BibliotekIdentitet(materialer);
     s.Analysert = ArkivTidNaa();
-    s.Sammendrag = SammendragMedKjerne(k, post.Punkter.size(), post.Kilde, oppsett, kjerner);
+    s.Sammendrag = SammendragMedKjerne(k, post.Punkter.size(), post.Kilde, oppsett, kjerner,
+                                       std::numeric_limits<double>::quiet_NaN(),
+                                       KjerneIkkeOppgittLinje(post.Inndata, KjerneHvordanArkiv));
     if (!post.Oppgitt.empty()) {
         // The check against what the core was sold as, its line first in
         // the summary.
@@ -217,26 +220,15 @@ bool LesImporttabell(std::string_view tekst, const std::filesystem::path& mappe,
                 if (inn.H.empty()) inn.H = FormaterTall(kj.H, 2);
             }
         }
-        inn.UkjenteMaal = kjerne.empty() && inn.OD.empty() && inn.ID.empty() && inn.H.empty();
+        // A core not given in full is not assumed: the row is analysed with
+        // unknown dimensions, its boxes as the table gives them.
+        UkjenteMaalUtenKjerne(inn);
         for (auto [verdi, navn] : {std::pair{&inn.OD, "od"}, std::pair{&inn.ID, "id"},
                                    std::pair{&inn.H, "h"}, std::pair{&inn.N, "n"}}) {
             double v = 0.0;
-            if (verdi->empty() && (inn.UkjenteMaal || (ukjent_kjerne && std::string(navn) != "n"))) {
-                continue;
-            }
-            if (verdi->empty()) {
-                grunner.push_back(std::string(navn) + " mangler");
-            } else if (!LesTall(*verdi, v)) {
+            if (!verdi->empty() && !LesTall(*verdi, v)) {
                 grunner.push_back(std::string(navn) + ": \xC2\xAB" + *verdi + "\xC2\xBB er ikke et tall");
             }
-        }
-        if (inn.UkjenteMaal) {
-            // Unknown dimensions keep the window's defaults in the boxes.
-            const TInndata standard;
-            inn.OD = standard.OD;
-            inn.ID = standard.ID;
-            inn.H = standard.H;
-            if (inn.N.empty()) inn.N = standard.N;
         }
         const std::string maate = AsciiSmaa(felt("maate"));
         int maateindeks = -1;
@@ -280,12 +272,16 @@ bool LesImporttabell(std::string_view tekst, const std::filesystem::path& mappe,
         inn.ZMin = vindu.Fra;
         inn.ZMax = vindu.Til;
         if (grunner.empty()) {
+            // Dimensions given are judged also where the core is not whole.
             TAnalyseOppsett oppsett;
-            if (!LesInndata(inn, oppsett)) {
-                std::string hvorfor;
-                for (const TInndataFunn& funn : VurderInndata(inn)) {
-                    if (funn.Ugyldig) hvorfor += (hvorfor.empty() ? "" : "; ") + funn.Tekst;
-                }
+            bool ugyldig = !LesInndata(inn, oppsett);
+            std::string hvorfor;
+            for (const TInndataFunn& funn : VurderInndataUtenBokser(inn, false)) {
+                if (!funn.Ugyldig) continue;
+                hvorfor += (hvorfor.empty() ? "" : "; ") + funn.Tekst;
+                ugyldig = ugyldig || Kjernefelt(funn.Felt);
+            }
+            if (ugyldig) {
                 grunner.push_back("ugyldige m\xC3\xA5l" + (hvorfor.empty() ? "" : " (" + hvorfor + ")"));
             }
         }

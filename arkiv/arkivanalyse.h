@@ -16,8 +16,15 @@
 // of every material's name and curves, "83 materialer, 1a2b…".
 std::string BibliotekIdentitet(const TMaterialer& materialer);
 
+// How a stored core that was not given (KjerneIkkeOppgitt) gets its core:
+// the end of the line its summary says so with.
+inline constexpr const char* KjerneHvordanArkiv =
+    "Oppgi kjernen med kjernfin-cli arkiv endre ID --kjerne NAVN (eller --od, --id og --h) "
+    "--n N, eller i vinduet, for et sikrere svar.";
+
 // The answer of an analysis as the archive keeps it. `kjoring` ran on
-// `post.Punkter` with the settings of `post.Inndata`. With a claim
+// `post.Punkter` with the settings of `post.Inndata`; a core not given is
+// said after the summary's data line (KjerneIkkeOppgittLinje). With a claim
 // (`post.Oppgitt`) the check against it (sjekk.h) gives Dom and DomLinje,
 // and its line comes first in the summary; a claim the library does not
 // hold is "uavklart" with the reason.
@@ -53,7 +60,9 @@ struct TImportRad {
 // then one row per core, fields separated by ";" (or by "," when the header
 // has no ";"), numbers with a decimal comma or point. `fil` is one file or
 // several separated by "+", relative to `mappe`; `kjerne` a standard core
-// (its dimensions fill od, id and h that are left empty); `maate` a name
+// (its dimensions fill od, id and h that are left empty; a core still not
+// whole, or without n, is analysed with unknown dimensions,
+// UkjenteMaalUtenKjerne); `maate` a name
 // of MaalemaateNavn (s21, s11, s11last, s21shunt) or empty (S11 reflection
 // for a file without S21, else S21).
 // Every row is checked, the files read (into `punkter`, one per row) and

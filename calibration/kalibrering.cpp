@@ -180,9 +180,11 @@ std::vector<std::string> MaalingKommentarer(const std::string& kilde, const std:
     } else {
         kolonner = "S11 og S21 er m\xC3\xA5lt.";
     }
+    // A value not given is "?".
+    const auto verdi = [](const std::string& v) { return v.empty() ? std::string("?") : v; };
     return {
         "Kilde: " + kilde,
-        "Kjerne: OD " + od + " mm, ID " + id + " mm, h " + h + " mm, N = " + n,
+        "Kjerne: OD " + verdi(od) + " mm, ID " + verdi(id) + " mm, h " + verdi(h) + " mm, N = " + verdi(n),
         "M\xC3\xA5lem\xC3\xA5te: " + maatetekst,
         k.StatusTekst() + ". " + kolonner,
     };

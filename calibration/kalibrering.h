@@ -101,7 +101,8 @@ TStandardTekst StandardTekst(TKalStandard standard, bool shunt);
 // The four comment lines a saved measurement starts with: its source, the
 // core as typed, the method's text, and the calibration at the time of
 // saving with the columns of `punkter` that were not measured and are
-// written as 0 ("S21 er ikke målt og er satt til 0.").
+// written as 0 ("S21 er ikke målt og er satt til 0."). A dimension or N not
+// given is written "?".
 std::vector<std::string> MaalingKommentarer(const std::string& kilde, const std::string& od,
                                             const std::string& id, const std::string& h,
                                             const std::string& n, const std::string& maatetekst,

@@ -7,14 +7,18 @@
 #include "fargekode.h"
 #include "inndata.h"
 #include "inndatavurdering.h"
+#include "kjernetekst.h"
 #include "kjoring.h"
 #include "presentasjon.h"
+#include "filsett.h"
+#include "toviklinger.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <memory>
 
 namespace {
 
@@ -61,7 +65,64 @@ nlohmann::ordered_json VedForeslaattNJson(const TVurdering& v)
             {"sikkerhet", SikkerhetOrd(svar.Sikkerhet)}};
 }
 
+// The joint answer's figures: the counts, the leads found, whether the
+// counts fit and the pair that does; null with one winding.
+nlohmann::ordered_json ToViklingerJson(const TToViklinger* s)
+{
+    if (s == nullptr) return nullptr;
+    return {{"n1", s->N1},
+            {"n2", s->N2},
+            {"brukt", s->Brukt},
+            {"avvist", s->Brukt ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(s->Avvist)},
+            {"lsNH", JsonTall(s->LsNH)},
+            {"rsOhm", JsonTall(s->RsOhm)},
+            {"lsSpredningNH", JsonTall(s->LsSpredningNH)},
+            {"rsSpredningOhm", JsonTall(s->RsSpredningOhm)},
+            {"fFra", JsonTall(s->FFra)},
+            {"fTil", JsonTall(s->FTil)},
+            {"antallPasser", s->AntallPasser},
+            {"foreslaattPar", s->ForeslaattN1 > 0
+                                  ? nlohmann::ordered_json::array({s->ForeslaattN1, s->ForeslaattN2})
+                                  : nlohmann::ordered_json(nullptr)}};
+}
+
 }  // namespace
+
+bool GyldigeVindinger(const std::string& tekst)
+{
+    double v = 0.0;
+    return LesTall(tekst, v) && v >= 1.0 && v <= 999.0 && v == std::floor(v);
+}
+
+bool SjekkAndreVikling(const std::set<std::string>& gitt, const std::string& n2,
+                       std::string& feiltekst)
+{
+    if (gitt.count("--n2") != gitt.count("--fil2")) {
+        feiltekst = "--n2 og --fil2 h\xC3\xB8rer sammen (den andre viklingen og antallet "
+                    "vindinger p\xC3\xA5 den).";
+        return false;
+    }
+    if (gitt.count("--n2") && !GyldigeVindinger(n2)) {
+        feiltekst = "--n2 m\xC3\xA5 v\xC3\xA6re et helt tall fra 1 til 999.";
+        return false;
+    }
+    return true;
+}
+
+bool LesAndreVikling(const std::filesystem::path& fil, const std::string& n,
+                     const std::optional<TMaalemaate>& maate, const std::optional<std::string>& z0,
+                     TAndreVikling& andre, std::ostream& feil)
+{
+    const TLesteFiler lest = LesFiler({fil});
+    for (const auto& f : lest.Feil) feil << f.Filnavn << ": " << f.Melding << "\n";
+    if (!lest.Feil.empty() || lest.Punkter.empty()) return false;
+    andre.Punkter = lest.Punkter;
+    andre.Kildetekst = lest.Kildetekst;
+    andre.N = n;
+    andre.Maate = maate.value_or(lest.ManglerS21 ? mmS11Refleksjon : mmS21Serie);
+    andre.Z0 = z0.value_or(FormaterTall(lest.Z0, 0));
+    return true;
+}
 
 TInndata InndataFraValg(const TAnalyseValg& valg, TMaalemaate maate, const std::string& z0)
 {
@@ -82,6 +143,7 @@ TInndata InndataFraValg(const TAnalyseValg& valg, TMaalemaate maate, const std::
     inn.LsNH = valg.LsNH;
     // Checked when the options were read (GyldigAnalyseVerdi).
     LesFargekode(valg.Farge, inn.Fargekode);
+    UkjenteMaalUtenKjerne(inn);
     return inn;
 }
 
@@ -115,14 +177,19 @@ bool GyldigAnalyseVerdi(const std::string& valg, const std::string& verdi,
     return false;
 }
 
+std::vector<TInndataFunn> VurderValg(const TAnalyseValg& valg, TMaalemaate maate,
+                                     const std::string& z0, const TPunkter* punkter)
+{
+    return VurderInndataUtenBokser(InndataFraValg(valg, maate, z0), valg.UkjenteMaal, punkter);
+}
+
 bool AvvisInndata(const std::vector<TInndataFunn>& funn, const std::string& kommando,
                   std::ostream& feil)
 {
     bool avvist = false;
     for (const TInndataFunn& f : funn) {
-        if (f.Ugyldig && (f.Felt == TInndataFelt::OD || f.Felt == TInndataFelt::ID ||
-                          f.Felt == TInndataFelt::H || f.Felt == TInndataFelt::N ||
-                          f.Felt == TInndataFelt::CpMaks || f.Felt == TInndataFelt::LsNH)) {
+        if (f.Ugyldig && (Kjernefelt(f.Felt) || f.Felt == TInndataFelt::CpMaks ||
+                          f.Felt == TInndataFelt::LsNH)) {
             feil << "kjernfin-cli " << kommando << ": " << f.Tekst << ".\n";
             avvist = true;
         }
@@ -130,15 +197,16 @@ bool AvvisInndata(const std::vector<TInndataFunn>& funn, const std::string& komm
     return avvist;
 }
 
-bool SkrivAnalyse(const TPunkter& punkter, const std::string& kildetekst, TMaalemaate maate,
+bool SkrivAnalyse(const TPunkter& punkter, const std::string& kildetekst0, TMaalemaate maate,
                   const std::string& z0, const TAnalyseValg& valg, std::ostream& ut,
-                  std::ostream& feil)
+                  std::ostream& feil, const TAndreVikling* andre)
 {
+    const TInndata inn = InndataFraValg(valg, maate, z0);
     TAnalyseOppsett oppsett;
-    FyllOppsett(valg, maate, z0, oppsett);
+    LesInndata(inn, oppsett);
+    std::string kildetekst = kildetekst0;
     // What the inputs did, as the window's status line tells it.
-    if (const std::string linje = InndataLinje(VurderInndata(InndataFraValg(valg, maate, z0)));
-        !linje.empty()) {
+    if (const std::string linje = InndataLinje(VurderValg(valg, maate, z0)); !linje.empty()) {
         feil << linje << "\n";
     }
     const TLestBibliotek bibliotek = LesBibliotek(valg.Materialer, valg.Brukermaterialer);
@@ -152,8 +220,35 @@ bool SkrivAnalyse(const TPunkter& punkter, const std::string& kildetekst, TMaale
     if (kjerner.Lest) oppsett.Kjerner = &kjerner.Kjerner;
 
     TAnalyseKjoring kjoring;
-    KjorAnalyse(punkter, oppsett, bibliotek.Materialer, kjoring);
+    std::unique_ptr<TToViklinger> par;
+    std::size_t antall = punkter.size();
+    if (andre != nullptr) {
+        // The second winding: its own method, Z0 and window (the one given
+        // when its method is the first's), its own turns.
+        TAnalyseValg valg2 = valg;
+        valg2.N = andre->N;
+        if (andre->Maate != maate) valg2.ZMin = valg2.ZMax = std::nullopt;
+        TVikling v1{punkter, oppsett, kildetekst};
+        TVikling v2{andre->Punkter, {}, andre->Kildetekst};
+        FyllOppsett(valg2, andre->Maate, andre->Z0, v2.Oppsett);
+        par = std::make_unique<TToViklinger>();
+        KjorToViklinger(v1, v2, bibliotek.Materialer, *par);
+        kjoring = std::move(par->Kjoring);
+        oppsett = par->Oppsett;
+        if (par->Brukt) {
+            kildetekst = ToViklingerKildetekst(v1, v2);
+            antall = kjoring.ZPunkter.size();
+            if (LsOppgitt(v1.Oppsett)) {
+                feil << "--ls-nh brukes ikke med to viklinger: de m\xC3\xA5ler tilledningene selv.\n";
+            }
+        }
+    } else {
+        KjorAnalyse(punkter, oppsett, bibliotek.Materialer, kjoring);
+    }
     const TResultater& resultater = kjoring.Resultater;
+    const std::vector<std::string> linjer =
+        EtterDatalinjen(SammendragLinjer(kjoring, antall, kildetekst, oppsett),
+                        KjerneIkkeOppgittLinje(inn, KjerneHvordanKommandolinje));
     const TVurdering& v = kjoring.Vurdering;
 
     if (valg.Json) {
@@ -198,19 +293,18 @@ bool SkrivAnalyse(const TPunkter& punkter, const std::string& kildetekst, TMaale
             {"fargekodeUtenTreff", v.FargeUtenTreff > 0
                                        ? nlohmann::ordered_json(FargekodeTekst(v.FargeUtenTreff))
                                        : nlohmann::ordered_json(nullptr)},
-            {"punkter", punkter.size()},
+            {"toViklinger", ToViklingerJson(par.get())},
+            {"punkter", antall},
             {"maalemaate", MaalemaateTekster[static_cast<size_t>(oppsett.Maate)]},
             {"L0", JsonTall(l0)},
+            {"kjerneOppgitt", !KjerneIkkeOppgitt(inn)},
             {"melding", kjoring.Melding},
             {"sammendrag", SammendragJson(kjoring.Sammendrag)},
             {"resultater", liste},
-            {"tekst", SammendragTekst(kjoring, punkter.size(), kildetekst, oppsett)}};
+            {"tekst", LinjeTekst(linjer)}};
         ut << svar.dump(2) << "\n";
     } else {
-        for (const std::string& linje :
-             SammendragLinjer(kjoring, punkter.size(), kildetekst, oppsett)) {
-            ut << UtenCr(linje) << "\n";
-        }
+        for (const std::string& linje : linjer) ut << UtenCr(linje) << "\n";
         std::string overskrift;
         for (const TKolonne& k : ResultatKolonner) {
             overskrift += (overskrift.empty() ? "" : " | ") + std::string(k.Tittel);

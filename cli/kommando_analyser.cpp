@@ -20,7 +20,7 @@ const char* const Bruk =
     "kjernfin-cli analyser [--kjerne NAVN] [--od MM] [--id MM] [--h MM] [--n N] [--ukjente-maal] "
     "[--maate s21|s11|s11last|s21shunt] [--z0 OHM] [--zmin OHM] [--zmax OHM] [--cpmaks PF] "
     "[--fmaks-mhz MHZ|auto] [--klassisk] [--farge FARGE] [--ls-nh NH] [--materialer MAPPE] "
-    "[--brukermaterialer MAPPE] [--json] FIL...";
+    "[--brukermaterialer MAPPE] [--json] [--n2 N2 --fil2 FIL2] FIL...";
 
 int Bruksfeil(std::ostream& feil, const std::string& tekst)
 {
@@ -32,7 +32,8 @@ int Bruksfeil(std::ostream& feil, const std::string& tekst)
 // name of --kjerne goes to `kjerne`; the options given go to `gitt`.
 bool LesArgumenter(const std::vector<std::string>& argumenter, TAnalyseValg& inn,
                    std::vector<std::filesystem::path>& filer, std::string& kjerne,
-                   std::set<std::string>& gitt, std::string& feiltekst)
+                   std::set<std::string>& gitt, std::string& n2, std::filesystem::path& fil2,
+                   std::string& feiltekst)
 {
     const std::map<std::string, std::string*> tekster = {
         {"--od", &inn.OD},      {"--id", &inn.ID},         {"--h", &inn.H},
@@ -66,7 +67,8 @@ bool LesArgumenter(const std::vector<std::string>& argumenter, TAnalyseValg& inn
             continue;
         }
         const bool kjent = tekster.count(a) || valgfrie.count(a) || a == "--maate" ||
-                           a == "--materialer" || a == "--kjerne" || a == "--brukermaterialer";
+                           a == "--materialer" || a == "--kjerne" || a == "--brukermaterialer" ||
+                           a == "--n2" || a == "--fil2";
         if (!kjent) {
             feiltekst = "ukjent valg \xC2\xAB" + a + "\xC2\xBB.";
             return false;
@@ -88,6 +90,10 @@ bool LesArgumenter(const std::vector<std::string>& argumenter, TAnalyseValg& inn
             kjerne = verdi;
         } else if (a == "--brukermaterialer") {
             inn.Brukermaterialer = verdi;
+        } else if (a == "--n2") {
+            n2 = verdi;
+        } else if (a == "--fil2") {
+            fil2 = StiFraTekst(verdi);
         } else {
             TMaalemaate maate = mmS21Serie;
             if (!LesMaalemaate(verdi, maate)) {
@@ -101,7 +107,7 @@ bool LesArgumenter(const std::vector<std::string>& argumenter, TAnalyseValg& inn
         feiltekst = "ingen filer.";
         return false;
     }
-    return true;
+    return SjekkAndreVikling(gitt, n2, feiltekst);
 }
 
 int KjorAnalyser(const std::vector<std::string>& argumenter, std::ostream& ut, std::ostream& feil)
@@ -110,8 +116,9 @@ int KjorAnalyser(const std::vector<std::string>& argumenter, std::ostream& ut, s
     std::vector<std::filesystem::path> filer;
     std::string kjerne;
     std::set<std::string> gitt;
-    std::string bruksfeil;
-    if (!LesArgumenter(argumenter, valg, filer, kjerne, gitt, bruksfeil)) {
+    std::string bruksfeil, n2;
+    std::filesystem::path fil2;
+    if (!LesArgumenter(argumenter, valg, filer, kjerne, gitt, n2, fil2, bruksfeil)) {
         return Bruksfeil(feil, bruksfeil);
     }
     if (gitt.count("--kjerne")) {
@@ -135,10 +142,14 @@ int KjorAnalyser(const std::vector<std::string>& argumenter, std::ostream& ut, s
     const std::string z0 = valg.Z0.value_or(FormaterTall(lest.Z0, 0));
     // A core no toroid can be, or a stray capacitance or lead inductance the
     // analysis cannot use, is refused, as the window marks it.
-    if (AvvisInndata(VurderInndata(InndataFraValg(valg, maate, z0), lest.Punkter), "analyser", feil)) {
+    if (AvvisInndata(VurderValg(valg, maate, z0, &lest.Punkter), "analyser", feil)) {
         return 2;
     }
-    const bool analysert = SkrivAnalyse(lest.Punkter, lest.Kildetekst, maate, z0, valg, ut, feil);
+    TAndreVikling andre;
+    const bool medAndre = gitt.count("--fil2") > 0;
+    if (medAndre && !LesAndreVikling(fil2, n2, valg.Maate, valg.Z0, andre, feil)) return 1;
+    const bool analysert = SkrivAnalyse(lest.Punkter, lest.Kildetekst, maate, z0, valg, ut, feil,
+                                        medAndre ? &andre : nullptr);
     return analysert && lest.Feil.empty() ? 0 : 1;
 }
 
@@ -147,7 +158,9 @@ const RegistrerKommando Registrering(
     "Leser og sl\xC3\xA5r sammen Touchstone-filer, analyserer m\xC3\xA5lingen som vinduet gj\xC3\xB8r "
     "og skriver sammendraget og resultattabellen (eller ett JSON-objekt med --json). "
     "--kjerne NAVN gir OD, ID og h til en standardkjerne (se kjernfin-cli kjerner); "
-    "--od, --id og --h ved siden av den overstyrer enkeltm\xC3\xA5l.",
+    "--od, --id og --h ved siden av den overstyrer enkeltm\xC3\xA5l. --n2 N2 --fil2 FIL2 "
+    "analyserer en andre vikling av samme kjerne sammen med den f\xC3\xB8rste: tilledningene "
+    "og fiksturen tas ut, og antallet vindinger sjekkes.",
     KjorAnalyser);
 
 }  // namespace

@@ -87,6 +87,7 @@ int BrukAnalysevalg(TKommandolinje& k, const TKjerner& kjerner, TInndata& inn, s
     for (const auto& [navn, verdi] : k.Verdier) {
         if (k.ErGitt(navn) && !GyldigAnalyseVerdi(navn, verdi, tekst)) return Bruksfeil(feil, tekst);
     }
+    const bool manglet = KjerneIkkeOppgitt(inn);
     if (k.ErGitt("--maate")) {
         TMaalemaate m = mmS21Serie;
         if (!LesMaalemaate(k.Verdier["--maate"], m)) {
@@ -110,12 +111,30 @@ int BrukAnalysevalg(TKommandolinje& k, const TKjerner& kjerner, TInndata& inn, s
         if (k.ErGitt(navn)) inn.*felt = k.Verdier[navn];
     }
     if (k.ErGitt("--od") || k.ErGitt("--id") || k.ErGitt("--h")) inn.UkjenteMaal = false;
+    // What was missing of the core, given now, makes it known; what is
+    // still missing is not assumed.
+    if (manglet && !KjerneIkkeOppgitt(inn)) inn.UkjenteMaal = false;
     if (k.Flagg["--ukjente-maal"]) inn.UkjenteMaal = true;
+    UkjenteMaalUtenKjerne(inn);
     if (k.Flagg["--klassisk"]) inn.Robust = false;
     if (k.Flagg["--robust"]) inn.Robust = true;
     if (k.ErGitt("--farge")) LesFargekode(k.Verdier["--farge"], inn.Fargekode);
     (void)kjerner;
     return 0;
+}
+
+// Whether the inputs hold a core no toroid can be: dimensions the analysis
+// cannot use, or, where the core is not given in full, a dimension given
+// that the window would refuse. The reasons go to `grunn`.
+bool UbrukeligKjerne(const TKommandolinje& k, const TInndata& inn, std::string& grunn)
+{
+    const std::vector<TInndataFunn> funn = VurderInndataUtenBokser(inn, k.Flagg.at("--ukjente-maal"));
+    grunn = InndataLinje(funn);
+    TAnalyseOppsett oppsett;
+    if (!LesInndata(inn, oppsett)) return true;
+    return std::any_of(funn.begin(), funn.end(), [](const TInndataFunn& f) {
+        return f.Ugyldig && Kjernefelt(f.Felt);
+    });
 }
 
 struct TKontekst {
@@ -191,9 +210,8 @@ int LeggTil(TKontekst& kx, const std::vector<std::string>& arg, std::ostream& ut
     TArkivpost post;
     post.Inndata = InndataFraValg(TAnalyseValg{}, maate, FormaterTall(lest.Z0, 0));
     if (const int s = BrukAnalysevalg(k, kjerner.Kjerner, post.Inndata, feil); s != 0) return s;
-    TAnalyseOppsett oppsett;
-    if (!LesInndata(post.Inndata, oppsett)) {
-        feil << "Kjernen lagres ikke: " << InndataLinje(VurderInndata(post.Inndata)) << "\n";
+    if (std::string grunn; UbrukeligKjerne(k, post.Inndata, grunn)) {
+        feil << "Kjernen lagres ikke: " << grunn << "\n";
         return 2;
     }
     bool ok = true;
@@ -270,7 +288,9 @@ int Importer(TKontekst& kx, const std::vector<std::string>& arg, std::ostream& u
     }
     ut << poster.size() << " kjerner lagret i " << StiTekst(kx.Arkivfil) << ":\n";
     for (const TArkivpost& p : poster) {
-        ut << "  " << p.Id << "  " << p.Etikett << "  " << SvarKort(p.Svar) << "\n";
+        ut << "  " << p.Id << "  " << p.Etikett << "  " << SvarKort(p.Svar)
+           << (KjerneIkkeOppgitt(p.Inndata) ? "  (kjernen er ikke oppgitt: ukjente m\xC3\xA5l)" : "")
+           << "\n";
     }
     return 0;
 }
@@ -406,9 +426,8 @@ int Endre(TKontekst& kx, const std::vector<std::string>& arg, std::ostream& ut, 
     const bool nyttKrav = k.ErGitt("--oppgitt") || k.ErGitt("--leveranse");
     if (AnalysevalgGitt(k) || k.ErGitt("--materialer") || k.ErGitt("--brukermaterialer") || nyttKrav) {
         if (const int s = BrukAnalysevalg(k, kjerner.Kjerner, p.Inndata, feil); s != 0) return s;
-        TAnalyseOppsett oppsett;
-        if (!LesInndata(p.Inndata, oppsett)) {
-            feil << "Kjernen endres ikke: " << InndataLinje(VurderInndata(p.Inndata)) << "\n";
+        if (std::string grunn; UbrukeligKjerne(k, p.Inndata, grunn)) {
+            feil << "Kjernen endres ikke: " << grunn << "\n";
             return 2;
         }
         bool ok = true;

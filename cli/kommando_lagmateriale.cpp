@@ -11,6 +11,7 @@
 #include "felles_valg.h"
 #include "kjoring.h"
 #include "kommando.h"
+#include "tekstfil.h"
 
 #include <cmath>
 
@@ -44,19 +45,25 @@ int KjorLagmateriale(const std::vector<std::string>& argumenter, std::ostream& u
     std::string bruksfeil;
     if (!k.Les(argumenter, bruksfeil)) return Bruksfeil(feil, bruksfeil);
     if (k.Filer.empty()) return Bruksfeil(feil, "ingen filer.");
-    // A material is made only from a core of known dimensions and turns.
-    const bool kjerne = k.ErGitt("--kjerne") || (k.ErGitt("--od") && k.ErGitt("--id") && k.ErGitt("--h"));
-    if (!k.ErGitt("--navn") || !k.ErGitt("--n") || !kjerne) {
-        return Bruksfeil(feil, "--navn, --n og kjernens m\xC3\xA5l (--kjerne NAVN eller --od, --id og "
-                               "--h) m\xC3\xA5 oppgis: et eget materiale lages bare av en kjerne "
-                               "med kjente m\xC3\xA5l og vindinger.");
-    }
     if (k.ErGitt("--kjerne")) {
         const int status = BrukKjerne(k.Verdier["--kjerne"], k.ErGitt("--od") ? nullptr : &k.Verdier["--od"],
                                       k.ErGitt("--id") ? nullptr : &k.Verdier["--id"],
                                       k.ErGitt("--h") ? nullptr : &k.Verdier["--h"], "lagmateriale",
                                       Bruk, feil);
         if (status != 0) return status;
+    }
+    // A material is made only from a core of known dimensions and turns:
+    // here a core not given is a usage error, not unknown dimensions.
+    TAnalyseValg valg;
+    valg.OD = k.Verdier["--od"];
+    valg.ID = k.Verdier["--id"];
+    valg.H = k.Verdier["--h"];
+    valg.N = k.Verdier["--n"];
+    if (UtenBlanke(k.Verdier["--navn"]).empty() ||
+        KjerneIkkeOppgitt(InndataFraValg(valg, mmS21Serie, "50"))) {
+        return Bruksfeil(feil, "--navn, --n og kjernens m\xC3\xA5l (--kjerne NAVN eller --od, --id og "
+                               "--h) m\xC3\xA5 oppgis: et eget materiale lages bare av en kjerne "
+                               "med kjente m\xC3\xA5l og vindinger.");
     }
     std::optional<double> cpPF;
     if (k.ErGitt("--cp-pf")) {
@@ -80,11 +87,6 @@ int KjorLagmateriale(const std::vector<std::string>& argumenter, std::ostream& u
     if (!lest.Feil.empty()) return 1;
     const TMaalemaate maate = MaateForFiler(valgtMaate, lest.ManglerS21, feil);
 
-    TAnalyseValg valg;
-    valg.OD = k.Verdier["--od"];
-    valg.ID = k.Verdier["--id"];
-    valg.H = k.Verdier["--h"];
-    valg.N = k.Verdier["--n"];
     if (k.ErGitt("--zmin")) valg.ZMin = k.Verdier["--zmin"];
     if (k.ErGitt("--zmax")) valg.ZMax = k.Verdier["--zmax"];
     valg.CpMaks = k.Verdier["--cpmaks"];
@@ -95,7 +97,7 @@ int KjorLagmateriale(const std::vector<std::string>& argumenter, std::ostream& u
     valg.Materialer = k.Verdier["--materialer"];
     valg.Brukermaterialer = k.Verdier["--brukermaterialer"];
     const std::string z0 = k.ErGitt("--z0") ? k.Verdier["--z0"] : FormaterTall(lest.Z0, 0);
-    if (AvvisInndata(VurderInndata(InndataFraValg(valg, maate, z0), lest.Punkter), "lagmateriale",
+    if (AvvisInndata(VurderValg(valg, maate, z0, &lest.Punkter), "lagmateriale",
                      feil)) {
         return 2;
     }

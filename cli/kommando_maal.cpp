@@ -27,10 +27,10 @@ const char* const Bruk =
     "kjernfin-cli maal --port P --kal FIL -o UT.s2p [--maate s21|s11|s11last|s21shunt] [--snitt N] "
     "[--start-khz K] [--stopp-mhz M] [--pr-dekade P] [--kjerne NAVN] [--od MM] [--id MM] [--h MM] [--n N] "
     "[--ukjente-maal] [--z0 OHM] [--zmin OHM] [--zmax OHM] [--cpmaks PF] [--fmaks-mhz MHZ|auto] "
-    "[--klassisk] [--farge FARGE] [--ls-nh NH] [--materialer MAPPE] [--brukermaterialer MAPPE] [--json]";
+    "[--klassisk] [--farge FARGE] [--ls-nh NH] [--materialer MAPPE] [--brukermaterialer MAPPE] [--json] "
+    "[--n2 N2 --fil2 FIL2]";
 
-// Options handed on to the analysis as they were typed, and the core's
-// defaults (those of the analysis and the window).
+// Options handed on to the analysis as they were typed.
 const std::vector<std::string> AnalyseValg = {"--od",     "--id",         "--h",
                                               "--n",      "--z0",         "--zmin",
                                               "--zmax",   "--cpmaks",     "--fmaks-mhz",
@@ -68,17 +68,20 @@ int Maal(const std::vector<std::string>& argumenter, std::ostream& ut, std::ostr
 {
     std::map<std::string, std::string> valg{{"--port", ""}, {"--kal", ""}, {"-o", ""},
                                             {"--maate", "s21"}};
+    // The core is not assumed: without it the analysis has unknown dimensions.
     for (const auto& navn : AnalyseValg) valg.emplace(navn, "");
-    valg["--od"] = "61";
-    valg["--id"] = "35,55";
-    valg["--h"] = "12,7";
-    valg["--n"] = "2";
     LeggTilScanValg(valg);
     std::map<std::string, bool> flagg;
     for (const auto& navn : AnalyseFlagg) flagg.emplace(navn, false);
     valg["--kjerne"] = "";
+    valg["--n2"] = "";
+    valg["--fil2"] = "";
     std::set<std::string> gitt;
     if (!LesValgpar(argumenter, valg, flagg, "maal", Bruk, feil, &gitt)) return 2;
+    if (std::string bruksfeil; !SjekkAndreVikling(gitt, valg["--n2"], bruksfeil)) {
+        feil << "kjernfin-cli maal: " << bruksfeil << "\nBruk: " << Bruk << "\n";
+        return 2;
+    }
     if (valg["--port"].empty() || valg["--kal"].empty() || valg["-o"].empty()) {
         feil << "Bruk: " << Bruk << "\n";
         return 2;
@@ -105,7 +108,7 @@ int Maal(const std::vector<std::string>& argumenter, std::ostream& ut, std::ostr
     }
     // A core no toroid can be is refused before anything is measured.
     const TAnalyseValg analysevalg = Analysevalg(valg, flagg);
-    if (AvvisInndata(VurderInndata(InndataFraValg(analysevalg, maate, analysevalg.Z0.value_or("50"))),
+    if (AvvisInndata(VurderValg(analysevalg, maate, analysevalg.Z0.value_or("50")),
                      "maal", feil)) {
         return 2;
     }
@@ -117,6 +120,16 @@ int Maal(const std::vector<std::string>& argumenter, std::ostream& ut, std::ostr
         return 2;
     }
     if (!SjekkMaterialmappe(valg["--materialer"], feil)) return 1;
+    // The second winding is read before anything is measured.
+    TAndreVikling andre;
+    const bool medAndre = gitt.count("--fil2") > 0;
+    if (medAndre) {
+        const std::optional<std::string> z0 =
+            valg["--z0"].empty() ? std::nullopt : std::optional<std::string>(valg["--z0"]);
+        if (!LesAndreVikling(StiFraTekst(valg["--fil2"]), valg["--n2"], maate, z0, andre, feil)) {
+            return 1;
+        }
+    }
 
     TKalibrering kal;
     if (!kal.LesFil(StiFraTekst(valg["--kal"]), melding)) {
@@ -162,7 +175,8 @@ int Maal(const std::vector<std::string>& argumenter, std::ostream& ut, std::ostr
     fremdrift << "Lagret " << StiTekst(std::filesystem::absolute(utfil, fs_feil)) << "\n";
     // The measurement is analysed as the window analyses a new measurement
     // from the analyser: the points as corrected, under its source text.
-    SkrivAnalyse(punkter, kilde, maate, analysevalg.Z0.value_or("50"), analysevalg, ut, feil);
+    SkrivAnalyse(punkter, kilde, maate, analysevalg.Z0.value_or("50"), analysevalg, ut, feil,
+                 medAndre ? &andre : nullptr);
     return 0;
 }
 

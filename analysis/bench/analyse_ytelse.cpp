@@ -5,6 +5,7 @@
 #include "kjoring.h"
 #include "kontroll.h"
 #include "tilpasning.h"
+#include "toviklinger.h"
 
 #include <benchmark/benchmark.h>
 
@@ -111,12 +112,16 @@ void BM_Analyse(benchmark::State& state)
 BENCHMARK(BM_Analyse)->Arg(0)->Arg(1)->ArgName("robust")->Unit(benchmark::kMillisecond);
 
 // The same measurement against the shipped library, as the window runs it
-// (KjorAnalyse: the fit and its judgement). Argument 0: the classic fit on
-// one thread, as the analysis ran before the robust fit became the
-// default; 1: the default (robust fit and judgement) on the machine's cores.
+// (KjorAnalyse: the fit and its judgement). Argument standard 0: the
+// classic fit on one thread, as the analysis ran before the robust fit
+// became the default; 1: the default (robust fit and judgement) on the
+// machine's cores. Argument par 1: the same core wound with 4 turns as a
+// second winding, the two analysed together (KjorToViklinger), which should
+// take at most twice one analysis.
 void BM_AnalyseBibliotek(benchmark::State& state)
 {
     const bool standard = state.range(0) != 0;
+    const bool par = state.range(1) != 0;
     TMaterialer bib;
     std::string feiltekst;
     LesMaterialer(std::filesystem::path(KJERNFIN_KILDEMAPPE) / "materialer", bib, feiltekst);
@@ -124,22 +129,35 @@ void BM_AnalyseBibliotek(benchmark::State& state)
     TAnalyseOppsett o = Standardoppsett();
     o.Robust = standard;
     const TPunkter pk = Maaling(syntetisk, o);
+    TAnalyseOppsett o4 = o;
+    o4.KjerneMaal.N = 4;
+    const TVikling v1{pk, o, "to"};
+    const TVikling v2{Maaling(syntetisk, o4), o4, "fire"};
     SettMaksTilpasningsTraader(standard ? 0 : 1);
     TAnalyseKjoring k;
+    TToViklinger s;
     for (auto _ : state) {
-        KjorAnalyse(pk, o, bib, k);
-        benchmark::DoNotOptimize(k.Resultater.data());
+        if (par) {
+            KjorToViklinger(v1, v2, bib, s);
+            benchmark::DoNotOptimize(s.Kjoring.Resultater.data());
+        } else {
+            KjorAnalyse(pk, o, bib, k);
+            benchmark::DoNotOptimize(k.Resultater.data());
+        }
     }
+    if (par) k = s.Kjoring;
     state.counters["traader"] = TilpasningsTraader(bib.size());
     SettMaksTilpasningsTraader(0);
     state.counters["materialer"] = static_cast<double>(bib.size());
     state.counters["punkter_i_analysen"] = k.Sammendrag.AntIAnalyse;
+    if (par) state.counters["brukt"] = s.Brukt ? 1 : 0;
 }
 // Wall time, and the CPU time of all threads.
 BENCHMARK(BM_AnalyseBibliotek)
-    ->Arg(0)
-    ->Arg(1)
-    ->ArgName("standard")
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->ArgNames({"standard", "par"})
     ->UseRealTime()
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);

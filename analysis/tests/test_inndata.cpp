@@ -177,3 +177,43 @@ TEST(StandardZVindu, EtterMaalemaate)
     EXPECT_DOUBLE_EQ(o.ZMin, 0.05);
     EXPECT_DOUBLE_EQ(o.ZMax, 20.0);
 }
+
+// A core is never assumed where there are no boxes: any of OD, ID, h and N
+// not given leaves the dimensions unknown, and the line names what is missing.
+TEST(KjerneIkkeOppgitt, TomBoksGirUkjenteMaalOgLinjen)
+{
+    const struct {
+        const char *OD, *ID, *H, *N;
+        const char* Mangler;  // empty: whole
+    } tilfeller[] = {
+        {"9,5", "4,75", "3,3", "2", ""},
+        {"", "", "", "", "OD, ID, h og N"},
+        {"9,5", "4,75", "3,3", "", "N"},
+        {"", "", "", "2", "OD, ID og h"},
+        {"9,5", " ", "3,3", "2", "ID"},
+        {"9,5", "4,75", "", "", "h og N"},
+        {"abc", "4,75", "3,3", "2", ""},  // given, if not a number: judged, not missing
+    };
+    for (const auto& t : tilfeller) {
+        TInndata inn;
+        inn.OD = t.OD;
+        inn.ID = t.ID;
+        inn.H = t.H;
+        inn.N = t.N;
+        const bool mangler = std::string(t.Mangler) != "";
+        EXPECT_EQ(KjerneIkkeOppgitt(inn), mangler) << t.Mangler;
+        EXPECT_EQ(KjerneIkkeOppgittLinje(inn, "Slik."),
+                  mangler ? "Kjernen er ikke oppgitt (mangler " + std::string(t.Mangler) +
+                                "): analysert med ukjente mål, bare kurveformen er sammenlignet. Slik."
+                          : "");
+        TInndata regel = inn;
+        UkjenteMaalUtenKjerne(regel);
+        EXPECT_EQ(regel.UkjenteMaal, mangler) << t.Mangler;
+        // Unknown dimensions asked for stay so.
+        regel.UkjenteMaal = true;
+        UkjenteMaalUtenKjerne(regel);
+        EXPECT_TRUE(regel.UkjenteMaal);
+    }
+    // The window's boxes at start hold a whole core.
+    EXPECT_FALSE(KjerneIkkeOppgitt(TInndata{}));
+}

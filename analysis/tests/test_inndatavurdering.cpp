@@ -173,3 +173,34 @@ TEST(InndataLinje, FunnSkiltMedSemikolon)
 }
 
 }  // namespace
+
+// Without boxes, a core not given whole is analysed with unknown dimensions,
+// and what was given of it is judged as if it were used; unknown dimensions
+// asked for leave the boxes unjudged as in the window.
+TEST(VurderInndataUtenBokser, OppgitteMaalVurderesSelvMedUkjenteMaal)
+{
+    const struct {
+        std::function<void(TInndata&)> Endre;
+        bool UkjenteValgt;
+        std::vector<TInndataFunn> Funn;
+    } tilfeller[] = {
+        {[](TInndata& i) { i.H = "0,001"; i.N = ""; }, false,
+         {{F::H, true, "Høyde h: under 0,2 mm er ingen toroid"}}},
+        {[](TInndata& i) { i.OD = "30"; i.ID = "40"; i.H = ""; i.N = ""; }, false,
+         {{F::ID, true, "Indre diameter ID: må være mindre enn OD"}}},
+        {[](TInndata& i) { i.OD = ""; i.ID = ""; i.H = ""; i.N = "2,5"; }, false,
+         {{F::N, false, "Vindinger N: 2,5 avrundet til 2"}}},
+        {[](TInndata& i) { i.OD = ""; i.ID = ""; i.H = ""; i.N = ""; }, false, {}},
+        {[](TInndata& i) { i.H = "0,001"; i.N = ""; }, true, {}},
+        // With a whole core the boxes are judged as VurderInndata judges them.
+        {[](TInndata& i) { i.H = "0,001"; }, false, {{F::H, true, "Høyde h: under 0,2 mm er ingen toroid"}}},
+        {[](TInndata& i) { i.Z0 = "abc"; i.N = ""; }, false, {{F::Z0, true, "Z0 tom eller ugyldig: bruker 50 Ω"}}},
+    };
+    for (const auto& t : tilfeller) {
+        TInndata inn;
+        t.Endre(inn);
+        UkjenteMaalUtenKjerne(inn);
+        if (t.UkjenteValgt) inn.UkjenteMaal = true;
+        EXPECT_EQ(VurderInndataUtenBokser(inn, t.UkjenteValgt), t.Funn) << inn.OD << " " << inn.H << " " << inn.N;
+    }
+}

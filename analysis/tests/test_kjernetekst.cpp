@@ -50,6 +50,19 @@ TEST(MedKjerne, BakDatalinjen)
     EXPECT_TRUE(MedKjerne({}, "T37").empty());
 }
 
+TEST(EtterDatalinjen, EgenLinjeRettEtterData)
+{
+    EXPECT_EQ(EtterDatalinjen({"Antall vindinger ser feil ut: …", "Data: a.", "Målt µi ≈ 10."}, "Ny."),
+              (std::vector<std::string>{"Antall vindinger ser feil ut: …", "Data: a.", "Ny.",
+                                        "Målt µi ≈ 10."}));
+    EXPECT_EQ(EtterDatalinjen({"Data: a."}, "Ny."), (std::vector<std::string>{"Data: a.", "Ny."}));
+    const std::vector<std::string> ingen = {"Ingen måledata ennå."};
+    EXPECT_EQ(EtterDatalinjen(ingen, "Ny."), ingen);
+    EXPECT_EQ(EtterDatalinjen({"Data: a.", "b"}, ""), (std::vector<std::string>{"Data: a.", "b"}));
+    EXPECT_EQ(LinjeTekst({"a", "b", "c"}), "a\r\nb\r\nc");
+    EXPECT_EQ(LinjeTekst({}), "");
+}
+
 TEST(Z0Avvik, BareNaarZ0AvvikerFraFilen)
 {
     const double ingen = std::numeric_limits<double>::quiet_NaN();

@@ -240,32 +240,19 @@ TEST(KontrollerData, MuIErMedianenAvLavesteOktav)
     EXPECT_DOUBLE_EQ(s.MaaltMuI, 102.0);  // median of 100 and 104
 }
 
-TEST(KontrollerData, MerknaderOmMuIOgVindinger)
+TEST(KontrollerData, IngenFastRaadOmVindinger)
 {
-    struct Tilfelle {
-        double mu;
-        int n;
-        bool lav;
-        bool hoy;
-    };
-    const Tilfelle tilfeller[] = {
-        {150.0, 2, false, false}, {100.0, 4, true, false}, {100.0, 5, false, false},
-        {300.0, 8, false, false}, {400.0, 5, false, true}, {400.0, 4, false, false},
-    };
-    for (const Tilfelle& t : tilfeller) {
+    // The advice on turns is the planner's, given after the fit
+    // (LeggTilMaaleRaad): the screening names no number of turns.
+    for (const auto& [mu, n] : {std::pair{100.0, 4}, std::pair{400.0, 5}, std::pair{150.0, 2}}) {
         TZPunkter z;
-        for (int i = 0; i < 12; ++i) z.push_back(Gyldig(1e6 * (1.0 + 0.05 * i), 1.0, 10.0, t.mu));
+        for (int i = 0; i < 12; ++i) z.push_back(Gyldig(1e6 * (1.0 + 0.05 * i), 1.0, 10.0, mu));
         TAnalyseOppsett o;
-        o.KjerneMaal.N = t.n;
+        o.KjerneMaal.N = n;
         TSammendrag s;
         KontrollerData(z, o, s);
-        EXPECT_EQ(Har(s.Merknader, "µi er lav (under 150). Vikle gjerne 6–8 vindinger og mål på "
-                                   "nytt, så blir lavfrekvensdelen sikrere.\r\n"),
-                  t.lav)
-            << t.mu << " " << t.n;
-        EXPECT_EQ(Har(s.Merknader, "Høy µ med mange vindinger gir tidlig egenresonans. 2–3 "
-                                   "vindinger anbefales.\r\n"),
-                  t.hoy)
-            << t.mu << " " << t.n;
+        EXPECT_FALSE(Har(s.Merknader, "Vikle gjerne")) << mu << " " << n;
+        EXPECT_FALSE(Har(s.Merknader, "anbefales")) << mu << " " << n;
+        EXPECT_DOUBLE_EQ(s.MaaltMuI, mu);
     }
 }

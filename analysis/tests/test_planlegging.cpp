@@ -4,6 +4,7 @@
 #include "inndata.h"
 #include "kjoring.h"
 #include "planlegging.h"
+#include "tilpasning.h"
 #include "touchstone.h"
 
 #include <gtest/gtest.h>
@@ -272,13 +273,15 @@ TEST(MaaleRaad, UnderOgOverVinduetForHverMaate)
             p.Z = {0.0, 2 * Pi * p.Frekvens * t.L};
             punkter.push_back(p);
         }
-        EXPECT_EQ(MaaleRaad(punkter, NAN, o, nullptr, 1.0, 0.0), t.Raad);
+        EXPECT_EQ(MaaleRaad(punkter, NAN, o, nullptr), t.Raad);
     }
 }
 
 // The advice after a measurement, on the project's FT37-43 file (2 turns,
 // S11 reflection from 50 kHz): below 346 kHz |Z| lies under the 2 Ω of the
-// window, a quarter of the band in ln f.
+// window, a quarter of the band in ln f; the N it names is the planner's
+// for NiZn (the class of the material found) over the band measured, and
+// with the turns inside that range only the method is named.
 TEST(MaaleRaad, FT37_43)
 {
     TMaterialer bib;
@@ -299,11 +302,102 @@ TEST(MaaleRaad, FT37_43)
     o.Robust = true;
     TAnalyseKjoring k;
     KjorAnalyse(punkter, o, bib, k);
-    const std::string raad = MaaleRaad(k.ZPunkter, k.Sammendrag.FOvre, o, k.Resultater[0].Material,
-                                       k.Resultater[0].MuSkala, k.Resultater[0].CpPF);
+    ASSERT_EQ(KlasseFor(*k.Resultater[0].Material), mkNiZn);
+    const TPlanKlasse plan =
+        PlanForKlasse(o.KjerneMaal, o.Maate, punkter.front().Frekvens, punkter.back().Frekvens, bib,
+                      mkNiZn);
+    ASSERT_GT(plan.NFra, 2);
+    const std::string raad = MaaleRaad(k.ZPunkter, k.Sammendrag.FOvre, o, &plan);
     std::cout << raad << "\n" << k.Sammendrag.Merknader << "\n";
-    EXPECT_EQ(raad.rfind("Under 346,0 kHz var |Z| under 2 Ω: S21 shunt eller N = ", 0), 0u) << raad;
+    EXPECT_EQ(raad, "Under 346,0 kHz var |Z| under 2 Ω: S21 shunt eller " + NTekst(plan) +
+                        " gir sikrere verdier der.");
     EXPECT_NE(k.Sammendrag.Merknader.find(raad + "\r\n"), std::string::npos);
+    TAnalyseOppsett inne = o;
+    inne.KjerneMaal.N = plan.NFra;
+    EXPECT_EQ(MaaleRaad(k.ZPunkter, k.Sammendrag.FOvre, inne, &plan),
+              "Under 346,0 kHz var |Z| under 2 Ω: S21 shunt gir sikrere verdier der.");
+    EXPECT_EQ(MaaleRaad(k.ZPunkter, k.Sammendrag.FOvre, o, nullptr),
+              "Under 346,0 kHz var |Z| under 2 Ω: S21 shunt gir sikrere verdier der.");
+}
+
+TEST(VindingRaad, PlanleggerensNForLavOgHoyMu)
+{
+    TPlanKlasse plan;
+    plan.Klasse = mkJernpulver;
+    plan.NBest = 14;
+    plan.NFra = 10;
+    plan.NTil = 18;
+    EXPECT_EQ(VindingRaad(100, 2, plan, mmS11Refleksjon, 1e5, 1e8),
+              "µi er lav (under 150). Vikle gjerne N = 10–18 (forslaget for jernpulver med S11 "
+              "refleksjon 0,1–100 MHz) og mål på nytt, så blir lavfrekvensdelen sikrere.");
+    EXPECT_EQ(VindingRaad(100, 10, plan, mmS11Refleksjon, 1e5, 1e8), "");
+    EXPECT_EQ(VindingRaad(150, 2, plan, mmS11Refleksjon, 1e5, 1e8), "");
+    plan.Klasse = mkNiZn;
+    plan.NFra = 5;
+    plan.NTil = 15;
+    plan.NBest = 8;
+    // An FT-37 with 11 turns inside the planner's 5–15 gets no advice.
+    EXPECT_EQ(VindingRaad(800, 11, plan, mmS21Serie, 1e5, 1e8), "");
+    EXPECT_EQ(VindingRaad(800, 16, plan, mmS21Serie, 5e4, 3e7),
+              "Høy µ med mange vindinger gir tidlig egenresonans. N = 5–15 anbefales (forslaget "
+              "for NiZn med S21 serie 50 kHz–30 MHz).");
+    EXPECT_EQ(VindingRaad(NAN, 16, plan, mmS21Serie, 5e4, 3e7), "");
+    plan.NBest = 0;
+    EXPECT_EQ(VindingRaad(800, 16, plan, mmS21Serie, 5e4, 3e7), "");
+}
+
+// The analysis gives the planner's N for the class found, never another:
+// an FT-37 of Fair-Rite 43 measured with 11 turns as S21 series lies
+// inside the planner's range and is told nothing about turns; with 30 it
+// is told the planner's range.
+TEST(LeggTilMaaleRaad, SammeNSomPlanleggeren)
+{
+    TMaterialer bib;
+    std::string feil;
+    LesMaterialer(Bibliotek, bib, feil);
+    const TMaterial* f43 = nullptr;
+    for (const auto& m : bib) {
+        if (m->Navn == "Fair-Rite 43") f43 = m.get();
+    }
+    ASSERT_NE(f43, nullptr);
+    TAnalyseOppsett o;
+    o.Maate = mmS21Serie;
+    o.ZMin = 10.0;
+    o.ZMax = 20000.0;
+    o.CpMaks = 20.0;
+    o.Robust = true;
+    for (const int n : {11, 30}) {
+        o.KjerneMaal = {9.5, 4.75, 3.2, n};
+        const double l0 = BeregnL0(o.KjerneMaal);
+        TPunkter pk;
+        for (int i = 0; i < 300; ++i) {
+            TPunkt p;
+            p.Frekvens = 1e5 * std::pow(1e3, i / 299.0);
+            TKompleks z;
+            if (!ModellImpedans(*f43, p.Frekvens, l0, 1.0, 2.0, z)) continue;
+            p.S21 = Kvotient(TKompleks{100, 0}, TKompleks{100, 0} + z);
+            p.S11 = TKompleks{1, 0} - p.S21;
+            p.HarS21 = p.HarS11 = true;
+            pk.push_back(p);
+        }
+        TAnalyseKjoring k;
+        KjorAnalyse(pk, o, bib, k);
+        ASSERT_EQ(KlasseFor(*k.Resultater[0].Material), mkNiZn) << k.Resultater[0].Material->Navn;
+        const TPlanKlasse plan =
+            PlanForKlasse(o.KjerneMaal, o.Maate, pk.front().Frekvens, pk.back().Frekvens, bib, mkNiZn);
+        SCOPED_TRACE(n);
+        SCOPED_TRACE(k.Sammendrag.Merknader);
+        EXPECT_EQ(k.Sammendrag.Merknader.find("2–3 vindinger"), std::string::npos);
+        if (n >= plan.NFra && n <= plan.NTil) {
+            EXPECT_EQ(k.Sammendrag.Merknader.find("anbefales"), std::string::npos);
+            EXPECT_EQ(k.Sammendrag.Merknader.find("Vikle gjerne"), std::string::npos);
+        } else {
+            ASSERT_GT(n, plan.NTil);
+            EXPECT_NE(k.Sammendrag.Merknader.find("Høy µ med mange vindinger gir tidlig "
+                                                  "egenresonans. " + NTekst(plan) + " anbefales"),
+                      std::string::npos);
+        }
+    }
 }
 
 }  // namespace

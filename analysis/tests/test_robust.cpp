@@ -597,6 +597,15 @@ TEST(IkkeSkillbare, SikkerhetenSierHvaKalibreringenFant)
     EXPECT_EQ(sikkerhet(svak.k, true),
               std::string("Sikkerhet: svak – ") + EnGjetningBlant + SvakForklaring +
                   " Neste familie, M2, er nesten like god (nr. 2 i tabellen).");
+    // Nearly as good by the classic rule but outside the set: the robust
+    // fit does not call it nearly as good, the classic one does.
+    TSettFikstur utenfor(2, 0.1);
+    utenfor.k.Resultater[1].Kostnad = 0.13;
+    EXPECT_EQ(sikkerhet(utenfor.k, true).find("Neste familie"), std::string::npos)
+        << sikkerhet(utenfor.k, true);
+    EXPECT_NE(sikkerhet(utenfor.k, false).find("Neste familie, M2, er nesten like god"),
+              std::string::npos)
+        << sikkerhet(utenfor.k, false);
     // Alone in the set, "svak" is no guess among others: here a best that
     // fits nothing well (|Z| 30 % off) far ahead of the next.
     TSettFikstur alene(2, 0.1);
@@ -655,8 +664,12 @@ TEST(Tilledningsvarsel, StaarEtterDiagnosenIKjoringen)
                               "induktansen ved 200,0 kHz. Flere vindinger hjelper. Eller mål "
                               "tilledningene med Verktøy → Mål Ls fra to viklinger (kjernfin-cli "
                               "tilledning) og oppgi Ls.\r\n";
-    ASSERT_GE(mk.size(), linje.size());
-    EXPECT_EQ(mk.substr(mk.size() - linje.size()), linje);
+    // After it only the advice on turns (the planner's, for the class found).
+    const std::size_t her = mk.find(linje);
+    ASSERT_NE(her, std::string::npos) << mk;
+    const std::string etter = mk.substr(her + linje.size());
+    EXPECT_TRUE(etter.empty() || etter.rfind("µi er lav (under 150). Vikle gjerne N = ", 0) == 0)
+        << etter;
     o.Robust = false;
     KjorAnalyse(pk, o, bib, k);
     EXPECT_EQ(k.Sammendrag.Merknader.find("Tilledningene"), std::string::npos);

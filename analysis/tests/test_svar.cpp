@@ -4,6 +4,7 @@
 #include "familie.h"
 #include "kjerner.h"
 #include "kjoring.h"
+#include "kontroll.h"
 #include "maalingshjelp.h"
 #include "presentasjon.h"
 #include "relaksasjon.h"
@@ -18,12 +19,6 @@
 #include <vector>
 
 namespace {
-
-bool Har(const std::vector<std::string>& linjer, const std::string& del)
-{
-    return std::any_of(linjer.begin(), linjer.end(),
-                       [&](const std::string& l) { return l.find(del) != std::string::npos; });
-}
 
 bool Inneholder(const std::vector<std::string>& v, const std::string& s)
 {
@@ -171,6 +166,32 @@ TEST(Tilsvarende, SvaretOgGradenGjelderBesteMedTilsvarende)
     const auto linjer = SammendragLinjer(k, pk.size(), "s", o);
     EXPECT_TRUE(Har(linjer, "Beste treff: A eller tilsvarende (A2)."));
     EXPECT_TRUE(Har(linjer, "Med 95 % sikkerhet er kjernen A eller et tilsvarende materiale."));
+}
+
+// With the leads a large part of the measurement and no Ls given the
+// robust fit was right in fewer than half of such calibration cases: the
+// grade is "svak" whatever the margin, and says why; with Ls given it is not.
+TEST(Tilsvarende, UkjenteTilledningerGirSvak)
+{
+    TMaterialer b;
+    b.push_back(Relaksasjon("A", 150, 20e6, 1e4, 1e9, 50));
+    b.push_back(Relaksasjon("Fjern", 2000, 1e6, 1e4, 1e9, 50));
+    TAnalyseOppsett o = Oppsett(1);
+    o.ZMin = 0.05;
+    const TPunkter pk = Maaling(*b[0], o, 1, 1.0, 2.0, 0.0, 300, 1e6, 5e7);
+    TAnalyseKjoring k;
+    KjorAnalyse(pk, o, b, k);
+    ASSERT_TRUE(k.Vurdering.HarSvar);
+    EXPECT_TRUE(k.Vurdering.TilledningUkjent);
+    EXPECT_EQ(k.Vurdering.Grunnlag, skGod);
+    EXPECT_EQ(k.Vurdering.Sikkerhet, skSvak);
+    EXPECT_TRUE(Har(SammendragLinjer(k, pk.size(), "s", o),
+                    "Senket fordi tilledningene kan være en stor del av målingen og Ls ikke er "
+                    "oppgitt."));
+    o.LsNH = 0.0;
+    KjorAnalyse(pk, o, b, k);
+    EXPECT_FALSE(k.Vurdering.TilledningUkjent);
+    EXPECT_EQ(k.Vurdering.Sikkerhet, skGod);
 }
 
 // ------------------------------------------------------------ the set
@@ -326,7 +347,13 @@ TEST(Maate, MotsagtMaateNavngirIngentingOgForeslaarDenSomPasser)
     const TMaterialer b = LesBiblioteket();
     const TMaterial& m43 = Finn(b, "Fair-Rite 43");
     const TAnalyseOppsett o = Oppsett(4);
-    const TPunkter pk = Maaling(m43, o, 4, 1.0, 2.0, 0.0);
+    TPunkter pk = Maaling(m43, o, 4, 1.0, 2.0, 0.0);
+    // The S11 of the same through measurement: a reflection reading of it
+    // looks like a winding with a load, which is no method of this fixture.
+    for (TPunkt& p : pk) {
+        p.S11 = TKompleks{1.0, 0.0} - p.S21;
+        p.HarS11 = true;
+    }
     TAnalyseOppsett shunt = o;
     shunt.Maate = mmS21Shunt;
     TAnalyseKjoring k;
@@ -372,4 +399,39 @@ TEST(Maate, MuligVikling)
     TZPunkter over = punkter(50, 1.0, 10.0);
     for (std::size_t i = 20; i < over.size(); ++i) over[i].Z = {1.0, -10.0};
     EXPECT_TRUE(MuligVikling(over));
+}
+
+// The negative-R line names the standards of the method: THRU for the S21
+// methods, open, short and load for the reflection methods.
+TEST(Maate, NegativRNevnerMaatensStandarder)
+{
+    const TKompleks z0{50.0, 0.0};
+    for (const TMaalemaate m : {mmS21Serie, mmS21Shunt, mmS11Refleksjon, mmS11SerieLast}) {
+        TAnalyseOppsett o;
+        o.Maate = m;
+        o.ZMin = 0.0;
+        o.ZMax = 1e6;
+        TPunkter pk;
+        for (int i = 0; i < 20; ++i) {
+            const TKompleks z{i == 3 ? -5.0 : 1.0, 10.0};
+            TPunkt p;
+            p.Frekvens = 1e5 * (i + 1);
+            p.HarS11 = p.HarS21 = true;
+            p.S21 = m == mmS21Serie ? Kvotient(2.0 * z0, 2.0 * z0 + z)
+                                    : Kvotient(2.0 * z, 2.0 * z + z0);
+            p.S11 = m == mmS11Refleksjon ? Kvotient(z - z0, z + z0) : Kvotient(z, z + 2.0 * z0);
+            pk.push_back(p);
+        }
+        std::string melding;
+        TZPunkter zp;
+        BeregnImpedans(pk, o, melding, zp);
+        TSammendrag s;
+        KontrollerData(zp, o, s);
+        const bool thru = m == mmS21Serie || m == mmS21Shunt;
+        EXPECT_NE(s.Merknader.find(thru ? "kalibreringsfeil (THRU, klemmene)"
+                                        : "kalibreringsfeil (åpen, kort, last, klemmene)"),
+                  std::string::npos)
+            << m << " " << s.Merknader;
+        EXPECT_EQ(s.Merknader.find("THRU") == std::string::npos, !thru) << m;
+    }
 }

@@ -29,50 +29,6 @@ namespace {
 
 constexpr double Pi = std::numbers::pi;
 
-// `antall` analysed impedance points of `m` wound with `n` turns on the core
-// of `o`, the catalogue model itself from 100 kHz to 30 MHz, and their
-// summary as far as the judgement reads it.
-TZPunkter ModellPunkter(const TMaterial& m, const TAnalyseOppsett& o, int n, int antall,
-                        TSammendrag& s)
-{
-    TKjerneMaal maal = o.KjerneMaal;
-    maal.N = n;
-    const double l0 = BeregnL0(maal);
-    TZPunkter punkter;
-    for (int i = 0; i < antall; ++i) {
-        TZPunkt p;
-        p.Frekvens = 1e5 * std::pow(300.0, i / double(antall - 1));
-        EXPECT_TRUE(ModellImpedans(m, p.Frekvens, l0, 1.0, 0.0, p.Z));
-        p.Gyldig = p.IAnalyse = true;
-        punkter.push_back(p);
-    }
-    s = TSammendrag{};
-    s.AntGyldige = s.AntIAnalyse = antall;
-    return punkter;
-}
-
-// A fitted result as the fit leaves it, for the judgement alone.
-TResultat TilpassetResultat(const TMaterial& m, double feil, double kostnad, double cpPF,
-                    double friMuSkala = std::numeric_limits<double>::quiet_NaN())
-{
-    TResultat r;
-    r.Material = &m;
-    r.Feil = r.FriFeil = feil;
-    r.ZAvvik = r.Fasefeil = 0.0;
-    r.Kostnad = kostnad;
-    r.MuSkala = 1.0;
-    r.CpPF = cpPF;
-    r.Dekning = 1.0;
-    r.FriMuSkala = friMuSkala;
-    return r;
-}
-
-bool Har(const std::vector<std::string>& linjer, const std::string& tekst)
-{
-    return std::any_of(linjer.begin(), linjer.end(),
-                       [&](const std::string& l) { return l.find(tekst) != std::string::npos; });
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- turns
@@ -188,9 +144,10 @@ TEST(Vindinger, MindreEnnMarginenLavereForeslaarIngenting)
 
 // One turn on an FT-37 with 30 nH of leads and no Ls given: the leads are a
 // large part of the inductance, which looks like a core of higher µ or like
-// two turns. The leads explain it, so no other N is suggested and the
-// summary asks for Ls. With the leads' Ls given, the core's own family is
-// named.
+// two turns. No other N is suggested and the lead warning asks for Ls. With
+// the leads' Ls given, the core's own family is named. (The cases where
+// another N would fit and the leads explain it as well, so that the leads
+// are to be measured first, are test_vurdering_vern.cpp's.)
 TEST(Vindinger, TilledningerFoerAnnetAntall)
 {
     const TMaterialer bibliotek = LesBiblioteket();

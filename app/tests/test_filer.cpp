@@ -44,6 +44,20 @@ void Slipp(TMainForm* v, const QStringList& filer, Qt::KeyboardModifiers taster)
     delete data;
 }
 
+// Two sweeps of a core, ten points a decade: 100 kHz – 10 MHz, and 1 MHz –
+// 100 MHz, the second on the first's frequencies where they overlap.
+std::pair<TSyntetiskToroid, TSyntetiskToroid> ToOmraader()
+{
+    TSyntetiskToroid a;
+    a.Fra = 1e5;
+    a.Til = 1e7;
+    a.Antall = 21;
+    TSyntetiskToroid b = a;
+    b.Fra = 1e6;
+    b.Til = 1e8;
+    return {a, b};
+}
+
 }  // namespace
 
 class Filer : public QObject {
@@ -53,16 +67,9 @@ private slots:
     void ToOverlappendeFilerSlaasSammen()
     {
         TTestMiljo m;
-        // Ten points per decade; the second file covers the first's upper decade
-        // on the same frequencies, a second sweep of the core with 5 nH more
-        // in its leads: within what two sweeps of one core differ.
-        TSyntetiskToroid a;
-        a.Fra = 1e5;
-        a.Til = 1e7;
-        a.Antall = 21;
-        TSyntetiskToroid b = a;
-        b.Fra = 1e6;
-        b.Til = 1e8;
+        // The second sweep with 5 nH more in its leads: within what two
+        // sweeps of one core differ.
+        auto [a, b] = ToOmraader();
         b.LsNH = 5.0;
         SkrivToroidfil(m.Fil(QStringLiteral("a.s2p")), a);
         SkrivToroidfil(m.Fil(QStringLiteral("b.s2p")), b);
@@ -181,6 +188,7 @@ private slots:
         QCOMPARE(v->Filliste->count(), 1);
         QVERIFY2(v->Filliste->item(0)->text().endsWith(QStringLiteral(")  – ") + advarsel),
                  qPrintable(v->Filliste->item(0)->text()));
+        QCOMPARE(v->Filliste->item(0)->toolTip(), v->Filliste->item(0)->text());
         QCOMPARE(v->Kildetekst, QStringLiteral("kutt.s2p"));
         QVERIFY2(v->statusBar()->currentMessage().startsWith(QStringLiteral("kutt.s2p: ") + advarsel +
                                                               QStringLiteral("  Analysert som ")),
@@ -281,14 +289,8 @@ private slots:
     void FilerAvUlikeKjernerAvvises()
     {
         TTestMiljo m;
-        TSyntetiskToroid a;
-        a.Fra = 1e5;
-        a.Til = 1e7;
-        a.Antall = 21;
-        TSyntetiskToroid b = a;
-        b.Fra = 1e6;
-        b.Til = 1e8;
-        b.N = 3;
+        auto [a, b] = ToOmraader();
+        b.N = 3;  // another core
         SkrivToroidfil(m.Fil(QStringLiteral("a.s2p")), a);
         SkrivToroidfil(m.Fil(QStringLiteral("b.s2p")), b);
         auto v = m.Start({m.Fil(QStringLiteral("a.s2p"))});

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QProcess>
@@ -102,6 +103,12 @@ private slots:
               "Verktøy → Mål Ls fra to viklinger …", "Tilledning Ls (nH)"}) {
             QVERIFY2(html.contains(QString::fromUtf8(del)), del);
         }
+        // The number of turns to wind is the planner's, as the line under N
+        // gives it for the core and method.
+        QVERIFY(!v->PlanEtikett->text().isEmpty());
+        QVERIFY(html.contains(QStringLiteral("foreslår for kjernen, målemåten og båndet (nå: ") +
+                              v->PlanEtikett->text().toHtmlEscaped() + QStringLiteral(")")));
+        QVERIFY(!html.contains(QStringLiteral("2–10 vindinger")));
         // The old claim that "svak" means no curve fits at all is gone.
         QVERIFY(!html.contains(QStringLiteral("svak</b>: ingen katalogkurve passer godt")));
         // The buttons and menu entries it names are the window's own.

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -209,6 +210,26 @@ private slots:
         QVERIFY(m.Dialoger->Bokser.empty());
         QCOMPARE(v->AntAnalyser, 1);  // at once, not after the timer
         QVERIFY(!v->Resultater.empty());
+    }
+
+    // A file named relative to the folder the program was started from is
+    // read from there, and the file dialog opens there next.
+    void RelativtFilnavnFraStartmappen()
+    {
+        TTestMiljo m;
+        TSyntetiskToroid t;
+        QDir().mkpath(m.Fil(QStringLiteral("maalinger")));
+        SkrivToroidfil(m.Fil(QStringLiteral("maalinger/rel.s2p")), t);
+        const QString foer = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(m.Mappe()));
+        auto v = m.Start({QStringLiteral("maalinger/rel.s2p"), QStringLiteral("--kjerne"),
+                          QStringLiteral("FT-37")});
+        QDir::setCurrent(foer);
+        QCOMPARE(v->Kildetekst, QStringLiteral("rel.s2p"));
+        QCOMPARE(int(v->Punkter.size()), t.Antall);
+        QVERIFY(m.Dialoger->Bokser.empty());
+        QCOMPARE(v->MaalingAapneDialog.Mappe,
+                 QDir::toNativeSeparators(m.Fil(QStringLiteral("maalinger"))) + QDir::separator());
     }
 };
 

@@ -141,20 +141,23 @@ TEST(Importtabell, EnDaarligRadHvorSomHelstGirIngentingOgAlleGrunnene)
         "t37.s1p;Tall;;9,5;fire;3,2;;s21\n"
         "t37.s1p;Metode;FT-37;;;;2;s22\n"
         "t37.s1p;Smal;;4;9,5;3,2;2;\n"
-        ";Uten fil;FT-37;;;;2;\n";
+        ";Uten fil;FT-37;;;;2;\n"
+        "t37.s1p;Tynn;;;;0,001;;s11\n";
     std::vector<TImportRad> rader;
     std::vector<TArkivpost> poster;
     std::vector<std::string> feil;
     EXPECT_FALSE(LesImporttabell(tabell, mappe.Sti, Kjerner(), rader, poster, feil));
     EXPECT_TRUE(rader.empty());
     EXPECT_TRUE(poster.empty());
-    ASSERT_EQ(feil.size(), 6u);
+    ASSERT_EQ(feil.size(), 7u);
     EXPECT_EQ(feil[0].rfind("linje 3: mangler.s1p: ", 0), 0u) << feil[0];
     EXPECT_EQ(feil[1], "linje 4: ukjent kjerne «FT-999».");
-    EXPECT_EQ(feil[2], "linje 6: id: «fire» er ikke et tall; n mangler.");
+    EXPECT_EQ(feil[2], "linje 6: id: «fire» er ikke et tall.");  // without n: unknown dimensions
     EXPECT_EQ(feil[3], "linje 7: maate «s22» er verken s21, s11, s11last eller s21shunt.");
     EXPECT_EQ(feil[4].rfind("linje 8: ugyldige mål", 0), 0u) << feil[4];
     EXPECT_EQ(feil[5], "linje 9: fil mangler.");
+    // A height no toroid has is refused also where the core is not whole.
+    EXPECT_EQ(feil[6], "linje 10: ugyldige mål (Høyde h: under 0,2 mm er ingen toroid).");
 }
 
 TEST(Importtabell, GodeRaderMedKommaEllerSemikolonOgFlereFiler)

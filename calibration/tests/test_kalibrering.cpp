@@ -378,6 +378,9 @@ TEST(MaalingKommentarer, FireLinjerSomSkrevet)
     for (TPunkt& p : s11) p.HarS11 = true;
     EXPECT_EQ(MaalingKommentarer("", "", "", "", "", "", k, s11).back(),
               "Kalibrert: åpen, kort, last (4 punkter). S21 er ikke målt og er satt til 0.");
+    // A core not given is not written as if it were.
+    EXPECT_EQ(MaalingKommentarer("", "9,5", "", "3,3", "", "", k, s11)[1],
+              "Kjerne: OD 9,5 mm, ID ? mm, h 3,3 mm, N = ?");
     TPunkter begge = s11;
     for (TPunkt& p : begge) p.HarS21 = true;
     EXPECT_EQ(MaalingKommentarer("", "", "", "", "", "", k, begge).back(),

@@ -81,6 +81,12 @@ protected:
         std::ofstream(Mappe / "refleksjon.s1p") << s1p;
     }
 
+    // The core the measurements are of, given as a user gives it.
+    int KjorMedKjerne(std::vector<std::string> argumenter)
+    {
+        argumenter.insert(argumenter.begin(), {"--kjerne", "FT-240", "--n", "2"});
+        return Kjor(argumenter);
+    }
     int Kjor(std::vector<std::string> argumenter)
     {
         Ut.str("");
@@ -104,10 +110,11 @@ protected:
 
 TEST_F(AnalyserKommando, JsonGirBesteTreffOgSammendrag)
 {
-    ASSERT_EQ(Kjor({"--json", "--materialer", Bib(), Sti("maaling.s2p")}), 0) << Feil.str();
+    ASSERT_EQ(KjorMedKjerne({"--json", "--materialer", Bib(), Sti("maaling.s2p")}), 0) << Feil.str();
     EXPECT_EQ(Feil.str(), "");
     const auto j = nlohmann::json::parse(Ut.str());
     EXPECT_EQ(j["kilde"], "maaling.s2p");
+    EXPECT_EQ(j["kjerneOppgitt"], true);
     EXPECT_EQ(j["punkter"], 201);
     EXPECT_EQ(j["maalemaate"], MaalemaateTekster[0]);
     EXPECT_NEAR(j["L0"].get<double>(), BeregnL0({61, 35.55, 12.7, 2}), 1e-15);
@@ -140,7 +147,7 @@ TEST_F(AnalyserKommando, RobustSomStandardKlassiskPaaValg)
     // The default is the robust fit with its judgement; --klassisk gives the
     // classic fit, whose results --robust (still understood) does not.
     const auto kjor = [&](std::vector<std::string> ekstra) {
-        std::vector<std::string> a = {"--json", "--materialer", Bib()};
+        std::vector<std::string> a = {"--json", "--kjerne", "FT-240", "--n", "2", "--materialer", Bib()};
         a.insert(a.end(), ekstra.begin(), ekstra.end());
         a.push_back(Sti("maaling.s2p"));
         EXPECT_EQ(Kjor(a), 0) << Feil.str();
@@ -209,7 +216,7 @@ TEST_F(AnalyserKommando, S1PUtenMaateGirS11OgMelding)
 
 TEST_F(AnalyserKommando, ShuntMedMaatenGittOgAldriAvSegSelv)
 {
-    ASSERT_EQ(Kjor({"--json", "--maate", "s21shunt", "--materialer", Bib(), Sti("shunt.s2p")}), 0)
+    ASSERT_EQ(KjorMedKjerne({"--json", "--maate", "s21shunt", "--materialer", Bib(), Sti("shunt.s2p")}), 0)
         << Feil.str();
     const auto j = nlohmann::json::parse(Ut.str());
     EXPECT_EQ(j["maalemaate"], "S21 shunt (toroiden fra gjennomgangen til jord)");
@@ -254,10 +261,78 @@ TEST_F(AnalyserKommando, UkjenteMaalOgUgyldigeMaal)
     EXPECT_EQ(Ut.str(), "");
 }
 
+// A core not given is never assumed: without its dimensions or its turns
+// the measurement is analysed with unknown dimensions, exactly as
+// --ukjente-maal does, and the line after the data line says what is
+// missing and how to give it.
+TEST_F(AnalyserKommando, UtenKjerneAnalyseresMedUkjenteMaalOgSierDet)
+{
+    ASSERT_EQ(Kjor({"--json", "--ukjente-maal", "--materialer", Bib(), Sti("maaling.s2p")}), 0);
+    const auto ukjente = nlohmann::json::parse(Ut.str());
+    const std::string hvordan =
+        "analysert med ukjente mål, bare kurveformen er sammenlignet. Oppgi kjernen med --kjerne "
+        "NAVN (eller --od, --id og --h) og --n for et sikrere svar.";
+    const std::pair<std::vector<std::string>, std::string> tilfeller[] = {
+        {{}, "Kjernen er ikke oppgitt (mangler OD, ID, h og N): " + hvordan},
+        {{"--kjerne", "FT-240"}, "Kjernen er ikke oppgitt (mangler N): " + hvordan},
+        {{"--n", "2"}, "Kjernen er ikke oppgitt (mangler OD, ID og h): " + hvordan},
+        {{"--od", "61", "--id", "35,55", "--n", "2"}, "Kjernen er ikke oppgitt (mangler h): " + hvordan},
+    };
+    for (const auto& [valg, linje] : tilfeller) {
+        std::vector<std::string> a = {"--json", "--materialer", Bib()};
+        a.insert(a.end(), valg.begin(), valg.end());
+        a.push_back(Sti("maaling.s2p"));
+        ASSERT_EQ(Kjor(a), 0) << linje << "\n" << Feil.str();
+        EXPECT_EQ(Feil.str(), "");
+        const auto j = nlohmann::json::parse(Ut.str());
+        EXPECT_TRUE(j["L0"].is_null()) << linje;
+        EXPECT_EQ(j["kjerneOppgitt"], false);
+        EXPECT_EQ(j["resultater"], ukjente["resultater"]) << linje;
+        EXPECT_EQ(j["sikkerhet"], ukjente["sikkerhet"]);
+        const std::string tekst = j["tekst"];
+        const std::size_t etter = tekst.find("\r\n") + 2;
+        EXPECT_EQ(tekst.rfind("Data: maaling.s2p", 0), 0u) << tekst;
+        EXPECT_EQ(tekst.substr(etter, linje.size() + 2), linje + "\r\n") << tekst;
+    }
+    // The text output has the same line second.
+    ASSERT_EQ(Kjor({"--materialer", Bib(), Sti("maaling.s2p")}), 0);
+    const std::string ut = Ut.str();
+    EXPECT_EQ(ut.substr(ut.find('\n') + 1, ut.find('\n', ut.find('\n') + 1) - ut.find('\n') - 1),
+              "Kjernen er ikke oppgitt (mangler OD, ID, h og N): " + hvordan);
+    EXPECT_NE(ut.find("\n1 | Alfa 61 | testtype | 0,0 % | 0,0° | – | "), std::string::npos) << ut;
+
+    // Given whole: no such line. Unknown dimensions asked for: the line says
+    // what is missing all the same, unless the core is whole.
+    const struct {
+        std::vector<std::string> Valg;
+        bool Linje, HarL0;
+    } andre[] = {
+        {{"--kjerne", "FT-240", "--n", "2"}, false, true},
+        {{"--ukjente-maal"}, true, false},
+        {{"--ukjente-maal", "--kjerne", "FT-240", "--n", "2"}, false, false},
+    };
+    for (const auto& t : andre) {
+        std::vector<std::string> a = {"--json", "--materialer", Bib()};
+        a.insert(a.end(), t.Valg.begin(), t.Valg.end());
+        a.push_back(Sti("maaling.s2p"));
+        ASSERT_EQ(Kjor(a), 0);
+        const auto j = nlohmann::json::parse(Ut.str());
+        EXPECT_EQ(j["tekst"].get<std::string>().find("Kjernen er ikke oppgitt") != std::string::npos,
+                  t.Linje)
+            << t.Valg.size();
+        EXPECT_EQ(j["L0"].is_null(), !t.HarL0);
+        EXPECT_EQ(j["kjerneOppgitt"], !t.Linje);
+    }
+    // Dimensions typed beside a core not given whole are still judged.
+    EXPECT_EQ(Kjor({"--h", "0,001", "--materialer", Bib(), Sti("maaling.s2p")}), 2);
+    EXPECT_EQ(Feil.str(), "kjernfin-cli analyser: Høyde h: under 0,2 mm er ingen toroid.\n");
+    EXPECT_EQ(Kjor({"--ukjente-maal", "--h", "0,001", "--materialer", Bib(), Sti("maaling.s2p")}), 0);
+}
+
 TEST_F(AnalyserKommando, ValgLesesSomIVinduet)
 {
     // Decimal comma, a manual upper frequency and no capacitance allowed.
-    ASSERT_EQ(Kjor({"--json", "--h", "12,7", "--fmaks-mhz", "5", "--cpmaks", "0",
+    ASSERT_EQ(KjorMedKjerne({"--json", "--h", "12,7", "--fmaks-mhz", "5", "--cpmaks", "0",
                     "--materialer", Bib(), Sti("maaling.s2p")}),
               0);
     const auto j = nlohmann::json::parse(Ut.str());
@@ -270,7 +345,7 @@ TEST_F(AnalyserKommando, ValgLesesSomIVinduet)
 // rounded N, and a core no toroid has, which is not analysed.
 TEST_F(AnalyserKommando, InndataSierHvaDeGjorde)
 {
-    ASSERT_EQ(Kjor({"--json", "--n", "2,5", "--materialer", Bib(), Sti("maaling.s2p")}), 0);
+    ASSERT_EQ(Kjor({"--json", "--kjerne", "FT-240", "--n", "2,5", "--materialer", Bib(), Sti("maaling.s2p")}), 0);
     EXPECT_EQ(Feil.str(), "Vindinger N: 2,5 avrundet til 2.\n");
     EXPECT_EQ(Kjor({"--od", "1e9", "--materialer", Bib(), Sti("maaling.s2p")}), 2);
     EXPECT_EQ(Feil.str(), "kjernfin-cli analyser: Ytre diameter OD: over 500 mm er ingen toroid.\n");
@@ -372,6 +447,31 @@ TEST_F(AnalyserKommando, IngenGyldigePunkterGirStatus1EtterSammendraget)
     EXPECT_EQ(Feil.str(), "|Z| til: ikke over «fra» – ingen øvre grense.\n");
 }
 
+// A method the data contradict, and a sweep with nothing usable: the
+// grade is "ingen", no material is named, and the summary says why.
+TEST_F(AnalyserKommando, MotsagtMaateOgIngentingBrukbartGirIngen)
+{
+    ASSERT_EQ(Kjor({"--json", "--maate", "s21shunt", "--materialer", Bib(), Sti("maaling.s2p")}), 0)
+        << Feil.str();
+    auto j = nlohmann::json::parse(Ut.str());
+    EXPECT_EQ(j["maateMotsagt"], true);
+    EXPECT_EQ(j["sikkerhet"], "ingen");
+    EXPECT_TRUE(j["familie"].is_null());
+    EXPECT_TRUE(j["sett"].empty());
+    const std::string tekst = j["tekst"];
+    EXPECT_NE(tekst.find("De ser ut som «S21 serie gjennom"), std::string::npos) << tekst;
+    EXPECT_EQ(tekst.find("Beste treff"), std::string::npos) << tekst;
+
+    EXPECT_EQ(Kjor({"--json", "--zmin", "1e9", "--materialer", Bib(), Sti("maaling.s2p")}), 1);
+    j = nlohmann::json::parse(Ut.str());
+    EXPECT_EQ(j["sikkerhet"], "ingen");
+    EXPECT_TRUE(j["familie"].is_null());
+    EXPECT_NE(j["tekst"].get<std::string>().find("Sikkerhet: ingen – for lite data til å avgjøre: "
+                                                  "bare 0 punkter i analysen"),
+              std::string::npos)
+        << j["tekst"];
+}
+
 TEST_F(AnalyserKommando, ManglendeMaterialmappeErFeil)
 {
     EXPECT_EQ(Kjor({"--materialer", Sti("finnes_ikke"), Sti("maaling.s2p")}), 1);
@@ -406,8 +506,8 @@ TEST_F(AnalyserKommando, BiblioteksfeilSiesPaaStandardFeil)
 
 TEST_F(AnalyserKommando, KjerneEtterNavn)
 {
-    // FT-240 is the window's default core: the same analysis as without it.
-    ASSERT_EQ(Kjor({"--json", "--kjerne", "ft240", "--materialer", Bib(), Sti("maaling.s2p")}), 0)
+    // FT-240 by its name: the core the measurement is of.
+    ASSERT_EQ(Kjor({"--json", "--kjerne", "ft240", "--n", "2", "--materialer", Bib(), Sti("maaling.s2p")}), 0)
         << Feil.str();
     EXPECT_EQ(Feil.str(), "");
     auto j = nlohmann::json::parse(Ut.str());

@@ -42,8 +42,10 @@ protected:
     Utfall LeggTil(const std::string& etikett, std::vector<std::string> ekstra = {})
     {
         std::vector<std::string> a = {"legg-til", "--materialer", Materialer, "--kjerne", "FT-37",
-                                      "--h", "3,2", "--etikett", etikett};
-        if (etikett == "Standard") a = {"legg-til", "--materialer", Materialer, "--kjerne", "FT-37"};
+                                      "--h", "3,2", "--n", "2", "--etikett", etikett};
+        if (etikett == "Standard") {
+            a = {"legg-til", "--materialer", Materialer, "--kjerne", "FT-37", "--n", "2"};
+        }
         a.insert(a.end(), ekstra.begin(), ekstra.end());
         a.push_back(Feltfil);
         return Kjor(a);

@@ -242,6 +242,18 @@ TEST_F(Maal, KalibrertMaalingGirEnhetensSParametre)
     for (int i = 0; i < 3; ++i) std::getline(kjerne_fil, linje);
     EXPECT_EQ(linje, "! Kjerne: OD 12,70 mm, ID 7,15 mm, h 9,8 mm, N = 10\r");
 
+    // No core given: none is assumed, in the analysis or in the saved file.
+    const std::string uten_s2p = (Mappe / "uten.s2p").string();
+    u = maal(uten_s2p, {});
+    ASSERT_EQ(u.status, 0) << u.feil;
+    EXPECT_NE(u.ut.find("\nKjernen er ikke oppgitt (mangler OD, ID, h og N): analysert med ukjente "
+                        "mål, bare kurveformen er sammenlignet. Oppgi kjernen med --kjerne NAVN"),
+              std::string::npos)
+        << u.ut;
+    std::ifstream uten_fil(uten_s2p);
+    for (int i = 0; i < 3; ++i) std::getline(uten_fil, linje);
+    EXPECT_EQ(linje, "! Kjerne: OD ? mm, ID ? mm, h ? mm, N = ?\r");
+
     // A toroid of Fair-Rite 43, 10 turns, 1.5 pF stray capacitance; the
     // analysis as JSON, with nothing else on standard output.
     const auto materiale = ProgramMappe() / "materialer" / "fair-rite-43.txt";

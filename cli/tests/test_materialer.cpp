@@ -109,6 +109,34 @@ TEST_F(MaterialerKommando, JsonMedNullForManglendeVerdier)
     EXPECT_TRUE(smal["TempKoeffisient"].is_null());
 }
 
+// Each material's equivalents by the library's rule: a second material of
+// the same class, level and curve is one, the others are not.
+TEST_F(MaterialerKommando, TilsvarendeEtterRegelen)
+{
+    Skriv("m43b.txt", "navn = Test 43 B\ntype = NiZn\n1e6;800;100\n1e7;400;500\n1e8;50;200\n");
+    std::ostringstream ut, feil;
+    ASSERT_EQ(KjorKommando("materialer", {"--json", "--materialer", Testbibliotek.string()}, ut,
+                           feil),
+              0)
+        << feil.str();
+    const auto j = nlohmann::json::parse(ut.str());
+    for (const auto& m : j["materialer"]) {
+        const std::string navn = m["Navn"];
+        ASSERT_TRUE(m["Tilsvarende"].is_array()) << navn;
+        if (navn == "Test 43") {
+            EXPECT_EQ(m["Tilsvarende"], nlohmann::json::array({"Test 43 B"}));
+        } else if (navn == "Test 43 B") {
+            EXPECT_EQ(m["Tilsvarende"], nlohmann::json::array({"Test 43"}));
+        } else {
+            EXPECT_TRUE(m["Tilsvarende"].empty()) << navn;
+        }
+    }
+    std::ostringstream tekst, feil2;
+    ASSERT_EQ(KjorKommando("materialer", {"--materialer", Testbibliotek.string()}, tekst, feil2), 0);
+    EXPECT_NE(tekst.str().find(" | tilsvarende: Test 43 B\n"), std::string::npos) << tekst.str();
+    EXPECT_NE(tekst.str().find(" | tilsvarende: –\n"), std::string::npos) << tekst.str();
+}
+
 TEST_F(MaterialerKommando, UleseligFilGirStatus1OgFeiltekst)
 {
     const fs::path mappe = Mappe / "b";

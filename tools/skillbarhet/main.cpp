@@ -5,7 +5,9 @@
 #include "punkter.h"
 #include "oppgitt.h"
 #include "paalitelighet.h"
+#include "parproever.h"
 #include "skillbarhet.h"
+#include "touchstone.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -23,8 +25,9 @@ const char* const Bruk =
     "kjernfin-skillbarhet [--materialer MAPPE] [--od MM] [--id MM] [--h MM] [--n N]\n"
     "                     [--cp PF] [--skala S] [--stoy REL] [--stoygulv ABS] [--ls-nh NH]\n"
     "                     [--fikstur] [--ls-oppgitt] [--klassisk]\n"
-    "kjernfin-skillbarhet --paalitelighet ANTALL [--fro N] [--materialer MAPPE]\n"
+    "kjernfin-skillbarhet --paalitelighet ANTALL [--fro N] [--to-viklinger] [--materialer MAPPE]\n"
     "kjernfin-skillbarhet --kalibrer-sett ANTALL --fro N[,N ...] [--materialer MAPPE]\n"
+    "kjernfin-skillbarhet --virkelighet ANTALL --fro N[,N ...] [--fil FIL --od MM --id MM --h MM --n N]\n"
     "kjernfin-skillbarhet --oppgitt ANTALL [--fro N] [--detaljer] [--materialer MAPPE]";
 
 int Bruksfeil(const std::string& tekst)
@@ -36,10 +39,13 @@ int Bruksfeil(const std::string& tekst)
 struct TValg {
     fs::path Materialer;
     int Proever = 0;          // > 0: the reliability table of that many cases
+    bool ToViklinger = false; // the table of two-winding cases instead
     int Oppgitt = 0;          // > 0: the rates of the claimed-material check
     bool Detaljer = false;    // with them, every case that went against its truth
     std::uint32_t Fro = 1;
     int SettProever = 0;      // > 0: the calibration of the set on that many cases a seed
+    int VirkeligProever = 0;  // > 0: the ensemble against reality, that many cases a seed
+    fs::path Fil;             // the real measurement for it
     std::vector<std::uint32_t> Froene;
     TSynteseOppsett Syntese;  // FT-50, N chosen per material
 };
@@ -75,6 +81,10 @@ int main(int argc, char** argv)
             v.Syntese.Fikstur = true;
             continue;
         }
+        if (a == "--to-viklinger") {
+            v.ToViklinger = true;
+            continue;
+        }
         if (a == "--detaljer") {
             v.Detaljer = true;
             continue;
@@ -107,12 +117,17 @@ int main(int argc, char** argv)
             v.Fro = v.Froene.front();
             continue;
         }
-        if (a == "--kalibrer-sett") {
+        if (a == "--fil") {
+            v.Fil = StiFraTekst(verdi);
+            continue;
+        }
+        if (a == "--kalibrer-sett" || a == "--virkelighet") {
             double d = 0.0;
             if (!LesTall(verdi, d) || d < 1 || d != std::floor(d)) {
-                return Bruksfeil("--kalibrer-sett må være et helt tall (1 eller mer).");
+                return Bruksfeil(a + " må være et helt tall (1 eller mer).");
             }
-            v.SettProever = static_cast<int>(std::min(d, 1e6));
+            (a == "--virkelighet" ? v.VirkeligProever : v.SettProever) =
+                static_cast<int>(std::min(d, 1e6));
             continue;
         }
         if (a == "--paalitelighet" || a == "--oppgitt" || a == "--fro") {
@@ -174,6 +189,32 @@ int main(int argc, char** argv)
     if (bibliotek.empty()) {
         std::cerr << "Fant ingen materialer i " << StiTekst(v.Materialer) << "\n";
         return 1;
+    }
+    if (v.Proever > 0 && v.ToViklinger) {
+        TParPaalitelighet utfall;
+        VurderParProever(LagParProever(bibliotek, v.Proever, v.Fro), bibliotek, v.Fro, utfall);
+        for (const auto& linje : ParPaalitelighetRapport(utfall, v.Proever, v.Fro)) {
+            std::cout << linje << "\n";
+        }
+        return 0;
+    }
+    if (v.VirkeligProever > 0) {
+        if (v.Froene.empty()) v.Froene.push_back(v.Fro);
+        TPunkter punkter;
+        TMaalemaate maate = mmS21Serie;
+        if (!v.Fil.empty()) {
+            double z0 = 50.0;
+            std::string melding;
+            if (!LesTouchstone(v.Fil, punkter, z0, melding)) {
+                std::cerr << melding << "\n";
+                return 1;
+            }
+            if (!punkter.empty() && !punkter.front().HarS21) maate = mmS11Refleksjon;
+        }
+        const TVirkelighet r = Virkelighet(bibliotek, v.VirkeligProever, v.Froene, punkter,
+                                           v.Fil.filename().string(), kjerne, maate);
+        for (const auto& linje : VirkelighetRapport(r)) std::cout << linje << "\n";
+        return 0;
     }
     if (v.Oppgitt > 0) {
         TOppgittRater rater;

@@ -15,27 +15,6 @@ namespace {
 
 constexpr double Pi = std::numbers::pi;
 
-// Uniform and normal numbers straight from mt19937, whose output the C++
-// standard fixes, so that a seed gives the same ensemble everywhere.
-class TTrekk {
-public:
-    explicit TTrekk(std::uint32_t fro) : g_(fro) {}
-    double Enhet() { return (static_cast<double>(g_()) + 0.5) / 4294967296.0; }
-    double Lik(double fra, double til) { return fra + (til - fra) * Enhet(); }
-    int Heltall(int fra, int til)  // fra..til inclusive
-    {
-        return std::min(til, fra + static_cast<int>(Enhet() * (til - fra + 1)));
-    }
-    double Normal()
-    {
-        const double u1 = Enhet(), u2 = Enhet();
-        return std::sqrt(-2.0 * std::log(u1)) * std::cos(2.0 * Pi * u2);
-    }
-
-private:
-    std::mt19937 g_;
-};
-
 // Common toroids, OD × ID × h in mm: ferrite FT37, FT50, FT82, FT114 and
 // iron-powder T37, T50, T68, T80, T106.
 constexpr TKjerneMaal Kjerner[] = {
@@ -100,13 +79,16 @@ TPunkter SyntetiserProeve(const TProeve& p, std::uint32_t fro)
         double mu1 = 0.0, mu2 = 0.0;
         if (!MuVed(*p.Material, f / p.FrekvensSkala, mu1, mu2)) continue;
         const double w = 2.0 * Pi * f;
-        const TKompleks zs{w * l0 * mu2 * p.MuSkala, w * l0 * mu1 * p.MuSkala};
-        TKompleks z = Kvotient(zs, TKompleks{1.0, 0.0} + TKompleks{0.0, w * p.CpPF * 1e-12} * zs);
-        z += TKompleks{0.0, w * p.LsNH * 1e-9};
+        TKompleks zs{w * l0 * mu2 * p.MuSkala, w * l0 * mu1 * p.MuSkala};
         // The core's own deviation from its table: slow in log f, period
         // two decades.
         const double fase = Pi * std::log10(f) + p.AvvikFaseForskyvning;
-        z *= std::polar(std::exp(p.AvvikZ * std::sin(fase)), p.AvvikFase * std::sin(fase + 1.0));
+        const TKompleks avvik =
+            std::polar(std::exp(p.AvvikZ * std::sin(fase)), p.AvvikFase * std::sin(fase + 1.0));
+        if (p.AvvikBareKjernen) zs *= avvik;
+        TKompleks z = Kvotient(zs, TKompleks{1.0, 0.0} + TKompleks{0.0, w * p.CpPF * 1e-12} * zs);
+        z += TKompleks{p.RsOhm, w * p.LsNH * 1e-9};
+        if (!p.AvvikBareKjernen) z *= avvik;
         const double tau = p.ReferanseplanPS * 1e-12;
         TPunkt pk;
         pk.Frekvens = f;
@@ -199,7 +181,6 @@ TProeveUtfall Utfall(const TAnalyseKjoring& k, const TMaterial& sann, const TMat
     return u;
 }
 
-namespace {
 
 void Tell(TPaalitelighet& p, const TProeveUtfall& u)
 {
@@ -216,9 +197,6 @@ std::string Prosent(int del, int av)
 {
     return av > 0 ? FormaterTall(100.0 * del / av, 1) + " %" : "–";
 }
-
-
-}  // namespace
 
 void VurderProever(const std::vector<TProeve>& proever, const TMaterialer& bibliotek,
                    std::uint32_t fro, TPaalitelighet (&utfall)[AntProeveModi],
@@ -288,6 +266,26 @@ void VurderProever(const std::vector<TProeve>& proever, const TMaterialer& bibli
     }
 }
 
+std::vector<std::string> GradRader(const TPaalitelighet& p)
+{
+    std::vector<std::string> linjer;
+    linjer.push_back(Fyll("Grad", 10) + Fyll("Andel", 10) + Fyll("Riktig svar", 14) +
+                     Fyll("Riktig familie", 17) + Fyll("Sann i settet", 16) + "Settstørrelse");
+    int godOgMiddels = 0;
+    for (int g = skGod; g >= skIngen; --g) {
+        const TGradTelling& t = p.Grad[g];
+        if (g >= skMiddels) godOgMiddels += t.Antall;
+        linjer.push_back(Fyll(SikkerhetOrd(static_cast<TSikkerhet>(g)), 10) +
+                         Fyll(Prosent(t.Antall, p.Totalt), 10) +
+                         Fyll(Prosent(t.Riktig, t.Antall), 14) +
+                         Fyll(Prosent(t.RiktigFamilie, t.Antall), 17) +
+                         Fyll(Prosent(t.ISettet, t.Antall), 16) +
+                         (t.Antall > 0 ? FormaterTall(double(t.SumSett) / t.Antall, 1) : "–"));
+    }
+    linjer.push_back("God eller middels: " + Prosent(godOgMiddels, p.Totalt) + ".");
+    return linjer;
+}
+
 std::vector<std::string> PaalitelighetRapport(const TPaalitelighet (&utfall)[AntProeveModi],
                                               int antall, std::uint32_t fro)
 {
@@ -298,20 +296,7 @@ std::vector<std::string> PaalitelighetRapport(const TPaalitelighet (&utfall)[Ant
         const TPaalitelighet& p = utfall[m];
         linjer.push_back("");
         linjer.push_back(std::string("Modus: ") + ProeveModusNavn(static_cast<TProeveModus>(m)));
-        linjer.push_back(Fyll("Grad", 10) + Fyll("Andel", 10) + Fyll("Riktig svar", 14) +
-                         Fyll("Riktig familie", 17) + Fyll("Sann i settet", 16) + "Settstørrelse");
-        int godOgMiddels = 0;
-        for (int g = skGod; g >= skIngen; --g) {
-            const TGradTelling& t = p.Grad[g];
-            if (g >= skMiddels) godOgMiddels += t.Antall;
-            linjer.push_back(Fyll(SikkerhetOrd(static_cast<TSikkerhet>(g)), 10) +
-                             Fyll(Prosent(t.Antall, p.Totalt), 10) +
-                             Fyll(Prosent(t.Riktig, t.Antall), 14) +
-                             Fyll(Prosent(t.RiktigFamilie, t.Antall), 17) +
-                             Fyll(Prosent(t.ISettet, t.Antall), 16) +
-                             (t.Antall > 0 ? FormaterTall(double(t.SumSett) / t.Antall, 1) : "–"));
-        }
-        linjer.push_back("God eller middels: " + Prosent(godOgMiddels, p.Totalt) + ".");
+        for (const std::string& linje : GradRader(p)) linjer.push_back(linje);
         if (m == pmRobust) {
             linjer.push_back(
                 "Vindingssjekken: riktig N foreslått i " + Prosent(p.RiktigeForslag, p.FeilNGitt) +

@@ -9,9 +9,34 @@
 #include "kjoring.h"
 #include "material.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <numbers>
+#include <random>
 #include <string>
 #include <vector>
+
+// Uniform and normal numbers straight from mt19937, whose output the C++
+// standard fixes, so that a seed gives the same ensemble everywhere.
+class TTrekk {
+public:
+    explicit TTrekk(std::uint32_t fro) : g_(fro) {}
+    double Enhet() { return (static_cast<double>(g_()) + 0.5) / 4294967296.0; }
+    double Lik(double fra, double til) { return fra + (til - fra) * Enhet(); }
+    int Heltall(int fra, int til)  // fra..til inclusive
+    {
+        return std::min(til, fra + static_cast<int>(Enhet() * (til - fra + 1)));
+    }
+    double Normal()
+    {
+        const double u1 = Enhet(), u2 = Enhet();
+        return std::sqrt(-2.0 * std::log(u1)) * std::cos(2.0 * std::numbers::pi * u2);
+    }
+
+private:
+    std::mt19937 g_;
+};
 
 // One drawn case: the core, its material and what the fixture and the user
 // did to the measurement.
@@ -31,6 +56,10 @@ struct TProeve {
     double StoyAbs = 0.0;                 // the analyser's noise floor on S
     TMaalemaate Maate = mmS21Serie;
     int FeilN = 0;                        // a wrong number of turns to try (0: none)
+    // The core's own deviation applies to the core alone, not to the leads
+    // in series (the windings of one core, two-winding cases).
+    bool AvvikBareKjernen = false;
+    double RsOhm = 0.0;                   // contact resistance in series
 };
 
 // The ranges the cases are drawn from (see the README for the evidence).
@@ -128,6 +157,17 @@ struct TPaalitelighet {
 };
 inline constexpr double ProevePaavisbar = 1.5;
 
+// The count of an outcome into the grade it got.
+void Tell(TPaalitelighet& paalitelighet, const TProeveUtfall& utfall);
+
+// "12,5 %" of `av`; "–" for none.
+std::string Prosent(int del, int av);
+
+// The rows of one mode's table: a header, one row per grade (its share,
+// right answers, right families, the truth in the set, the set's size),
+// and the share graded "god" or "middels".
+std::vector<std::string> GradRader(const TPaalitelighet& paalitelighet);
+
 // Analyses every case in every mode (and the robust one once more with its
 // wrong N), adding to one TPaalitelighet per mode. With `kjerner` the
 // analysis checks the dimensions against those standard cores.
@@ -151,3 +191,37 @@ struct TSettKalibrering {
 TSettKalibrering KalibrerSett(const TMaterialer& bibliotek, int antall,
                               const std::vector<std::uint32_t>& fro, double dekning);
 std::vector<std::string> SettKalibreringRapport(const TSettKalibrering& k, double dekning);
+
+// The ensemble against reality: the distributions of the best cost and of
+// the margin (MarginTilNeste) of the right answers of the robust fit with
+// known dimensions, and where real cases fall in them: a measured file, and
+// each published table of a mix measured as a winding (a clean synthetic
+// sweep, TProeve of ReferanseProeve) and analysed with the library without
+// that table, so that its other table must stand in for it as a real core
+// stands in for its table.
+struct TVirkeligTilfelle {
+    std::string Navn;
+    bool Riktig = false;      // the answer is the family or an equivalent
+    double Kostnad = 0.0;     // of the best
+    double Margin = 0.0;
+    double KostnadAndel = 0.0;  // share of the ensemble's right answers with a lower cost
+    double MarginAndel = 0.0;   // share with a lower margin
+};
+struct TVirkelighet {
+    int AntallRiktige = 0;
+    std::vector<double> Kostnader, Marginer;  // sorted
+    std::vector<TVirkeligTilfelle> Tilfeller;
+};
+
+// A clean case of `material`: an FT-50 of 8 turns measured as S21 series
+// with leads of 10 nH and 2 pF across it, noise 5·10⁻⁴, no deviation of the
+// core from its table.
+TProeve ReferanseProeve(const TMaterial& material);
+
+// The ensemble of `antall` cases a seed, the real file `fil` (empty: none)
+// analysed with its core `kjerne` and method, and the tables of the mixes
+// with two tables.
+TVirkelighet Virkelighet(const TMaterialer& bibliotek, int antall,
+                         const std::vector<std::uint32_t>& fro, const TPunkter& fil,
+                         const std::string& filnavn, const TKjerneMaal& kjerne, TMaalemaate maate);
+std::vector<std::string> VirkelighetRapport(const TVirkelighet& v);

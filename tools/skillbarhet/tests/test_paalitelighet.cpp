@@ -5,35 +5,27 @@
 // with unknown dimensions; the set holds the truth or an equivalent in 95 %
 // of the cases with an answer, give or take what 150 cases can tell.
 #include "familie.h"
+#include "kildebibliotek.h"
 #include "paalitelighet.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
-
-namespace {
-
-TMaterialer LesBiblioteket()
-{
-    TMaterialer m;
-    std::string feiltekst;
-    LesMaterialer(std::filesystem::path(KJERNFIN_KILDEMAPPE) / "materialer", m, feiltekst);
-    EXPECT_EQ(feiltekst, "");
-    return m;
-}
-
-}  // namespace
 
 TEST(Paalitelighet, GradeneHolderGulvenePaaEnFastSamling)
 {
-    const TMaterialer bibliotek = LesBiblioteket();
+    const TMaterialer bibliotek = LesKildebiblioteket();
     ASSERT_GT(bibliotek.size(), 80u);
     constexpr std::uint32_t Fro = 2;
     constexpr int Antall = 150;
     const std::vector<TProeve> proever = LagProever(bibliotek, Antall, Fro);
     ASSERT_EQ(proever.size(), static_cast<std::size_t>(Antall));
+    TKjerner kjerner;
+    ASSERT_TRUE(LesKjerner(std::filesystem::path(KJERNFIN_KILDEMAPPE) / "kjerner.txt", kjerner));
     TPaalitelighet utfall[AntProeveModi];
-    VurderProever(proever, bibliotek, Fro, utfall);
+    VurderProever(proever, bibliotek, Fro, utfall, &kjerner);
 
     for (const TProeveModus modus : {pmRobust, pmUkjenteMaal}) {
         SCOPED_TRACE(ProeveModusNavn(modus));
@@ -62,6 +54,13 @@ TEST(Paalitelighet, GradeneHolderGulvenePaaEnFastSamling)
     // level changes beyond the makers' tolerance.
     EXPECT_EQ(robust.RiktigNGitt, Antall);
     EXPECT_LE(robust.FalskeForslag, 1);
+    // The check of the dimensions: other cores named in at most one case with
+    // the right core, and the level said to be off in most of the cases
+    // given another core's dimensions.
+    EXPECT_LE(robust.FalskeKjerneForslag, 1);
+    EXPECT_EQ(robust.FeilMaalGitt, Antall);
+    EXPECT_GE(robust.FeilMaalVarslet, 0.4 * Antall);
+    EXPECT_GE(robust.FeilMaalKjerne, 0.1 * Antall);
     EXPECT_GT(robust.FeilNPaavisbar, 50);
     EXPECT_GE(robust.RiktigePaavisbar, 0.45 * robust.FeilNPaavisbar)
         << robust.RiktigePaavisbar << " av " << robust.FeilNPaavisbar;
@@ -83,7 +82,7 @@ TEST(Paalitelighet, GradeneHolderGulvenePaaEnFastSamling)
 
 TEST(Paalitelighet, SammeFroGirSammeSamling)
 {
-    const TMaterialer bibliotek = LesBiblioteket();
+    const TMaterialer bibliotek = LesKildebiblioteket();
     const auto a = LagProever(bibliotek, 5, 11);
     const auto b = LagProever(bibliotek, 5, 11);
     const auto c = LagProever(bibliotek, 5, 12);
@@ -104,4 +103,60 @@ TEST(Paalitelighet, SammeFroGirSammeSamling)
         }
     }
     EXPECT_TRUE(ulik);
+}
+
+// The ensemble against reality: the distributions are sorted, every table
+// of a mix with two is a case, and its place in them a share.
+TEST(Paalitelighet, VirkelighetenPlasseresIFordelingene)
+{
+    const TMaterialer bibliotek = LesKildebiblioteket();
+    const TVirkelighet v = Virkelighet(bibliotek, 40, {2}, {}, "", {}, mmS21Serie);
+    ASSERT_GT(v.AntallRiktige, 10);
+    EXPECT_EQ(v.Kostnader.size(), static_cast<std::size_t>(v.AntallRiktige));
+    EXPECT_TRUE(std::is_sorted(v.Kostnader.begin(), v.Kostnader.end()));
+    EXPECT_TRUE(std::is_sorted(v.Marginer.begin(), v.Marginer.end()));
+    std::vector<std::string> navn;
+    for (const TVirkeligTilfelle& t : v.Tilfeller) {
+        navn.push_back(t.Navn);
+        EXPECT_GE(t.KostnadAndel, 0.0);
+        EXPECT_LE(t.KostnadAndel, 1.0);
+        // Each table's other table stands in for it: the answer is right.
+        EXPECT_TRUE(t.Riktig) << t.Navn;
+        EXPECT_NEAR(t.KostnadAndel,
+                    static_cast<double>(std::lower_bound(v.Kostnader.begin(), v.Kostnader.end(),
+                                                         t.Kostnad) -
+                                        v.Kostnader.begin()) /
+                        static_cast<double>(v.Kostnader.size()),
+                    1e-12);
+    }
+    EXPECT_EQ(navn.size(), 4u);
+    EXPECT_NE(std::find(navn.begin(), navn.end(),
+                        "Fair-Rite 43 (eldre tabell) som kjerne, uten sin egen tabell"),
+              navn.end());
+    const std::vector<std::string> linjer = VirkelighetRapport(v);
+    EXPECT_EQ(linjer.size(), 3u + v.Tilfeller.size());
+}
+
+// Leads that may be a large part of the measurement move the level as much
+// as other dimensions would: a one-turn Micrometals -2 of the ensemble with
+// 39 nH of leads (seed 303, case 50), whose level looks 5,7 times too high,
+// names no other core.
+TEST(Paalitelighet, TilledningerForklarerNivaaetFoerAndreKjerner)
+{
+    const TMaterialer bibliotek = LesKildebiblioteket();
+    TKjerner kjerner;
+    ASSERT_TRUE(LesKjerner(std::filesystem::path(KJERNFIN_KILDEMAPPE) / "kjerner.txt", kjerner));
+    const std::vector<TProeve> proever = LagProever(bibliotek, 51, 303);
+    const TProeve& p = proever[50];
+    ASSERT_EQ(p.Material->Navn, "Micrometals -2");
+    ASSERT_EQ(p.Sann.N, 1);
+    ASSERT_GT(p.LsNH, 35.0);
+    TAnalyseOppsett o = ProeveOppsett(p, pmRobust, p.Sann.N);
+    o.Kjerner = &kjerner;
+    TAnalyseKjoring k;
+    KjorAnalyse(SyntetiserProeve(p, 303 + 50), o, bibliotek, k);
+    ASSERT_TRUE(k.Vurdering.HarSvar);
+    EXPECT_TRUE(k.Vurdering.TilledningUkjent);
+    EXPECT_TRUE(k.Vurdering.PasserIkke || k.Vurdering.SkalaLangtFra1 || k.Vurdering.ForeslaattN > 0);
+    EXPECT_TRUE(k.Vurdering.AndreKjerner.empty());
 }
