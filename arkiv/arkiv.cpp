@@ -794,6 +794,19 @@ bool TArkiv::Ider(std::vector<std::int64_t>& ider, std::string& melding)
 
 // ---------------------------------------------------------------- deliveries
 
+namespace {
+
+// The claim, seller, date and note of a delivery as parameters 1–4.
+void BindLeveranse(TSetning& s, const TArkivLeveranse& l)
+{
+    s.Tekst(1, l.Oppgitt);
+    s.Tekst(2, l.Selger);
+    s.Tekst(3, l.Dato);
+    s.Tekst(4, l.Merknad);
+}
+
+}  // namespace
+
 bool TArkiv::LeggTilLeveranse(TArkivLeveranse& l, std::string& melding)
 {
     if (!Db) {
@@ -803,10 +816,7 @@ bool TArkiv::LeggTilLeveranse(TArkivLeveranse& l, std::string& melding)
     if (l.Tid.empty()) l.Tid = ArkivTidNaa();
     TSetning s(Db, "INSERT INTO leveranser(oppgitt, selger, dato, merknad, tid) VALUES(?, ?, ?, ?, ?)");
     if (!s.Ok()) return Feil(s.Kode, "skriving", melding);
-    s.Tekst(1, l.Oppgitt);
-    s.Tekst(2, l.Selger);
-    s.Tekst(3, l.Dato);
-    s.Tekst(4, l.Merknad);
+    BindLeveranse(s, l);
     s.Tekst(5, l.Tid);
     const int kode = sqlite3_step(s.S);
     if (kode != SQLITE_DONE) return Feil(kode, "skriving", melding);
@@ -823,10 +833,7 @@ bool TArkiv::OppdaterLeveranse(const TArkivLeveranse& l, std::string& melding)
     }
     TSetning s(Db, "UPDATE leveranser SET oppgitt = ?, selger = ?, dato = ?, merknad = ? WHERE id = ?");
     if (!s.Ok()) return Feil(s.Kode, "skriving", melding);
-    s.Tekst(1, l.Oppgitt);
-    s.Tekst(2, l.Selger);
-    s.Tekst(3, l.Dato);
-    s.Tekst(4, l.Merknad);
+    BindLeveranse(s, l);
     s.Heltall(5, l.Id);
     const int kode = sqlite3_step(s.S);
     if (kode != SQLITE_DONE) return Feil(kode, "skriving", melding);
