@@ -22,6 +22,7 @@ void TMainForm::SettMaaling(const TPunkter& punkter, const QString& kildetekst, 
 {
     Punkter = punkter;
     Kildetekst = kildetekst;
+    ++MaalingNr_;
     LiveAnalysator.clear();
     LiveFastvare.clear();
     LiveKalibrering.clear();
@@ -107,6 +108,8 @@ void TMainForm::VisResultater(const TAnalyseKjoring& kjoring)
         }
         if (!ugyldige.empty()) sammendrag += QStringLiteral("\r\n") + Q(InndataLinje(ugyldige));
     }
+    // The verdict on the claimed material comes first, its criteria last.
+    SjekkOppgitt(kjoring, sammendrag);
     Sammendrag->setPlainText(sammendrag);
     const int foreslaatt = kjoring.Vurdering.ForeslaattN;
     BrukNKnapp->setProperty("n", foreslaatt);
@@ -130,4 +133,5 @@ void TMainForm::TegnGrafer(int rad)
     ImpedansGraf->Fyll(data);
     PermeabilitetGraf->Fyll(data);
     TapsGraf->Fyll(data);
+    TegnToleranseBaand();
 }
