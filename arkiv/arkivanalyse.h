@@ -24,7 +24,10 @@ inline constexpr const char* KjerneHvordanArkiv =
 
 // The answer of an analysis as the archive keeps it. `kjoring` ran on
 // `post.Punkter` with the settings of `post.Inndata`; a core not given is
-// said after the summary's data line (KjerneIkkeOppgittLinje).
+// said after the summary's data line (KjerneIkkeOppgittLinje). With a claim
+// (`post.Oppgitt`) the check against it (sjekk.h) gives Dom and DomLinje,
+// and its line comes first in the summary; a claim the library does not
+// hold is "uavklart" with the reason.
 TArkivSvar SvarFraKjoring(const TArkivpost& post, const TAnalyseKjoring& kjoring,
                           const TAnalyseOppsett& oppsett, const TMaterialer& materialer,
                           const TKjerner& kjerner);
@@ -34,11 +37,11 @@ TArkivSvar SvarFraKjoring(const TArkivpost& post, const TAnalyseKjoring& kjoring
 void AnalyserPost(TArkivpost& post, const TMaterialer& materialer, const TKjerner& kjerner);
 
 // The best match and grade as one text, "Fair-Rite 43 (god)"; "–" when
-// there is no answer.
+// there is no answer; with a check ", oppgitt: stemmer" after it.
 std::string SvarKort(const TArkivSvar& svar);
 
-// Whether a new answer differs from the stored one in its best match or
-// grade.
+// Whether a new answer differs from the stored one in its best match,
+// grade or verdict on the claim.
 bool SvarEndret(const TArkivSvar& gammelt, const TArkivSvar& nytt);
 
 // One row of an import table.

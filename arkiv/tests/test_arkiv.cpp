@@ -302,6 +302,10 @@ TEST(Arkiv, AvviserFilerSomIkkeErEtSundtArkivUtenAaEndreDem)
         std::function<fs::path()> Lag;
         const char* Melding;
     };
+    const std::string nyere = "er laget av en nyere versjon av Kjernfin (arkivskjema " +
+                              std::to_string(ArkivSkjemaVersjon + 1) +
+                              ", dette programmet kjenner til " +
+                              std::to_string(ArkivSkjemaVersjon) + ")";
     const std::vector<TTilfelle> tilfeller = {
         {"tekstfil", [&] { return mappe.Skriv("notat.sqlite", "fil;etikett\nen;to\n"); },
          "er ikke et kjernearkiv (ikke en SQLite-fil)"},
@@ -326,7 +330,7 @@ TEST(Arkiv, AvviserFilerSomIkkeErEtSundtArkivUtenAaEndreDem)
              db.Utfor("PRAGMA user_version = " + std::to_string(ArkivSkjemaVersjon + 1));
              return ny;
          },
-         "er laget av en nyere versjon av Kjernfin (arkivskjema 3, dette programmet kjenner til 2)"},
+         nyere.c_str()},
         {"avkuttet",
          [&] {
              const fs::path f = mappe.Sti / "kuttet";
@@ -456,7 +460,7 @@ TEST(Arkiv, MigrererFraSkjema1OgBeholderEnKopi)
     a.Lukk();
     {
         TRaaDb db(fil);
-        EXPECT_EQ(db.Heltall("PRAGMA user_version"), 2);
+        EXPECT_EQ(db.Heltall("PRAGMA user_version"), ArkivSkjemaVersjon);
     }
     // The copy is the archive as it was: schema 1, the same rows.
     const fs::path kopi = MigreringsKopi(fil, 1);
