@@ -230,6 +230,13 @@ bool TolkOppgitt(const std::string& tekst, const TMaterialer& materialer, const 
     return false;
 }
 
+std::string OppgittNavn(const TOppgitt& o)
+{
+    if (!o.Del.empty()) return o.Del;
+    if (o.Tabeller.size() == 1 && o.Tabeller.front()->Navn != o.Familie) return o.Tabeller.front()->Navn;
+    return o.Familie;
+}
+
 std::string OppgittTekst(const TOppgitt& o)
 {
     return o.Del.empty() ? o.Familie : o.Del + " (" + o.Familie + ")";
@@ -505,8 +512,8 @@ std::vector<TForklaring> Forklaringer(const TAnalyseOppsett& o, const TVurdering
         }
         const double faktor = (static_cast<double>(nn) / n) * (static_cast<double>(nn) / n);
         f.push_back({faktor, nn,
-                     "som med " + std::to_string(nn) + " vindinger i stedet for " +
-                         std::to_string(n) + " (eller feil m\xC3\xA5l)"});
+                     "som med " + std::to_string(nn) + (nn == 1 ? " vinding" : " vindinger") +
+                         " i stedet for " + std::to_string(n) + " (eller feil m\xC3\xA5l)"});
     };
     if (v.ForeslaattN > 0) legg_til(v.ForeslaattN);
     legg_til(n + 1);

@@ -40,6 +40,10 @@ struct TOppgitt {
 bool TolkOppgitt(const std::string& tekst, const TMaterialer& materialer, const TKjerner& kjerner,
                  TOppgitt& oppgitt, std::string& feil);
 
+// The claim as it is kept: the part as the program writes it ("FT-37-43"),
+// a table's own name when one table was named, else the family.
+std::string OppgittNavn(const TOppgitt& oppgitt);
+
 // The claim as the texts give it: the part with its family
 // ("FT-240-43 (Fair-Rite 43)"), or the family.
 std::string OppgittTekst(const TOppgitt& oppgitt);

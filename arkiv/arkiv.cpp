@@ -28,7 +28,19 @@ CREATE TABLE maalinger(
   kjerne_id INTEGER PRIMARY KEY, antall INTEGER NOT NULL, punkter BLOB NOT NULL);
 )";
 
-const char* const ArkivSkjema3Tillegg = R"(
+const char* const ArkivSkjema2Tillegg =
+    "ALTER TABLE kjerner ADD COLUMN familie TEXT NOT NULL DEFAULT '';";
+
+const char* const ArkivSkjema3Tillegg =
+    "ALTER TABLE kjerner ADD COLUMN oppgitt TEXT NOT NULL DEFAULT '';"
+    "ALTER TABLE kjerner ADD COLUMN leveranse_id INTEGER;"
+    "ALTER TABLE kjerner ADD COLUMN dom TEXT NOT NULL DEFAULT '';"
+    "ALTER TABLE kjerner ADD COLUMN dom_linje TEXT NOT NULL DEFAULT '';"
+    "CREATE TABLE leveranser(id INTEGER PRIMARY KEY, oppgitt TEXT NOT NULL, "
+    "selger TEXT NOT NULL, dato TEXT NOT NULL, merknad TEXT NOT NULL, "
+    "tid TEXT NOT NULL);";
+
+const char* const ArkivSkjema4Tillegg = R"(
 CREATE TABLE andre_viklinger(
   kjerne_id INTEGER PRIMARY KEY, n TEXT NOT NULL, maate INTEGER NOT NULL, z0 TEXT NOT NULL,
   kilde TEXT NOT NULL, filer TEXT NOT NULL, antall INTEGER NOT NULL, punkter BLOB NOT NULL);
@@ -119,8 +131,15 @@ constexpr std::size_t PunktBytes = 8 * 5 + 1;
 constexpr const char* PostKolonner =
     "etikett, merknad, tid, endret, kjerne, od, id_mm, h, n, ukjente_maal, maate, z0, zmin, zmax, "
     "cpmaks, fmaks_mhz, robust, ls_nh, fargekode, kilde, filer, analysator, fastvare, kalibrering, "
-    "beste, familie, ikke_skillbare, sikkerhet, mu_i, f_r_lik_x, bibliotek, analysert, sammendrag";
-constexpr int AntPostKolonner = 33;
+    "oppgitt, leveranse_id, "
+    "beste, familie, ikke_skillbare, sikkerhet, mu_i, f_r_lik_x, bibliotek, analysert, sammendrag, "
+    "dom, dom_linje";
+constexpr int AntPostKolonner = 37;
+// The answer's columns, in the order BindSvar binds them.
+constexpr const char* SvarKolonner =
+    "beste, familie, ikke_skillbare, sikkerhet, mu_i, f_r_lik_x, bibliotek, analysert, sammendrag, "
+    "dom, dom_linje";
+constexpr int AntSvarKolonner = 11;
 
 void BindSvar(TSetning& s, int i, const TArkivSvar& svar)
 {
@@ -133,6 +152,8 @@ void BindSvar(TSetning& s, int i, const TArkivSvar& svar)
     s.Tekst(i++, svar.Bibliotek);
     s.Tekst(i++, svar.Analysert);
     s.Tekst(i++, svar.Sammendrag);
+    s.Tekst(i++, svar.Dom);
+    s.Tekst(i++, svar.DomLinje);
 }
 
 void BindPost(TSetning& s, const TArkivpost& p)
@@ -156,6 +177,12 @@ void BindPost(TSetning& s, const TArkivpost& p)
     s.Tekst(i++, p.Analysator);
     s.Tekst(i++, p.Fastvare);
     s.Tekst(i++, p.Kalibrering);
+    s.Tekst(i++, p.Oppgitt);
+    if (p.LeveranseId > 0) {
+        s.Heltall(i++, p.LeveranseId);
+    } else {
+        sqlite3_bind_null(s.S, i++);
+    }
     BindSvar(s, i, p.Svar);
 }
 
@@ -179,6 +206,8 @@ void LesPost(const TSetning& s, int i, TArkivpost& p)
     p.Analysator = s.TekstKol(i++);
     p.Fastvare = s.TekstKol(i++);
     p.Kalibrering = s.TekstKol(i++);
+    p.Oppgitt = s.TekstKol(i++);
+    p.LeveranseId = s.HeltallKol(i++);
     TArkivSvar& svar = p.Svar;
     svar.Beste = s.TekstKol(i++);
     svar.Familie = s.TekstKol(i++);
@@ -189,6 +218,8 @@ void LesPost(const TSetning& s, int i, TArkivpost& p)
     svar.Bibliotek = s.TekstKol(i++);
     svar.Analysert = s.TekstKol(i++);
     svar.Sammendrag = s.TekstKol(i++);
+    svar.Dom = s.TekstKol(i++);
+    svar.DomLinje = s.TekstKol(i++);
 }
 
 std::string Plassholdere(int n)
@@ -528,13 +559,29 @@ bool TArkiv::Migrer(int fra, std::string& melding)
             if (kode != SQLITE_DONE) return Feil(kode, "oppgraderingen", melding);
         }
     }
-    // 2 → 3: the second winding of a core, a table of its own.
-    if (fra <= 2 && !Utfor(ArkivSkjema3Tillegg, melding)) return false;
+    if (fra <= 2) {
+        // 2 → 3: what each core was sold as, the check against it, and the
+        // deliveries.
+        if (!Utfor(ArkivSkjema3Tillegg, melding)) return false;
+    }
+    // 3 → 4: the second winding of a core, a table of its own.
+    if (fra <= 3 && !Utfor(ArkivSkjema4Tillegg, melding)) return false;
     return Utfor(("PRAGMA user_version = " + std::to_string(ArkivSkjemaVersjon)).c_str(), melding);
 }
 
 bool TArkiv::SkrivPost(const TArkivpost& post, bool ny, std::string& melding)
 {
+    if (post.LeveranseId > 0) {
+        // A core belongs only to a delivery the archive holds.
+        TSetning l(Db, "SELECT count(*) FROM leveranser WHERE id = ?");
+        l.Heltall(1, post.LeveranseId);
+        const int kode = l.Ok() ? sqlite3_step(l.S) : l.Kode;
+        if (kode != SQLITE_ROW) return Feil(kode, "lesing", melding);
+        if (l.HeltallKol(0) == 0) {
+            melding = "Fant ingen leveranse med id " + std::to_string(post.LeveranseId) + " i arkivet.";
+            return false;
+        }
+    }
     const std::string sql =
         ny ? std::string("INSERT INTO kjerner(") + PostKolonner + ") VALUES(" +
                  Plassholdere(AntPostKolonner) + ")"
@@ -641,13 +688,13 @@ bool TArkiv::OppdaterSvar(const std::vector<std::pair<std::int64_t, TArkivSvar>>
     }
     if (!Utfor("BEGIN IMMEDIATE", melding)) return false;
     {
-        TSetning s(Db,
-                   "UPDATE kjerner SET (beste, familie, ikke_skillbare, sikkerhet, mu_i, f_r_lik_x, "
-                   "bibliotek, analysert, sammendrag) = (?, ?, ?, ?, ?, ?, ?, ?, ?) WHERE id = ?");
+        const std::string sql = std::string("UPDATE kjerner SET (") + SvarKolonner + ") = (" +
+                                Plassholdere(AntSvarKolonner) + ") WHERE id = ?";
+        TSetning s(Db, sql.c_str());
         for (const auto& [id, sv] : svar) {
             sqlite3_reset(s.S);
             BindSvar(s, 1, sv);
-            s.Heltall(10, id);
+            s.Heltall(AntSvarKolonner + 1, id);
             const int kode = sqlite3_step(s.S);
             if (kode != SQLITE_DONE) {
                 Feil(kode, "skriving", melding);
@@ -755,8 +802,8 @@ bool TArkiv::Liste(std::vector<TArkivrad>& rader, std::string& melding)
     if (!Db) return true;
     TSetning s(Db,
                "SELECT id, etikett, merknad, tid, kjerne, od, id_mm, h, kjerner.n, ukjente_maal, "
-               "kjerner.kilde, beste, familie, sikkerhet, mu_i, a.n FROM kjerner "
-               "LEFT JOIN andre_viklinger a ON a.kjerne_id = id ORDER BY id");
+               "kjerner.kilde, beste, familie, sikkerhet, mu_i, oppgitt, leveranse_id, dom, a.n "
+               "FROM kjerner LEFT JOIN andre_viklinger a ON a.kjerne_id = id ORDER BY id");
     if (!s.Ok()) return Feil(s.Kode, "lesing", melding);
     int kode;
     while ((kode = sqlite3_step(s.S)) == SQLITE_ROW) {
@@ -771,12 +818,15 @@ bool TArkiv::Liste(std::vector<TArkivrad>& rader, std::string& melding)
         inn.H = s.TekstKol(7);
         inn.N = s.TekstKol(8);
         inn.UkjenteMaal = s.HeltallKol(9) != 0;
-        r.Kjerne = KjerneKortTekst(s.TekstKol(4), inn, s.TekstKol(15));
+        r.Kjerne = KjerneKortTekst(s.TekstKol(4), inn, s.TekstKol(18));
         r.Kilde = s.TekstKol(10);
         r.Beste = s.TekstKol(11);
         r.Familie = s.TekstKol(12);
         r.Sikkerhet = s.TekstKol(13);
         r.MuI = s.TallKol(14);
+        r.Oppgitt = s.TekstKol(15);
+        r.LeveranseId = s.HeltallKol(16);
+        r.Dom = s.TekstKol(17);
         rader.push_back(std::move(r));
     }
     if (kode != SQLITE_DONE) {
@@ -791,6 +841,159 @@ bool TArkiv::Ider(std::vector<std::int64_t>& ider, std::string& melding)
     ider.clear();
     if (!Db) return true;
     TSetning s(Db, "SELECT id FROM kjerner ORDER BY id");
+    int kode;
+    while ((kode = sqlite3_step(s.S)) == SQLITE_ROW) ider.push_back(s.HeltallKol(0));
+    if (kode != SQLITE_DONE) return Feil(kode, "lesing", melding);
+    return true;
+}
+
+// ---------------------------------------------------------------- deliveries
+
+namespace {
+
+// The claim, seller, date and note of a delivery as parameters 1–4.
+void BindLeveranse(TSetning& s, const TArkivLeveranse& l)
+{
+    s.Tekst(1, l.Oppgitt);
+    s.Tekst(2, l.Selger);
+    s.Tekst(3, l.Dato);
+    s.Tekst(4, l.Merknad);
+}
+
+}  // namespace
+
+bool TArkiv::LeggTilLeveranse(TArkivLeveranse& l, std::string& melding)
+{
+    if (!Db) {
+        melding = "Arkivet er ikke \xC3\xA5pnet.";
+        return false;
+    }
+    if (l.Tid.empty()) l.Tid = ArkivTidNaa();
+    TSetning s(Db, "INSERT INTO leveranser(oppgitt, selger, dato, merknad, tid) VALUES(?, ?, ?, ?, ?)");
+    if (!s.Ok()) return Feil(s.Kode, "skriving", melding);
+    BindLeveranse(s, l);
+    s.Tekst(5, l.Tid);
+    const int kode = sqlite3_step(s.S);
+    if (kode != SQLITE_DONE) return Feil(kode, "skriving", melding);
+    l.Id = sqlite3_last_insert_rowid(Db);
+    return true;
+}
+
+bool TArkiv::OppdaterLeveranse(const TArkivLeveranse& l, std::string& melding)
+{
+    const std::string ingen = "Fant ingen leveranse med id " + std::to_string(l.Id) + " i arkivet.";
+    if (!Db) {
+        melding = ingen;
+        return false;
+    }
+    TSetning s(Db, "UPDATE leveranser SET oppgitt = ?, selger = ?, dato = ?, merknad = ? WHERE id = ?");
+    if (!s.Ok()) return Feil(s.Kode, "skriving", melding);
+    BindLeveranse(s, l);
+    s.Heltall(5, l.Id);
+    const int kode = sqlite3_step(s.S);
+    if (kode != SQLITE_DONE) return Feil(kode, "skriving", melding);
+    if (sqlite3_changes(Db) == 0) {
+        melding = ingen;
+        return false;
+    }
+    return true;
+}
+
+bool TArkiv::SlettLeveranse(std::int64_t id, std::string& melding)
+{
+    const std::string ingen = "Fant ingen leveranse med id " + std::to_string(id) + " i arkivet.";
+    if (!Db) {
+        melding = ingen;
+        return false;
+    }
+    if (!Utfor("BEGIN IMMEDIATE", melding)) return false;
+    int endret = 0;
+    for (const char* sql : {"DELETE FROM leveranser WHERE id = ?",
+                            "UPDATE kjerner SET leveranse_id = NULL WHERE leveranse_id = ?"}) {
+        TSetning s(Db, sql);
+        s.Heltall(1, id);
+        const int kode = s.Ok() ? sqlite3_step(s.S) : s.Kode;
+        if (kode != SQLITE_DONE) {
+            Feil(kode, "sletting", melding);
+            sqlite3_exec(Db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return false;
+        }
+        if (endret == 0) endret = sqlite3_changes(Db) > 0 ? 1 : -1;
+    }
+    if (endret < 0) {
+        sqlite3_exec(Db, "ROLLBACK", nullptr, nullptr, nullptr);
+        melding = ingen;
+        return false;
+    }
+    if (!Utfor("COMMIT", melding)) {
+        sqlite3_exec(Db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+constexpr const char* LeveranseSql =
+    "SELECT l.id, l.oppgitt, l.selger, l.dato, l.merknad, l.tid, "
+    "(SELECT count(*) FROM kjerner k WHERE k.leveranse_id = l.id) FROM leveranser l";
+
+TArkivLeveranse LesLeveranse(const TSetning& s)
+{
+    TArkivLeveranse l;
+    l.Id = s.HeltallKol(0);
+    l.Oppgitt = s.TekstKol(1);
+    l.Selger = s.TekstKol(2);
+    l.Dato = s.TekstKol(3);
+    l.Merknad = s.TekstKol(4);
+    l.Tid = s.TekstKol(5);
+    l.AntKjerner = static_cast<int>(s.HeltallKol(6));
+    return l;
+}
+
+}  // namespace
+
+bool TArkiv::HentLeveranse(std::int64_t id, TArkivLeveranse& l, std::string& melding)
+{
+    const std::string ingen = "Fant ingen leveranse med id " + std::to_string(id) + " i arkivet.";
+    if (!Db) {
+        melding = ingen;
+        return false;
+    }
+    TSetning s(Db, (std::string(LeveranseSql) + " WHERE l.id = ?").c_str());
+    if (!s.Ok()) return Feil(s.Kode, "lesing", melding);
+    s.Heltall(1, id);
+    const int kode = sqlite3_step(s.S);
+    if (kode == SQLITE_DONE) {
+        melding = ingen;
+        return false;
+    }
+    if (kode != SQLITE_ROW) return Feil(kode, "lesing", melding);
+    l = LesLeveranse(s);
+    return true;
+}
+
+bool TArkiv::Leveranser(std::vector<TArkivLeveranse>& liste, std::string& melding)
+{
+    liste.clear();
+    if (!Db) return true;
+    TSetning s(Db, (std::string(LeveranseSql) + " ORDER BY l.id").c_str());
+    if (!s.Ok()) return Feil(s.Kode, "lesing", melding);
+    int kode;
+    while ((kode = sqlite3_step(s.S)) == SQLITE_ROW) liste.push_back(LesLeveranse(s));
+    if (kode != SQLITE_DONE) {
+        liste.clear();
+        return Feil(kode, "lesing", melding);
+    }
+    return true;
+}
+
+bool TArkiv::LeveransensKjerner(std::int64_t id, std::vector<std::int64_t>& ider, std::string& melding)
+{
+    ider.clear();
+    if (!Db) return true;
+    TSetning s(Db, "SELECT id FROM kjerner WHERE leveranse_id = ? ORDER BY id");
+    s.Heltall(1, id);
     int kode;
     while ((kode = sqlite3_step(s.S)) == SQLITE_ROW) ider.push_back(s.HeltallKol(0));
     if (kode != SQLITE_DONE) return Feil(kode, "lesing", melding);

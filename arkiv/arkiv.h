@@ -19,9 +19,9 @@
 struct sqlite3;
 
 // The schema this program writes. Version 1 had no family column, version
-// 2 no second winding; an older archive is migrated on opening, after a
-// copy of it is kept.
-inline constexpr int ArkivSkjemaVersjon = 3;
+// 2 no claimed material and no deliveries, version 3 no second winding; an
+// older archive is migrated on opening, after a copy of it is kept.
+inline constexpr int ArkivSkjemaVersjon = 4;
 // The file's application id ("KJFA"), which tells an archive from other
 // SQLite files.
 inline constexpr std::int32_t ArkivApplikasjonsId = 0x4B4A4641;
@@ -42,6 +42,10 @@ struct TArkivSvar {
     std::string Bibliotek;      // the library's identity (BibliotekIdentitet)
     std::string Analysert;      // when, "YYYY-MM-DD HH:MM:SS" local time
     std::string Sammendrag;     // the summary text, lines ended by CR LF
+    // The check against the claimed material (sjekk.h) when one is given:
+    // "stemmer", "stemmer ikke" or "uavklart", and its verdict line.
+    std::string Dom;
+    std::string DomLinje;
 };
 
 // A second winding of the same core (another number of turns), analysed
@@ -74,9 +78,24 @@ struct TArkivpost {
     std::string Fastvare;
     std::string Kalibrering;
     TPunkter Punkter;  // as read or measured and corrected, bit for bit
+    // What the core was sold as (a claim TolkOppgitt reads: "FT-240-43"),
+    // empty when not known, and the delivery it came in (0: none).
+    std::string Oppgitt;
+    std::int64_t LeveranseId = 0;
     // The second winding, when the core was measured with two.
     std::optional<TArkivVikling> AndreVikling;
     TArkivSvar Svar;
+};
+
+// One delivery: several cores of one claimed part from one seller.
+struct TArkivLeveranse {
+    std::int64_t Id = 0;   // 0 until stored
+    std::string Oppgitt;   // the claimed part or material
+    std::string Selger;    // the seller and the order, as the user notes them
+    std::string Dato;      // when it arrived, as typed ("2027-01-04")
+    std::string Merknad;
+    std::string Tid;       // when it was stored
+    int AntKjerner = 0;    // filled by Leveranser
 };
 
 // One line of the archive's list (without the measurement).
@@ -91,6 +110,9 @@ struct TArkivrad {
     std::string Familie;
     std::string Sikkerhet;
     double MuI = NAN;
+    std::string Oppgitt;
+    std::int64_t LeveranseId = 0;
+    std::string Dom;
 };
 
 // The core as the list shows it: the standard core's name, else
@@ -164,6 +186,19 @@ public:
     // Every core's id, in order.
     bool Ider(std::vector<std::int64_t>& ider, std::string& melding);
 
+    // Deliveries. A new one gets its id and time; its cores are those whose
+    // LeveranseId names it. Deleting a delivery keeps its cores (they no
+    // longer belong to one).
+    bool LeggTilLeveranse(TArkivLeveranse& leveranse, std::string& melding);
+    bool OppdaterLeveranse(const TArkivLeveranse& leveranse, std::string& melding);
+    bool SlettLeveranse(std::int64_t id, std::string& melding);
+    // False with "Fant ingen leveranse med id N i arkivet." when there is none.
+    bool HentLeveranse(std::int64_t id, TArkivLeveranse& leveranse, std::string& melding);
+    // Every delivery with its number of cores, in id order.
+    bool Leveranser(std::vector<TArkivLeveranse>& leveranser, std::string& melding);
+    // The ids of a delivery's cores, in order.
+    bool LeveransensKjerner(std::int64_t id, std::vector<std::int64_t>& ider, std::string& melding);
+
 private:
     bool Utfor(const char* sql, std::string& melding);
     bool Feil(int kode, const std::string& hva, std::string& melding);
@@ -181,5 +216,8 @@ std::filesystem::path MigreringsKopi(const std::filesystem::path& arkiv, int fra
 
 // The schema of version 1 (for the migration's tests).
 extern const char* const ArkivSkjema1;
-// What version 3 adds: the table of second windings.
+// What versions 2 and 3 added to it.
+extern const char* const ArkivSkjema2Tillegg;
 extern const char* const ArkivSkjema3Tillegg;
+// What version 4 adds: the table of second windings.
+extern const char* const ArkivSkjema4Tillegg;

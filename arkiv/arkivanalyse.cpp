@@ -9,6 +9,7 @@
 #include "kjernetekst.h"
 #include "presentasjon.h"
 #include "rapport.h"
+#include "sjekk.h"
 #include "tekstfil.h"
 #include "toviklinger.h"
 #include "touchstone.h"
@@ -114,6 +115,32 @@ TArkivSvar SvarFraKjoring(const TArkivpost& post, const TAnalyseKjoring& k,
                                        kildetekst != nullptr ? *kildetekst : post.Kilde, oppsett, kjerner,
                                        std::numeric_limits<double>::quiet_NaN(),
                                        KjerneIkkeOppgittLinje(post.Inndata, KjerneHvordanArkiv));
+    if (!post.Oppgitt.empty()) {
+        // The check against what the core was sold as, its line first in
+        // the summary.
+        TOppgitt oppgitt;
+        std::string feil;
+        if (TolkOppgitt(post.Oppgitt, materialer, kjerner, oppgitt, feil)) {
+            TSjekk sjekk;
+            if (kildetekst == nullptr) {
+                SjekkKjerne(post.Punkter, oppsett, k, materialer, oppgitt, TSjekkValg{}, sjekk);
+            } else {
+                // The check reads a measurement as measured: the first
+                // winding, analysed alone.
+                TAnalyseOppsett forste;
+                LesInndata(post.Inndata, forste);
+                TAnalyseKjoring alene;
+                KjorAnalyse(post.Punkter, forste, materialer, alene);
+                SjekkKjerne(post.Punkter, forste, alene, materialer, oppgitt, TSjekkValg{}, sjekk);
+            }
+            s.Dom = DomOrd(sjekk.Dom);
+            s.DomLinje = sjekk.Linje;
+        } else {
+            s.Dom = DomOrd(dmUavklart);
+            s.DomLinje = "Oppgitt " + post.Oppgitt + ": uavklart \xE2\x80\x93 " + feil;
+        }
+        s.Sammendrag = s.DomLinje + "\r\n" + s.Sammendrag;
+    }
     return s;
 }
 
@@ -140,13 +167,15 @@ void AnalyserPost(TArkivpost& post, const TMaterialer& materialer, const TKjerne
 
 std::string SvarKort(const TArkivSvar& svar)
 {
-    if (svar.Beste.empty()) return "\xE2\x80\x93";
-    return svar.Beste + " (" + svar.Sikkerhet + ")";
+    std::string t = svar.Beste.empty() ? "\xE2\x80\x93" : svar.Beste + " (" + svar.Sikkerhet + ")";
+    if (!svar.Dom.empty()) t += ", oppgitt: " + svar.Dom;
+    return t;
 }
 
 bool SvarEndret(const TArkivSvar& gammelt, const TArkivSvar& nytt)
 {
-    return gammelt.Beste != nytt.Beste || gammelt.Sikkerhet != nytt.Sikkerhet;
+    return gammelt.Beste != nytt.Beste || gammelt.Sikkerhet != nytt.Sikkerhet ||
+           gammelt.Dom != nytt.Dom;
 }
 
 namespace {

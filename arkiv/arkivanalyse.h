@@ -26,7 +26,10 @@ inline constexpr const char* KjerneHvordanArkiv =
 // `post.Punkter` with the settings of `post.Inndata`, or, with
 // `antallPunkter` and `kildetekst`, on the core part of the two windings
 // of that many points under that source text; a core not given is said
-// after the summary's data line (KjerneIkkeOppgittLinje).
+// after the summary's data line (KjerneIkkeOppgittLinje). With a claim
+// (`post.Oppgitt`) the check against it (sjekk.h) gives Dom and DomLinje,
+// and its line comes first in the summary; a claim the library does not
+// hold is "uavklart" with the reason.
 TArkivSvar SvarFraKjoring(const TArkivpost& post, const TAnalyseKjoring& kjoring,
                           const TAnalyseOppsett& oppsett, const TMaterialer& materialer,
                           const TKjerner& kjerner, std::size_t antallPunkter = 0,
@@ -38,11 +41,11 @@ TArkivSvar SvarFraKjoring(const TArkivpost& post, const TAnalyseKjoring& kjoring
 void AnalyserPost(TArkivpost& post, const TMaterialer& materialer, const TKjerner& kjerner);
 
 // The best match and grade as one text, "Fair-Rite 43 (god)"; "–" when
-// there is no answer.
+// there is no answer; with a check ", oppgitt: stemmer" after it.
 std::string SvarKort(const TArkivSvar& svar);
 
-// Whether a new answer differs from the stored one in its best match or
-// grade.
+// Whether a new answer differs from the stored one in its best match,
+// grade or verdict on the claim.
 bool SvarEndret(const TArkivSvar& gammelt, const TArkivSvar& nytt);
 
 // One row of an import table.

@@ -52,6 +52,35 @@ std::string Kuttet(const std::string& t, double bredde, double storrelse)
     return i < t.size() ? t.substr(0, i) + "\xE2\x80\xA6" : t;
 }
 
+// A text broken at blanks into lines of about `bredde` points; a word
+// longer than a line is cut.
+std::vector<std::string> Brutt(const std::string& t, double bredde, double storrelse)
+{
+    const std::size_t maks = static_cast<std::size_t>(bredde / (storrelse * 0.5));
+    std::vector<std::string> linjer;
+    std::string linje;
+    std::size_t tegn = 0;
+    std::size_t i = 0;
+    while (i < t.size()) {
+        std::size_t j = t.find(' ', i);
+        if (j == std::string::npos) j = t.size();
+        const std::string ord = t.substr(i, j - i);
+        std::size_t ordTegn = 0;
+        for (char c : ord) ordTegn += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        if (!linje.empty() && tegn + 1 + ordTegn > maks) {
+            linjer.push_back(linje);
+            linje.clear();
+            tegn = 0;
+        }
+        linje += (linje.empty() ? "" : " ") + ord;
+        tegn += (tegn ? 1 : 0) + ordTegn;
+        i = j + 1;
+    }
+    if (!linje.empty() || linjer.empty()) linjer.push_back(linje);
+    for (std::string& l : linjer) l = Kuttet(l, bredde, storrelse);
+    return linjer;
+}
+
 std::string MerkeTekst(double v)
 {
     if (v >= 1e9) return Tall(v / 1e9).substr(0, Tall(v / 1e9).find('.')) + " G";
@@ -170,9 +199,21 @@ std::string WinAnsi(const std::string& u)
     return ut;
 }
 
-std::string KatalogPdf(const std::string& tittel, const std::vector<TKatalogpost>& poster)
+std::string KatalogPdf(const std::string& tittel, const std::vector<TKatalogpost>& poster,
+                       const std::string& hode, const std::vector<std::string>& innledning)
 {
-    const std::size_t sider = std::max<std::size_t>(1, (poster.size() + PrSide - 1) / PrSide);
+    // The introduction, broken to the page's width, takes whole block places
+    // at the top of the first page.
+    std::vector<std::string> brutt;
+    for (const std::string& l : innledning) {
+        for (std::string& b : Brutt(l, SideB - 2 * Marg, 9)) brutt.push_back(std::move(b));
+    }
+    const double innledningH = brutt.empty() ? 0.0 : 10.5 * brutt.size() + 12.0;
+    const std::size_t forbeholdt = std::min<std::size_t>(
+        PrSide - 1, static_cast<std::size_t>(std::ceil(innledningH / BlokkH)));
+    const auto plasser = [&](std::size_t side) { return PrSide - (side == 0 ? forbeholdt : 0); };
+    std::size_t sider = 1;
+    for (std::size_t plass = plasser(0); plass < poster.size(); plass += PrSide) ++sider;
     std::vector<std::string> objekter;  // object i + 1
     objekter.push_back("<< /Type /Catalog /Pages 2 0 R >>");
     std::string kids;
@@ -180,14 +221,23 @@ std::string KatalogPdf(const std::string& tittel, const std::vector<TKatalogpost
     objekter.push_back("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(sider) + " >>");
     objekter.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
     objekter.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold /Encoding /WinAnsiEncoding >>");
+    std::size_t forste = 0;  // the first post of the page
     for (std::size_t side = 0; side < sider; ++side) {
         std::string s;
-        Tekst(s, Marg, SideH - Marg, true, 13, "Kjernfin \xE2\x80\x93 kjernearkiv");
+        Tekst(s, Marg, SideH - Marg, true, 13, hode);
         Tekst(s, Marg, SideH - Marg - 14, false, 8.5, Kuttet(tittel, SideB - 2 * Marg, 8.5));
         Tekst(s, Marg, 28, false, 8,
               "Side " + std::to_string(side + 1) + " av " + std::to_string(sider));
-        for (std::size_t j = 0; j < PrSide; ++j) {
-            const std::size_t i = side * PrSide + j;
+        const std::size_t hopp = side == 0 ? forbeholdt : 0;
+        if (side == 0) {
+            double y = SideH - 80;
+            for (const std::string& l : brutt) {
+                Tekst(s, Marg, y, false, 9, l);
+                y -= 10.5;
+            }
+        }
+        for (std::size_t j = hopp; j < PrSide; ++j) {
+            const std::size_t i = forste + j - hopp;
             if (i >= poster.size()) break;
             const TKatalogpost& p = poster[i];
             const double topp = SideH - 70 - static_cast<double>(j) * BlokkH;
@@ -202,6 +252,7 @@ std::string KatalogPdf(const std::string& tittel, const std::vector<TKatalogpost
             }
             Diagram(s, p, 385, topp - BlokkH + 22, SideB - Marg - 385, BlokkH - 40);
         }
+        forste += plasser(side);
         objekter.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << "
                            "/F1 3 0 R /F2 4 0 R >> >> /Contents " +
                            std::to_string(6 + 2 * side) + " 0 R >>");

@@ -17,9 +17,12 @@ struct TKatalogpost {
     TKatalogKurve Mu1Maalt, Mu2Maalt, Mu1Katalog, Mu2Katalog;
 };
 
-// The whole file: a title line and a page footer on each A4 page, six
-// cores a page.
-std::string KatalogPdf(const std::string& tittel, const std::vector<TKatalogpost>& poster);
+// The whole file: the heading `hode` and a title line and a page footer on
+// each A4 page, six cores a page; the lines of `innledning` at the top of
+// the first page, in the place of as many cores as they need.
+std::string KatalogPdf(const std::string& tittel, const std::vector<TKatalogpost>& poster,
+                       const std::string& hode = "Kjernfin \xE2\x80\x93 kjernearkiv",
+                       const std::vector<std::string>& innledning = {});
 
 // UTF-8 text in WinAnsiEncoding (Windows-1252): Latin-1 letters, "–", "—",
 // "…", "€" and the curly quotes map to their bytes, "Ω" becomes "Ohm", "≈"

@@ -3,6 +3,7 @@
 #include "arkiv.h"
 #include "arkivanalyse.h"
 #include "felles_analyse.h"
+#include "felles_arkivleveranse.h"
 #include "felles_bibliotek.h"
 #include "felles_kjerner.h"
 #include "felles_program.h"
@@ -37,6 +38,7 @@ const char* const Bruk =
     "  slett ID\n"
     "  analyser-alle\n"
     "  eksporter -o UT.csv|UT.pdf|MAPPE\n"
+    "  leveranse-ny, leveranser, leveranse-slett, sjekk: se nedenfor\n"
     "analysevalg: --kjerne NAVN --od MM --id MM --h MM --n N --ukjente-maal "
     "--maate s21|s11|s11last|s21shunt --z0 OHM --zmin OHM --zmax OHM --cpmaks PF --fmaks-mhz MHZ|auto "
     "--klassisk --farge FARGE --ls-nh NH; --materialer MAPPE --brukermaterialer MAPPE for "
@@ -44,7 +46,7 @@ const char* const Bruk =
 
 int Bruksfeil(std::ostream& feil, const std::string& tekst)
 {
-    feil << "kjernfin-cli arkiv: " << tekst << "\nBruk: " << Bruk << "\n";
+    feil << "kjernfin-cli arkiv: " << tekst << "\nBruk: " << Bruk << "\n" << LeveranseBruk << "\n";
     return 2;
 }
 
@@ -163,7 +165,11 @@ nlohmann::ordered_json RadJson(const TArkivrad& r)
 {
     return {{"id", r.Id},         {"etikett", r.Etikett}, {"tid", r.Tid},
             {"kjerne", r.Kjerne}, {"beste", r.Beste},     {"familie", r.Familie},
-            {"sikkerhet", r.Sikkerhet}, {"muI", JsonTall(r.MuI)}};
+            {"sikkerhet", r.Sikkerhet}, {"muI", JsonTall(r.MuI)},
+            {"oppgitt", r.Oppgitt},
+            {"leveranse", r.LeveranseId > 0 ? nlohmann::ordered_json(r.LeveranseId)
+                                            : nlohmann::ordered_json(nullptr)},
+            {"dom", r.Dom}};
 }
 
 TLestBibliotek Bibliotek(TKommandolinje& k, std::ostream& feil, bool& ok)
@@ -209,6 +215,7 @@ int LeggTil(TKontekst& kx, const std::vector<std::string>& arg, std::ostream& ut
 {
     TKommandolinje k;
     LeggTilAnalysevalg(k);
+    LeggTilOppgittValg(k);
     k.Verdier["--etikett"] = "";
     k.Verdier["--merknad"] = "";
     k.Verdier["--n2"] = "";
@@ -262,9 +269,14 @@ int LeggTil(TKontekst& kx, const std::vector<std::string>& arg, std::ostream& ut
     post.Tid = ArkivTidNaa();
     post.Etikett = k.ErGitt("--etikett") ? k.Verdier["--etikett"]
                                          : ForeslaattEtikett(post.Filer, post.Kjerne, post.Tid);
+    if (!Aapne(kx, TArkivModus::Skrive, feil)) return 1;
+    if (const int s =
+            BrukOppgittValg(k, kx.Arkiv, bibliotek.Materialer, kjerner.Kjerner, post, true, feil);
+        s != 0) {
+        return s;
+    }
     AnalyserPost(post, bibliotek.Materialer, kjerner.Kjerner);
 
-    if (!Aapne(kx, TArkivModus::Skrive, feil)) return 1;
     std::string melding;
     if (!kx.Arkiv.LeggTil(post, melding)) {
         feil << melding << "\n";
@@ -397,7 +409,10 @@ int Vis(TKontekst& kx, const std::vector<std::string>& arg, std::ostream& ut, st
             {"ikkeSkillbare", p.Svar.IkkeSkillbare}, {"sikkerhet", p.Svar.Sikkerhet},
             {"muI", JsonTall(p.Svar.MuI)}, {"fRlikX", JsonTall(p.Svar.FRlikX)},
             {"bibliotek", p.Svar.Bibliotek}, {"analysert", p.Svar.Analysert},
-            {"sammendrag", p.Svar.Sammendrag}, {"punkter", punkter},
+            {"sammendrag", p.Svar.Sammendrag}, {"oppgitt", p.Oppgitt},
+            {"leveranse", p.LeveranseId > 0 ? nlohmann::ordered_json(p.LeveranseId)
+                                            : nlohmann::ordered_json(nullptr)},
+            {"dom", p.Svar.Dom}, {"domLinje", p.Svar.DomLinje}, {"punkter", punkter},
             {"andreVikling", AndreViklingJson(p)}};
         ut << svar.dump(2) << "\n";
         return 0;
@@ -406,6 +421,10 @@ int Vis(TKontekst& kx, const std::vector<std::string>& arg, std::ostream& ut, st
     if (!p.Merknad.empty()) ut << "Merknad: " << p.Merknad << "\n";
     ut << "Lagret: " << p.Tid << (p.Endret.empty() ? "" : ", endret " + p.Endret) << "\n";
     ut << "Kjerne: " << KjerneKortTekst(p.Kjerne, i, p.AndreVikling ? p.AndreVikling->N : "") << "\n";
+    if (!p.Oppgitt.empty() || p.LeveranseId > 0) {
+        ut << "Oppgitt: " << (p.Oppgitt.empty() ? "\xE2\x80\x93" : p.Oppgitt)
+           << (p.LeveranseId > 0 ? ", leveranse " + std::to_string(p.LeveranseId) : "") << "\n";
+    }
     ut << "M\xC3\xA5lem\xC3\xA5te: " << maate << ", Z0 " << i.Z0 << " \xCE\xA9\n";
     ut << "Kilde: " << p.Kilde << "\n";
     if (!p.Analysator.empty()) {
@@ -438,6 +457,7 @@ int Endre(TKontekst& kx, const std::vector<std::string>& arg, std::ostream& ut, 
 {
     TKommandolinje k;
     LeggTilAnalysevalg(k);
+    LeggTilOppgittValg(k);
     k.Verdier["--etikett"] = "";
     k.Verdier["--merknad"] = "";
     std::string tekst;
@@ -454,7 +474,8 @@ int Endre(TKontekst& kx, const std::vector<std::string>& arg, std::ostream& ut, 
     if (k.ErGitt("--etikett")) p.Etikett = k.Verdier["--etikett"];
     if (k.ErGitt("--merknad")) p.Merknad = k.Verdier["--merknad"];
     const TKjerneliste kjerner = LesKjernelisten();
-    if (AnalysevalgGitt(k) || k.ErGitt("--materialer") || k.ErGitt("--brukermaterialer")) {
+    const bool nyttKrav = k.ErGitt("--oppgitt") || k.ErGitt("--leveranse");
+    if (AnalysevalgGitt(k) || k.ErGitt("--materialer") || k.ErGitt("--brukermaterialer") || nyttKrav) {
         if (const int s = BrukAnalysevalg(k, kjerner.Kjerner, p.Inndata, feil); s != 0) return s;
         if (std::string grunn; UbrukeligKjerne(k, p.Inndata, grunn)) {
             feil << "Kjernen endres ikke: " << grunn << "\n";
@@ -463,6 +484,11 @@ int Endre(TKontekst& kx, const std::vector<std::string>& arg, std::ostream& ut, 
         bool ok = true;
         const TLestBibliotek bibliotek = Bibliotek(k, feil, ok);
         if (!ok) return 1;
+        if (const int s =
+                BrukOppgittValg(k, kx.Arkiv, bibliotek.Materialer, kjerner.Kjerner, p, false, feil);
+            s != 0) {
+            return s;
+        }
         p.Kjerne = StandardKjerneNavn(kjerner.Kjerner, p.Inndata);
         AnalyserPost(p, bibliotek.Materialer, kjerner.Kjerner);
     }
@@ -576,6 +602,14 @@ int KjorArkiv(const std::vector<std::string>& argumenter, std::ostream& ut, std:
         {"legg-til", LeggTil}, {"importer", Importer},         {"liste", Liste},
         {"vis", Vis},          {"endre", Endre},               {"slett", Slett},
         {"analyser-alle", AnalyserAlle}, {"eksporter", Eksporter}};
+    using TLeveranseUnder = int (*)(const fs::path&, const std::vector<std::string>&, std::ostream&,
+                                    std::ostream&);
+    static const std::map<std::string, TLeveranseUnder> Leveranse = {
+        {"leveranse-ny", ArkivLeveranseNy}, {"leveranser", ArkivLeveranser},
+        {"leveranse-slett", ArkivLeveranseSlett}, {"sjekk", ArkivSjekk}};
+    if (const auto l = Leveranse.find(kommando); l != Leveranse.end()) {
+        return l->second(kx.Arkivfil, resten, ut, feil);
+    }
     const auto u = Under.find(kommando);
     if (u == Under.end()) return Bruksfeil(feil, "ukjent kommando \xC2\xAB" + kommando + "\xC2\xBB.");
     return u->second(kx, resten, ut, feil);
@@ -587,7 +621,9 @@ const RegistrerKommando Registrering(
     "SQLite-fil (standard: kjernearkiv.sqlite i innstillingsmappen). legg-til analyserer og "
     "lagrer, importer lagrer mange fra en tabell (fil;etikett;kjerne;od;id;h;n;maate) i "
     "\xC3\xA9n transaksjon, analyser-alle analyserer alt p\xC3\xA5 nytt, eksporter skriver "
-    "CSV, en PDF-katalog eller en mappe med Touchstone-filer.",
+    "CSV, en PDF-katalog eller en mappe med Touchstone-filer. En leveranse (leveranse-ny) "
+    "er flere kjerner av \xC3\xA9n oppgitt del; sjekk sjekker hver av dem mot den og skriver "
+    "rapporten til selgeren (PDF eller CSV).",
     KjorArkiv);
 
 }  // namespace

@@ -589,6 +589,12 @@ TEST_P(TolkOppgittTekst, GirFamilieTabellerOgKjerne)
     }
     EXPECT_EQ(o.Familie, t.familie);
     EXPECT_EQ(o.Tabeller.size(), t.tabeller);
+    // Kept as the program writes it, it reads the same claim again.
+    TOppgitt igjen;
+    ASSERT_TRUE(TolkOppgitt(OppgittNavn(o), Bibliotek(), Kjerner(), igjen, feil)) << OppgittNavn(o);
+    EXPECT_EQ(igjen.Familie, o.Familie);
+    EXPECT_EQ(igjen.Tabeller, o.Tabeller);
+    EXPECT_EQ(igjen.Kjerne, o.Kjerne);
     for (const TMaterial* m : o.Tabeller) EXPECT_EQ(MaterialFamilie(*m), t.familie);
     if (std::string(t.kjerne).empty()) {
         EXPECT_EQ(o.Kjerne, -1);

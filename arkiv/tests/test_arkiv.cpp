@@ -303,6 +303,10 @@ TEST(Arkiv, AvviserFilerSomIkkeErEtSundtArkivUtenAaEndreDem)
         std::function<fs::path()> Lag;
         const char* Melding;
     };
+    const std::string nyere = "er laget av en nyere versjon av Kjernfin (arkivskjema " +
+                              std::to_string(ArkivSkjemaVersjon + 1) +
+                              ", dette programmet kjenner til " +
+                              std::to_string(ArkivSkjemaVersjon) + ")";
     const std::vector<TTilfelle> tilfeller = {
         {"tekstfil", [&] { return mappe.Skriv("notat.sqlite", "fil;etikett\nen;to\n"); },
          "er ikke et kjernearkiv (ikke en SQLite-fil)"},
@@ -327,7 +331,7 @@ TEST(Arkiv, AvviserFilerSomIkkeErEtSundtArkivUtenAaEndreDem)
              db.Utfor("PRAGMA user_version = " + std::to_string(ArkivSkjemaVersjon + 1));
              return ny;
          },
-         "er laget av en nyere versjon av Kjernfin (arkivskjema 4, dette programmet kjenner til 3)"},
+         nyere.c_str()},
         {"avkuttet",
          [&] {
              const fs::path f = mappe.Sti / "kuttet";
@@ -523,23 +527,22 @@ TEST(Arkiv, ToViklingerLagresOgHentesBitForBit)
     EXPECT_EQ(db.Heltall("SELECT count(*) FROM kjerner"), 1);
 }
 
-// An archive of schema 2 gets the table of second windings, its cores as
+// An archive of schema 3 gets the table of second windings, its cores as
 // they were, and a copy of it is kept.
-TEST(Arkiv, MigrererFraSkjema2OgBeholderEnKopi)
+TEST(Arkiv, MigrererFraSkjema3OgBeholderEnKopi)
 {
     TMidlertidigMappe mappe;
-    const fs::path fil = mappe.Sti / "skjema2.sqlite";
+    const fs::path fil = mappe.Sti / "skjema3.sqlite";
     {
         TRaaDb db(fil);
         ASSERT_EQ(db.Utfor("PRAGMA application_id = " + std::to_string(ArkivApplikasjonsId) + ";" +
-                           ArkivSkjema1 +
-                           "ALTER TABLE kjerner ADD COLUMN familie TEXT NOT NULL DEFAULT '';"
-                           "PRAGMA user_version = 2;"),
+                           ArkivSkjema1 + ArkivSkjema2Tillegg + ArkivSkjema3Tillegg +
+                           "PRAGMA user_version = 3;"),
                   SQLITE_OK);
         ASSERT_EQ(db.Utfor("INSERT INTO kjerner VALUES(1, 'Kjerne 1', '', '2025-01-02 03:04:05', '', "
                            "'', '12,7', '7,15', '4,9', '5', 0, 0, '50', '10', '20000', '20', 'auto', "
                            "1, '', 0, 'a.s2p', 'a.s2p', '', '', '', 'TDK K10', '', 'god', 850.5, "
-                           "2.5e6, 'x', '2025-01-02 03:04:05', 'S', 'TDK K10');"
+                           "2.5e6, 'x', '2025-01-02 03:04:05', 'S', 'TDK K10', '', NULL, '', '');"
                            "INSERT INTO maalinger VALUES(1, 0, X'4B4A5031');"),
                   SQLITE_OK);
     }
@@ -560,13 +563,13 @@ TEST(Arkiv, MigrererFraSkjema2OgBeholderEnKopi)
     a.Lukk();
     {
         TRaaDb db(fil);
-        EXPECT_EQ(db.Heltall("PRAGMA user_version"), 3);
+        EXPECT_EQ(db.Heltall("PRAGMA user_version"), 4);
         EXPECT_EQ(db.Heltall("SELECT count(*) FROM andre_viklinger"), 1);
     }
-    const fs::path kopi = MigreringsKopi(fil, 2);
+    const fs::path kopi = MigreringsKopi(fil, 3);
     ASSERT_TRUE(fs::exists(kopi));
     TRaaDb db(kopi);
-    EXPECT_EQ(db.Heltall("PRAGMA user_version"), 2);
+    EXPECT_EQ(db.Heltall("PRAGMA user_version"), 3);
     EXPECT_EQ(db.Heltall("SELECT count(*) FROM sqlite_schema WHERE name = 'andre_viklinger'"), 0);
     EXPECT_EQ(Innhold(db), foer);
 }
