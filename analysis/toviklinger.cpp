@@ -542,6 +542,27 @@ std::vector<TFellesPunkt> FellesPunkter(const TZPunkter& z1, const TZPunkter& z2
     return felles;
 }
 
+bool GyldigeVindinger(const std::string& tekst)
+{
+    double v = 0.0;
+    return LesTall(tekst, v) && v >= 1.0 && v <= 999.0 && v == std::floor(v);
+}
+
+TInndata AndreViklingInndata(const TInndata& forste, const std::string& n2, int maate2,
+                             const std::string& z0)
+{
+    TInndata inn = forste;
+    inn.N = n2;
+    inn.Z0 = z0;
+    if (MaateFraIndeks(maate2) != MaateFraIndeks(forste.Maate)) {
+        const TZVindu vindu = StandardZVindu(MaateFraIndeks(maate2));
+        inn.ZMin = vindu.Fra;
+        inn.ZMax = vindu.Til;
+    }
+    inn.Maate = maate2;
+    return inn;
+}
+
 std::vector<std::pair<int, int>> ParKandidater(int n1, int n2)
 {
     std::vector<std::pair<int, int>> par;

@@ -14,6 +14,7 @@
 // plane, give that form to first order), and the library's fit keeps its Cp.
 #pragma once
 
+#include "inndata.h"
 #include "kjoring.h"
 #include "material.h"
 
@@ -143,6 +144,16 @@ struct TToViklinger {
     // The joint answer with the suggested pair (empty without one).
     TAnalyseKjoring VedForeslaattPar;
 };
+
+// Whether the text of a second winding's turns is a whole number from 1
+// to 999.
+bool GyldigeVindinger(const std::string& tekst);
+
+// The inputs of a second winding measured after the first: the first's,
+// with its own turns, method (an index of the method list) and Z0, and the
+// method's default |Z| window (StandardZVindu) when it is not the first's.
+TInndata AndreViklingInndata(const TInndata& forste, const std::string& n2, int maate2,
+                             const std::string& z0);
 
 // The candidate pairs of the pair check: the stated pair first, then one
 // count one turn off or twice or half itself, and both counts twice or

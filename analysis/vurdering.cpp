@@ -686,6 +686,13 @@ void Vurder(const TZPunkter& punkter, const TSammendrag& s, const TResultater& r
     }
 
     if (o.Vindingssjekk) SjekkVindinger(punkter, s, resultater, o, v);
+    // Too little data for an answer is too little for another number of
+    // turns (or other dimensions, below); the advice to measure the leads
+    // first stands.
+    if (v.ForLiteData && v.ForeslaattN > 0) {
+        v.ForeslaattN = 0;
+        v.ForeslaattKostnad = TVurdering::Ukjent;
+    }
     if (v.ForeslaattN > 0) {
         if (v.Sikkerhet > skSvak) v.Sikkerhet = skSvak;
         v.VedForeslaattN = SvarVedN(punkter, s, resultater, o, v.ForeslaattN);
@@ -697,5 +704,5 @@ void Vurder(const TZPunkter& punkter, const TSammendrag& s, const TResultater& r
             " nH forklarer det like godt. Mål tilledningene (Verktøy → Mål Ls fra to viklinger, "
             "kjernfin-cli tilledning) og oppgi Ls før du endrer antall vindinger.");
     }
-    SjekkKjerne(punkter, resultater, o, v);
+    if (!v.ForLiteData) SjekkKjerne(punkter, resultater, o, v);
 }

@@ -31,6 +31,21 @@ CREATE TABLE maalinger(
 const char* const ArkivSkjema2Tillegg =
     "ALTER TABLE kjerner ADD COLUMN familie TEXT NOT NULL DEFAULT '';";
 
+const char* const ArkivSkjema3Tillegg =
+    "ALTER TABLE kjerner ADD COLUMN oppgitt TEXT NOT NULL DEFAULT '';"
+    "ALTER TABLE kjerner ADD COLUMN leveranse_id INTEGER;"
+    "ALTER TABLE kjerner ADD COLUMN dom TEXT NOT NULL DEFAULT '';"
+    "ALTER TABLE kjerner ADD COLUMN dom_linje TEXT NOT NULL DEFAULT '';"
+    "CREATE TABLE leveranser(id INTEGER PRIMARY KEY, oppgitt TEXT NOT NULL, "
+    "selger TEXT NOT NULL, dato TEXT NOT NULL, merknad TEXT NOT NULL, "
+    "tid TEXT NOT NULL);";
+
+const char* const ArkivSkjema4Tillegg = R"(
+CREATE TABLE andre_viklinger(
+  kjerne_id INTEGER PRIMARY KEY, n TEXT NOT NULL, maate INTEGER NOT NULL, z0 TEXT NOT NULL,
+  kilde TEXT NOT NULL, filer TEXT NOT NULL, antall INTEGER NOT NULL, punkter BLOB NOT NULL);
+)";
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -249,7 +264,7 @@ fs::path MigreringsKopi(const fs::path& arkiv, int fra)
     return kopi;
 }
 
-std::string KjerneKortTekst(const std::string& kjerne, const TInndata& inn)
+std::string KjerneKortTekst(const std::string& kjerne, const TInndata& inn, const std::string& n2)
 {
     std::string t;
     if (!kjerne.empty()) {
@@ -259,7 +274,9 @@ std::string KjerneKortTekst(const std::string& kjerne, const TInndata& inn)
     } else {
         t = inn.OD + " \xC3\x97 " + inn.ID + " \xC3\x97 " + inn.H + " mm";
     }
-    if (!inn.UkjenteMaal || !kjerne.empty()) t += ", N = " + inn.N;
+    if (!inn.UkjenteMaal || !kjerne.empty()) {
+        t += ", N = " + inn.N + (n2.empty() ? "" : " og " + n2);
+    }
     return t;
 }
 
@@ -522,6 +539,7 @@ bool TArkiv::Aapne(const fs::path& sti, TArkivModus modus, std::string& melding)
 
 bool TArkiv::Migrer(int fra, std::string& melding)
 {
+    // Each step from the version it finds; a new file starts at 1.
     if (fra <= 1) {
         // 1 → 2: the family of the best match, a column of its own.
         if (!Utfor("ALTER TABLE kjerner ADD COLUMN familie TEXT NOT NULL DEFAULT ''", melding)) {
@@ -544,17 +562,10 @@ bool TArkiv::Migrer(int fra, std::string& melding)
     if (fra <= 2) {
         // 2 → 3: what each core was sold as, the check against it, and the
         // deliveries.
-        if (!Utfor("ALTER TABLE kjerner ADD COLUMN oppgitt TEXT NOT NULL DEFAULT '';"
-                   "ALTER TABLE kjerner ADD COLUMN leveranse_id INTEGER;"
-                   "ALTER TABLE kjerner ADD COLUMN dom TEXT NOT NULL DEFAULT '';"
-                   "ALTER TABLE kjerner ADD COLUMN dom_linje TEXT NOT NULL DEFAULT '';"
-                   "CREATE TABLE leveranser(id INTEGER PRIMARY KEY, oppgitt TEXT NOT NULL, "
-                   "selger TEXT NOT NULL, dato TEXT NOT NULL, merknad TEXT NOT NULL, "
-                   "tid TEXT NOT NULL);",
-                   melding)) {
-            return false;
-        }
+        if (!Utfor(ArkivSkjema3Tillegg, melding)) return false;
     }
+    // 3 → 4: the second winding of a core, a table of its own.
+    if (fra <= 3 && !Utfor(ArkivSkjema4Tillegg, melding)) return false;
     return Utfor(("PRAGMA user_version = " + std::to_string(ArkivSkjemaVersjon)).c_str(), melding);
 }
 
@@ -593,6 +604,26 @@ bool TArkiv::SkrivPost(const TArkivpost& post, bool ny, std::string& melding)
     m.Heltall(2, static_cast<std::int64_t>(post.Punkter.size()));
     sqlite3_bind_blob(m.S, 3, blob.data(), static_cast<int>(blob.size()), SQLITE_STATIC);
     kode = sqlite3_step(m.S);
+    if (kode != SQLITE_DONE) return Feil(kode, "skriving", melding);
+    if (!post.AndreVikling) {
+        TSetning d(Db, "DELETE FROM andre_viklinger WHERE kjerne_id = ?");
+        d.Heltall(1, id);
+        kode = sqlite3_step(d.S);
+        return kode == SQLITE_DONE || Feil(kode, "skriving", melding);
+    }
+    const TArkivVikling& v = *post.AndreVikling;
+    TSetning a(Db, "INSERT OR REPLACE INTO andre_viklinger(kjerne_id, n, maate, z0, kilde, filer, "
+                   "antall, punkter) VALUES(?, ?, ?, ?, ?, ?, ?, ?)");
+    const std::string blob2 = PunkterTilBlob(v.Punkter);
+    a.Heltall(1, id);
+    a.Tekst(2, v.N);
+    a.Heltall(3, v.Maate);
+    a.Tekst(4, v.Z0);
+    a.Tekst(5, v.Kilde);
+    a.Tekst(6, Sammenføyd(v.Filer));
+    a.Heltall(7, static_cast<std::int64_t>(v.Punkter.size()));
+    sqlite3_bind_blob(a.S, 8, blob2.data(), static_cast<int>(blob2.size()), SQLITE_STATIC);
+    kode = sqlite3_step(a.S);
     if (kode != SQLITE_DONE) return Feil(kode, "skriving", melding);
     return true;
 }
@@ -687,7 +718,8 @@ bool TArkiv::Slett(std::int64_t id, std::string& melding)
     }
     if (!Utfor("BEGIN IMMEDIATE", melding)) return false;
     int endret = 0;
-    for (const char* sql : {"DELETE FROM kjerner WHERE id = ?", "DELETE FROM maalinger WHERE kjerne_id = ?"}) {
+    for (const char* sql : {"DELETE FROM kjerner WHERE id = ?", "DELETE FROM maalinger WHERE kjerne_id = ?",
+                            "DELETE FROM andre_viklinger WHERE kjerne_id = ?"}) {
         TSetning s(Db, sql);
         s.Heltall(1, id);
         const int kode = sqlite3_step(s.S);
@@ -739,6 +771,28 @@ bool TArkiv::Hent(std::int64_t id, TArkivpost& post, std::string& melding)
                   std::to_string(id) + " kan ikke leses).";
         return false;
     }
+    TSetning a(Db, "SELECT n, maate, z0, kilde, filer, punkter FROM andre_viklinger "
+                   "WHERE kjerne_id = ?");
+    if (!a.Ok()) return Feil(a.Kode, "lesing", melding);
+    a.Heltall(1, id);
+    const int kode2 = sqlite3_step(a.S);
+    if (kode2 == SQLITE_ROW) {
+        TArkivVikling v;
+        v.N = a.TekstKol(0);
+        v.Maate = static_cast<int>(a.HeltallKol(1));
+        v.Z0 = a.TekstKol(2);
+        v.Kilde = a.TekstKol(3);
+        v.Filer = Delt(a.TekstKol(4));
+        if (!BlobTilPunkter(sqlite3_column_blob(a.S, 5),
+                            static_cast<std::size_t>(sqlite3_column_bytes(a.S, 5)), v.Punkter)) {
+            melding = "Arkivet " + Sitert(Fil) + " er skadet (den andre viklingen til kjerne " +
+                      std::to_string(id) + " kan ikke leses).";
+            return false;
+        }
+        post.AndreVikling = std::move(v);
+    } else if (kode2 != SQLITE_DONE) {
+        return Feil(kode2, "lesing", melding);
+    }
     return true;
 }
 
@@ -747,8 +801,9 @@ bool TArkiv::Liste(std::vector<TArkivrad>& rader, std::string& melding)
     rader.clear();
     if (!Db) return true;
     TSetning s(Db,
-               "SELECT id, etikett, merknad, tid, kjerne, od, id_mm, h, n, ukjente_maal, kilde, beste, "
-               "familie, sikkerhet, mu_i, oppgitt, leveranse_id, dom FROM kjerner ORDER BY id");
+               "SELECT id, etikett, merknad, tid, kjerne, od, id_mm, h, kjerner.n, ukjente_maal, "
+               "kjerner.kilde, beste, familie, sikkerhet, mu_i, oppgitt, leveranse_id, dom, a.n "
+               "FROM kjerner LEFT JOIN andre_viklinger a ON a.kjerne_id = id ORDER BY id");
     if (!s.Ok()) return Feil(s.Kode, "lesing", melding);
     int kode;
     while ((kode = sqlite3_step(s.S)) == SQLITE_ROW) {
@@ -763,7 +818,7 @@ bool TArkiv::Liste(std::vector<TArkivrad>& rader, std::string& melding)
         inn.H = s.TekstKol(7);
         inn.N = s.TekstKol(8);
         inn.UkjenteMaal = s.HeltallKol(9) != 0;
-        r.Kjerne = KjerneKortTekst(s.TekstKol(4), inn);
+        r.Kjerne = KjerneKortTekst(s.TekstKol(4), inn, s.TekstKol(18));
         r.Kilde = s.TekstKol(10);
         r.Beste = s.TekstKol(11);
         r.Familie = s.TekstKol(12);

@@ -12,15 +12,16 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 struct sqlite3;
 
 // The schema this program writes. Version 1 had no family column, version
-// 2 no claimed material and no deliveries; an older archive is migrated on
-// opening, after a copy of it is kept.
-inline constexpr int ArkivSkjemaVersjon = 3;
+// 2 no claimed material and no deliveries, version 3 no second winding; an
+// older archive is migrated on opening, after a copy of it is kept.
+inline constexpr int ArkivSkjemaVersjon = 4;
 // The file's application id ("KJFA"), which tells an archive from other
 // SQLite files.
 inline constexpr std::int32_t ArkivApplikasjonsId = 0x4B4A4641;
@@ -47,6 +48,19 @@ struct TArkivSvar {
     std::string DomLinje;
 };
 
+// A second winding of the same core (another number of turns), analysed
+// together with the first: its turns as typed, its method (an index of the
+// method list) and Z0 as typed, where it came from, and its measurement,
+// bit for bit.
+struct TArkivVikling {
+    std::string N;
+    int Maate = 0;
+    std::string Z0 = "50";
+    std::string Kilde;
+    std::vector<std::string> Filer;
+    TPunkter Punkter;
+};
+
 // One core of the archive.
 struct TArkivpost {
     std::int64_t Id = 0;  // 0 until stored
@@ -68,6 +82,8 @@ struct TArkivpost {
     // empty when not known, and the delivery it came in (0: none).
     std::string Oppgitt;
     std::int64_t LeveranseId = 0;
+    // The second winding, when the core was measured with two.
+    std::optional<TArkivVikling> AndreVikling;
     TArkivSvar Svar;
 };
 
@@ -100,8 +116,10 @@ struct TArkivrad {
 };
 
 // The core as the list shows it: the standard core's name, else
-// "OD × ID × h mm", or "ukjente mål"; followed by ", N = n".
-std::string KjerneKortTekst(const std::string& kjerne, const TInndata& inndata);
+// "OD × ID × h mm", or "ukjente mål"; followed by ", N = n", or with a
+// second winding of `n2` turns ", N = n og n2".
+std::string KjerneKortTekst(const std::string& kjerne, const TInndata& inndata,
+                            const std::string& n2 = {});
 
 // Whether a list line matches a search text: every blank-separated word of
 // `sok` occurs in the label, note, core, source, best match, family or
@@ -198,5 +216,8 @@ std::filesystem::path MigreringsKopi(const std::filesystem::path& arkiv, int fra
 
 // The schema of version 1 (for the migration's tests).
 extern const char* const ArkivSkjema1;
-// What version 2 added to it.
+// What versions 2 and 3 added to it.
 extern const char* const ArkivSkjema2Tillegg;
+extern const char* const ArkivSkjema3Tillegg;
+// What version 4 adds: the table of second windings.
+extern const char* const ArkivSkjema4Tillegg;

@@ -11,6 +11,7 @@
 #include "rapport.h"
 #include "sjekk.h"
 #include "tekstfil.h"
+#include "toviklinger.h"
 #include "touchstone.h"
 
 #include <bit>
@@ -93,7 +94,8 @@ std::string BibliotekIdentitet(const TMaterialer& materialer)
 
 TArkivSvar SvarFraKjoring(const TArkivpost& post, const TAnalyseKjoring& k,
                           const TAnalyseOppsett& oppsett, const TMaterialer& materialer,
-                          const TKjerner& kjerner)
+                          const TKjerner& kjerner, std::size_t antallPunkter,
+                          const std::string* kildetekst)
 {
     TArkivSvar s;
     if (k.Vurdering.HarSvar && !k.Resultater.empty()) {
@@ -109,7 +111,8 @@ TArkivSvar SvarFraKjoring(const TArkivpost& post, const TAnalyseKjoring& k,
     s.FRlikX = k.Sammendrag.FRlikX;
     s.Bibliotek = BibliotekIdentitet(materialer);
     s.Analysert = ArkivTidNaa();
-    s.Sammendrag = SammendragMedKjerne(k, post.Punkter.size(), post.Kilde, oppsett, kjerner,
+    s.Sammendrag = SammendragMedKjerne(k, antallPunkter == 0 ? post.Punkter.size() : antallPunkter,
+                                       kildetekst != nullptr ? *kildetekst : post.Kilde, oppsett, kjerner,
                                        std::numeric_limits<double>::quiet_NaN(),
                                        KjerneIkkeOppgittLinje(post.Inndata, KjerneHvordanArkiv));
     if (!post.Oppgitt.empty()) {
@@ -119,7 +122,17 @@ TArkivSvar SvarFraKjoring(const TArkivpost& post, const TAnalyseKjoring& k,
         std::string feil;
         if (TolkOppgitt(post.Oppgitt, materialer, kjerner, oppgitt, feil)) {
             TSjekk sjekk;
-            SjekkKjerne(post.Punkter, oppsett, k, materialer, oppgitt, TSjekkValg{}, sjekk);
+            if (kildetekst == nullptr) {
+                SjekkKjerne(post.Punkter, oppsett, k, materialer, oppgitt, TSjekkValg{}, sjekk);
+            } else {
+                // The check reads a measurement as measured: the first
+                // winding, analysed alone.
+                TAnalyseOppsett forste;
+                LesInndata(post.Inndata, forste);
+                TAnalyseKjoring alene;
+                KjorAnalyse(post.Punkter, forste, materialer, alene);
+                SjekkKjerne(post.Punkter, forste, alene, materialer, oppgitt, TSjekkValg{}, sjekk);
+            }
             s.Dom = DomOrd(sjekk.Dom);
             s.DomLinje = sjekk.Linje;
         } else {
@@ -135,6 +148,18 @@ void AnalyserPost(TArkivpost& post, const TMaterialer& materialer, const TKjerne
 {
     TAnalyseOppsett oppsett;
     LesInndata(post.Inndata, oppsett);
+    if (post.AndreVikling) {
+        const TArkivVikling& a = *post.AndreVikling;
+        TVikling v1{post.Punkter, oppsett, post.Kilde};
+        TVikling v2{a.Punkter, {}, a.Kilde};
+        LesInndata(AndreViklingInndata(post.Inndata, a.N, a.Maate, a.Z0), v2.Oppsett);
+        TToViklinger par;
+        KjorToViklinger(v1, v2, materialer, par);
+        const std::string kilde = par.Brukt ? ToViklingerKildetekst(v1, v2) : post.Kilde;
+        post.Svar = SvarFraKjoring(post, par.Kjoring, par.Oppsett, materialer, kjerner,
+                                   par.Brukt ? par.Kjoring.ZPunkter.size() : 0, &kilde);
+        return;
+    }
     TAnalyseKjoring kjoring;
     KjorAnalyse(post.Punkter, oppsett, materialer, kjoring);
     post.Svar = SvarFraKjoring(post, kjoring, oppsett, materialer, kjerner);
@@ -153,6 +178,30 @@ bool SvarEndret(const TArkivSvar& gammelt, const TArkivSvar& nytt)
            gammelt.Dom != nytt.Dom;
 }
 
+namespace {
+
+// The files of a field, separated by "+", relative to `mappe`.
+std::vector<std::filesystem::path> Filliste(const std::string& felt,
+                                            const std::filesystem::path& mappe)
+{
+    std::vector<std::filesystem::path> filer;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t pluss = felt.find('+', start);
+        const std::string navn(UtenBlanke(std::string_view(felt).substr(
+            start, pluss == std::string::npos ? std::string::npos : pluss - start)));
+        if (!navn.empty()) {
+            const std::filesystem::path sti = StiFraTekst(navn);
+            filer.push_back(sti.is_absolute() ? sti : mappe / sti);
+        }
+        if (pluss == std::string::npos) break;
+        start = pluss + 1;
+    }
+    return filer;
+}
+
+}  // namespace
+
 bool LesImporttabell(std::string_view tekst, const std::filesystem::path& mappe,
                      const TKjerner& kjerner, std::vector<TImportRad>& rader,
                      std::vector<TArkivpost>& poster, std::vector<std::string>& feil)
@@ -168,7 +217,8 @@ bool LesImporttabell(std::string_view tekst, const std::filesystem::path& mappe,
         return false;
     }
     const char skille = linjer[hode].find(';') != std::string_view::npos ? ';' : ',';
-    static const char* const Kjente[] = {"fil", "etikett", "kjerne", "od", "id", "h", "n", "maate"};
+    static const char* const Kjente[] = {"fil",  "etikett", "kjerne", "od",  "id",
+                                         "h",    "n",       "maate",  "fil2", "n2"};
     std::map<std::string, std::size_t> kolonne;
     const std::vector<std::string> navn = Felter(linjer[hode], skille);
     for (std::size_t i = 0; i < navn.size(); ++i) {
@@ -177,7 +227,7 @@ bool LesImporttabell(std::string_view tekst, const std::filesystem::path& mappe,
         for (const char* k : Kjente) kjent = kjent || n == k;
         if (!kjent) {
             feil.push_back("linje " + std::to_string(hode + 1) + ": ukjent kolonne \xC2\xAB" +
-                           navn[i] + "\xC2\xBB (kjente: fil, etikett, kjerne, od, id, h, n, maate).");
+                           navn[i] + "\xC2\xBB (kjente: fil, etikett, kjerne, od, id, h, n, maate, fil2, n2).");
         } else if (!kolonne.emplace(n, i).second) {
             feil.push_back("linje " + std::to_string(hode + 1) + ": kolonnen \xC2\xAB" + n +
                            "\xC2\xBB st\xC3\xA5r to ganger.");
@@ -241,18 +291,17 @@ bool LesImporttabell(std::string_view tekst, const std::filesystem::path& mappe,
         if (filer.empty()) {
             grunner.push_back("fil mangler");
         } else {
-            std::size_t start = 0;
-            for (;;) {
-                const std::size_t pluss = filer.find('+', start);
-                const std::string navn(UtenBlanke(std::string_view(filer).substr(
-                    start, pluss == std::string::npos ? std::string::npos : pluss - start)));
-                if (!navn.empty()) {
-                    const std::filesystem::path sti = StiFraTekst(navn);
-                    rad.Filer.push_back(sti.is_absolute() ? sti : mappe / sti);
-                }
-                if (pluss == std::string::npos) break;
-                start = pluss + 1;
-            }
+            rad.Filer = Filliste(filer, mappe);
+        }
+        // A second winding of the same core: its files and its turns together.
+        const std::string filer2 = felt("fil2"), n2 = felt("n2");
+        if (filer2.empty() != n2.empty()) {
+            grunner.push_back("fil2 og n2 h\xC3\xB8rer sammen (den andre viklingen og antallet "
+                              "vindinger p\xC3\xA5 den)");
+        } else if (!n2.empty() && !GyldigeVindinger(n2)) {
+            grunner.push_back("n2: \xC2\xAB" + n2 + "\xC2\xBB er ikke et helt tall fra 1 til 999");
+        } else if (!filer2.empty()) {
+            rad.Filer2 = Filliste(filer2, mappe);
         }
         TArkivpost post;
         if (!rad.Filer.empty()) {
@@ -266,11 +315,30 @@ bool LesImporttabell(std::string_view tekst, const std::filesystem::path& mappe,
             if (maateindeks < 0) maateindeks = lest.ManglerS21 ? mmS11Refleksjon : mmS21Serie;
             inn.Z0 = FormaterTall(lest.Z0, 0);
         }
+        const bool maateGitt = !maate.empty() && maateindeks >= 0;
         if (maateindeks < 0) maateindeks = mmS21Serie;
         inn.Maate = maateindeks;
         const TZVindu vindu = StandardZVindu(static_cast<TMaalemaate>(maateindeks));
         inn.ZMin = vindu.Fra;
         inn.ZMax = vindu.Til;
+        if (!rad.Filer2.empty()) {
+            const TLesteFiler lest = LesFiler(rad.Filer2);
+            for (const auto& fe : lest.Feil) grunner.push_back(fe.Filnavn + ": " + fe.Melding);
+            for (const auto& a : lest.Advarsler) rad.Advarsler.push_back(a.Filnavn + ": " + a.Melding);
+            if (lest.Feil.empty() && lest.Punkter.empty()) {
+                grunner.push_back("ingen m\xC3\xA5lepunkter i fil2");
+            }
+            TArkivVikling andre;
+            andre.N = n2;
+            // Measured as the first unless the table names no method and
+            // the file has no S21.
+            andre.Maate = maateGitt ? maateindeks : (lest.ManglerS21 ? mmS11Refleksjon : inn.Maate);
+            andre.Z0 = FormaterTall(lest.Z0, 0);
+            andre.Kilde = lest.Kildetekst;
+            andre.Filer = lest.Filnavn;
+            andre.Punkter = lest.Punkter;
+            post.AndreVikling = std::move(andre);
+        }
         if (grunner.empty()) {
             // Dimensions given are judged also where the core is not whole.
             TAnalyseOppsett oppsett;
@@ -312,7 +380,7 @@ bool LesImporttabell(std::string_view tekst, const std::filesystem::path& mappe,
 std::string ArkivCsv(const std::vector<TArkivpost>& poster)
 {
     const std::vector<std::string> hode = {
-        "id", "etikett", "merknad", "tid", "kjerne", "od (mm)", "id (mm)", "h (mm)", "n",
+        "id", "etikett", "merknad", "tid", "kjerne", "od (mm)", "id (mm)", "h (mm)", "n", "n2",
         "m\xC3\xA5lem\xC3\xA5te", "kilde", "beste", "familie", "ikke skillbare", "sikkerhet",
         "\xC2\xB5i", "R = X (MHz)", "bibliotek", "analysert"};
     std::vector<std::vector<std::string>> rader;
@@ -322,6 +390,7 @@ std::string ArkivCsv(const std::vector<TArkivpost>& poster)
         rader.push_back({std::to_string(p.Id), p.Etikett, p.Merknad, p.Tid, p.Kjerne,
                          ukjente ? "" : MedKomma(i.OD), ukjente ? "" : MedKomma(i.ID),
                          ukjente ? "" : MedKomma(i.H), MedKomma(i.N),
+                         p.AndreVikling ? MedKomma(p.AndreVikling->N) : std::string(),
                          MaalemaateTekster[MaateFraIndeks(i.Maate)], p.Kilde, p.Svar.Beste,
                          p.Svar.Familie, p.Svar.IkkeSkillbare, p.Svar.Sikkerhet,
                          std::isnan(p.Svar.MuI) ? "" : FormaterTall(p.Svar.MuI, 0),
@@ -357,8 +426,12 @@ std::vector<std::string> EksportKommentarer(const TArkivpost& post)
     std::vector<std::string> k;
     k.push_back("Kjerne " + std::to_string(post.Id) + ": " + post.Etikett);
     if (!post.Merknad.empty()) k.push_back("Merknad: " + post.Merknad);
-    k.push_back("Kjerne: " + KjerneKortTekst(post.Kjerne, post.Inndata));
+    const std::string n2 = post.AndreVikling ? post.AndreVikling->N : std::string();
+    k.push_back("Kjerne: " + KjerneKortTekst(post.Kjerne, post.Inndata, n2));
     if (!post.Kilde.empty()) k.push_back("Kilde: " + post.Kilde);
+    if (post.AndreVikling) {
+        k.push_back("Andre vikling: N = " + n2 + ", " + post.AndreVikling->Kilde);
+    }
     k.push_back("Lagret: " + post.Tid);
     if (!post.Svar.Beste.empty()) k.push_back("Beste treff: " + SvarKort(post.Svar));
     // A comment is one line.
@@ -491,6 +564,21 @@ bool EksporterArkiv(TArkiv& arkiv, TEksportform form, const std::filesystem::pat
                                  z0, feiltekst)) {
                 melding = feiltekst;
                 return false;
+            }
+            // The second winding beside it, "<id>-<label>-N2.s2p".
+            if (p.AndreVikling) {
+                const TArkivVikling& a = *p.AndreVikling;
+                double z02 = 50.0;
+                if (!LesTall(a.Z0, z02) || !(z02 > 0.0)) z02 = 50.0;
+                std::string navn = EksportFilnavn(p);
+                navn.insert(navn.size() - 4, "-N" + a.N);
+                std::vector<std::string> kommentarer = EksportKommentarer(p);
+                kommentarer.insert(kommentarer.begin() + 1, "Andre vikling, N = " + a.N);
+                if (!SkrivTouchstone(ut / StiFraTekst(navn), a.Punkter, kommentarer, z02, feiltekst)) {
+                    melding = feiltekst;
+                    return false;
+                }
+                p.AndreVikling->Punkter.clear();
             }
         } else if (form == TEksportform::Pdf) {
             katalog.push_back(Katalogpost(p, materialer));

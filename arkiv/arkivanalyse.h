@@ -23,17 +23,21 @@ inline constexpr const char* KjerneHvordanArkiv =
     "--n N, eller i vinduet, for et sikrere svar.";
 
 // The answer of an analysis as the archive keeps it. `kjoring` ran on
-// `post.Punkter` with the settings of `post.Inndata`; a core not given is
-// said after the summary's data line (KjerneIkkeOppgittLinje). With a claim
+// `post.Punkter` with the settings of `post.Inndata`, or, with
+// `antallPunkter` and `kildetekst`, on the core part of the two windings
+// of that many points under that source text; a core not given is said
+// after the summary's data line (KjerneIkkeOppgittLinje). With a claim
 // (`post.Oppgitt`) the check against it (sjekk.h) gives Dom and DomLinje,
 // and its line comes first in the summary; a claim the library does not
 // hold is "uavklart" with the reason.
 TArkivSvar SvarFraKjoring(const TArkivpost& post, const TAnalyseKjoring& kjoring,
                           const TAnalyseOppsett& oppsett, const TMaterialer& materialer,
-                          const TKjerner& kjerner);
+                          const TKjerner& kjerner, std::size_t antallPunkter = 0,
+                          const std::string* kildetekst = nullptr);
 
 // Analyses the stored core with its inputs as stored and today's library,
-// and puts the answer into `post.Svar`.
+// and puts the answer into `post.Svar`; a core with a second winding is
+// analysed with both (KjorToViklinger).
 void AnalyserPost(TArkivpost& post, const TMaterialer& materialer, const TKjerner& kjerner);
 
 // The best match and grade as one text, "Fair-Rite 43 (god)"; "–" when
@@ -48,6 +52,7 @@ bool SvarEndret(const TArkivSvar& gammelt, const TArkivSvar& nytt);
 struct TImportRad {
     int Linje = 0;  // in the table, from 1 (the header is line 1)
     std::vector<std::filesystem::path> Filer;
+    std::vector<std::filesystem::path> Filer2;  // a second winding's (fil2), or none
     std::string Etikett;
     std::string Kjerne;  // the standard core's name as the list spells it, or empty
     TInndata Inndata;
@@ -56,7 +61,9 @@ struct TImportRad {
 };
 
 // Reads an import table: a header line naming the columns (fil, etikett,
-// kjerne, od, id, h, n, maate; fil is required, the rest may be left out),
+// kjerne, od, id, h, n, maate, fil2, n2; fil is required, the rest may be
+// left out; fil2 and n2, a second winding of the core and its turns, go
+// together),
 // then one row per core, fields separated by ";" (or by "," when the header
 // has no ";"), numbers with a decimal comma or point. `fil` is one file or
 // several separated by "+", relative to `mappe`; `kjerne` a standard core

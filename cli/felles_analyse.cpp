@@ -88,12 +88,6 @@ nlohmann::ordered_json ToViklingerJson(const TToViklinger* s)
 
 }  // namespace
 
-bool GyldigeVindinger(const std::string& tekst)
-{
-    double v = 0.0;
-    return LesTall(tekst, v) && v >= 1.0 && v <= 999.0 && v == std::floor(v);
-}
-
 bool SjekkAndreVikling(const std::set<std::string>& gitt, const std::string& n2,
                        std::string& feiltekst)
 {
@@ -223,14 +217,10 @@ bool SkrivAnalyse(const TPunkter& punkter, const std::string& kildetekst0, TMaal
     std::unique_ptr<TToViklinger> par;
     std::size_t antall = punkter.size();
     if (andre != nullptr) {
-        // The second winding: its own method, Z0 and window (the one given
-        // when its method is the first's), its own turns.
-        TAnalyseValg valg2 = valg;
-        valg2.N = andre->N;
-        if (andre->Maate != maate) valg2.ZMin = valg2.ZMax = std::nullopt;
+        // The second winding: its own turns, method, Z0 and window.
         TVikling v1{punkter, oppsett, kildetekst};
         TVikling v2{andre->Punkter, {}, andre->Kildetekst};
-        FyllOppsett(valg2, andre->Maate, andre->Z0, v2.Oppsett);
+        LesInndata(AndreViklingInndata(inn, andre->N, andre->Maate, andre->Z0), v2.Oppsett);
         par = std::make_unique<TToViklinger>();
         KjorToViklinger(v1, v2, bibliotek.Materialer, *par);
         kjoring = std::move(par->Kjoring);

@@ -6,6 +6,7 @@
 #include "inndata.h"
 #include "inndatavurdering.h"
 #include "punkter.h"
+#include "toviklinger.h"
 
 #include <filesystem>
 #include <optional>
@@ -80,9 +81,6 @@ struct TAndreVikling {
     TMaalemaate Maate = mmS21Serie;
     std::string Z0;
 };
-
-// Whether the text of --n2 is a whole number of turns from 1 to 999.
-bool GyldigeVindinger(const std::string& tekst);
 
 // The rule for the second winding's options among those `gitt`: --n2 and
 // --fil2 together or not at all, --n2 a whole number from 1 to 999. False

@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 
 const char* const Bruk =
     "kjernfin-cli arkiv [--arkiv FIL] KOMMANDO ...\n"
-    "  legg-til [analysevalg] [--etikett TEKST] [--merknad TEKST] FIL...\n"
+    "  legg-til [analysevalg] [--etikett TEKST] [--merknad TEKST] [--n2 N2 --fil2 FIL2] FIL...\n"
     "  importer TABELL.csv\n"
     "  liste [--json] [--sok TEKST]\n"
     "  vis ID [--json]\n"
@@ -187,6 +187,30 @@ void SkrivSvarlinjer(const TArkivpost& p, std::ostream& ut)
     for (std::string_view linje : TekstLinjer(p.Svar.Sammendrag)) ut << linje << "\n";
 }
 
+// The points of a measurement for JSON: frequency, S11, S21 and the flags.
+nlohmann::ordered_json PunkterJson(const TPunkter& p)
+{
+    nlohmann::ordered_json punkter = nlohmann::ordered_json::array();
+    for (const TPunkt& pk : p) {
+        punkter.push_back({JsonTall(pk.Frekvens), JsonTall(pk.S11.real()), JsonTall(pk.S11.imag()),
+                           JsonTall(pk.S21.real()), JsonTall(pk.S21.imag()), pk.HarS11, pk.HarS21});
+    }
+    return punkter;
+}
+
+// The second winding of an entry, null without one.
+nlohmann::ordered_json AndreViklingJson(const TArkivpost& p)
+{
+    if (!p.AndreVikling) return nullptr;
+    const TArkivVikling& a = *p.AndreVikling;
+    return {{"n", a.N},
+            {"maalemaate", MaalemaateTekster[MaateFraIndeks(a.Maate)]},
+            {"z0", a.Z0},
+            {"kilde", a.Kilde},
+            {"filer", a.Filer},
+            {"punkter", PunkterJson(a.Punkter)}};
+}
+
 int LeggTil(TKontekst& kx, const std::vector<std::string>& arg, std::ostream& ut, std::ostream& feil)
 {
     TKommandolinje k;
@@ -194,9 +218,12 @@ int LeggTil(TKontekst& kx, const std::vector<std::string>& arg, std::ostream& ut
     LeggTilOppgittValg(k);
     k.Verdier["--etikett"] = "";
     k.Verdier["--merknad"] = "";
+    k.Verdier["--n2"] = "";
+    k.Verdier["--fil2"] = "";
     std::string tekst;
     if (!k.Les(arg, tekst)) return Bruksfeil(feil, "legg-til: " + tekst);
     if (k.Filer.empty()) return Bruksfeil(feil, "legg-til: ingen filer.");
+    if (!SjekkAndreVikling(k.Gitt, k.Verdier["--n2"], tekst)) return Bruksfeil(feil, "legg-til: " + tekst);
     const TKjerneliste kjerner = LesKjernelisten();
 
     const TLesteFiler lest = LesFiler(k.Filer);
@@ -221,6 +248,23 @@ int LeggTil(TKontekst& kx, const std::vector<std::string>& arg, std::ostream& ut
     post.Kilde = lest.Kildetekst;
     post.Filer = lest.Filnavn;
     post.Punkter = lest.Punkter;
+    if (k.ErGitt("--fil2")) {
+        const std::optional<std::string> z0 =
+            k.ErGitt("--z0") ? std::optional<std::string>(k.Verdier["--z0"]) : std::nullopt;
+        TAndreVikling andre;
+        if (!LesAndreVikling(StiFraTekst(k.Verdier["--fil2"]), k.Verdier["--n2"], gitt, z0, andre,
+                             feil)) {
+            return 1;
+        }
+        TArkivVikling v;
+        v.N = andre.N;
+        v.Maate = andre.Maate;
+        v.Z0 = andre.Z0;
+        v.Kilde = andre.Kildetekst;
+        v.Filer = {StiTekst(StiFraTekst(k.Verdier["--fil2"]).filename())};
+        v.Punkter = andre.Punkter;
+        post.AndreVikling = std::move(v);
+    }
     post.Merknad = k.Verdier["--merknad"];
     post.Tid = ArkivTidNaa();
     post.Etikett = k.ErGitt("--etikett") ? k.Verdier["--etikett"]
@@ -349,11 +393,7 @@ int Vis(TKontekst& kx, const std::vector<std::string>& arg, std::ostream& ut, st
     const TInndata& i = p.Inndata;
     const std::string maate = MaalemaateTekster[MaateFraIndeks(i.Maate)];
     if (k.Flagg["--json"]) {
-        nlohmann::ordered_json punkter = nlohmann::ordered_json::array();
-        for (const TPunkt& pk : p.Punkter) {
-            punkter.push_back({JsonTall(pk.Frekvens), JsonTall(pk.S11.real()), JsonTall(pk.S11.imag()),
-                               JsonTall(pk.S21.real()), JsonTall(pk.S21.imag()), pk.HarS11, pk.HarS21});
-        }
+        const nlohmann::ordered_json punkter = PunkterJson(p.Punkter);
         const nlohmann::ordered_json svar = {
             {"id", p.Id}, {"etikett", p.Etikett}, {"merknad", p.Merknad}, {"tid", p.Tid},
             {"endret", p.Endret}, {"kjerne", p.Kjerne},
@@ -372,14 +412,15 @@ int Vis(TKontekst& kx, const std::vector<std::string>& arg, std::ostream& ut, st
             {"sammendrag", p.Svar.Sammendrag}, {"oppgitt", p.Oppgitt},
             {"leveranse", p.LeveranseId > 0 ? nlohmann::ordered_json(p.LeveranseId)
                                             : nlohmann::ordered_json(nullptr)},
-            {"dom", p.Svar.Dom}, {"domLinje", p.Svar.DomLinje}, {"punkter", punkter}};
+            {"dom", p.Svar.Dom}, {"domLinje", p.Svar.DomLinje}, {"punkter", punkter},
+            {"andreVikling", AndreViklingJson(p)}};
         ut << svar.dump(2) << "\n";
         return 0;
     }
     ut << "Kjerne " << p.Id << ": " << p.Etikett << "\n";
     if (!p.Merknad.empty()) ut << "Merknad: " << p.Merknad << "\n";
     ut << "Lagret: " << p.Tid << (p.Endret.empty() ? "" : ", endret " + p.Endret) << "\n";
-    ut << "Kjerne: " << KjerneKortTekst(p.Kjerne, i) << "\n";
+    ut << "Kjerne: " << KjerneKortTekst(p.Kjerne, i, p.AndreVikling ? p.AndreVikling->N : "") << "\n";
     if (!p.Oppgitt.empty() || p.LeveranseId > 0) {
         ut << "Oppgitt: " << (p.Oppgitt.empty() ? "\xE2\x80\x93" : p.Oppgitt)
            << (p.LeveranseId > 0 ? ", leveranse " + std::to_string(p.LeveranseId) : "") << "\n";
@@ -396,6 +437,16 @@ int Vis(TKontekst& kx, const std::vector<std::string>& arg, std::ostream& ut, st
            << FormaterFrekvens(p.Punkter.back().Frekvens) << ")";
     }
     ut << "\n";
+    if (p.AndreVikling) {
+        const TArkivVikling& a = *p.AndreVikling;
+        ut << "Andre vikling: N = " << a.N << ", " << MaalemaateTekster[MaateFraIndeks(a.Maate)]
+           << ", Z0 " << a.Z0 << " \xCE\xA9, " << a.Kilde << ", " << a.Punkter.size() << " punkter";
+        if (!a.Punkter.empty()) {
+            ut << " (" << FormaterFrekvens(a.Punkter.front().Frekvens) << " \xE2\x80\x93 "
+               << FormaterFrekvens(a.Punkter.back().Frekvens) << ")";
+        }
+        ut << "\n";
+    }
     ut << "Svar (" << p.Svar.Analysert << ", bibliotek " << p.Svar.Bibliotek << "): "
        << SvarKort(p.Svar) << (p.Svar.Familie.empty() ? "" : ", familie " + p.Svar.Familie) << "\n";
     SkrivSvarlinjer(p, ut);

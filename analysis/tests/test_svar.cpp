@@ -337,6 +337,26 @@ TEST(Maal, FeilKjerneNevnesSomForklaring)
     EXPECT_FALSE(Har(SammendragLinjer(k, pk.size(), "s", riktig), "Eller er målene feil"));
 }
 
+// Too little data for an answer is too little for another N: one turn of
+// Micrometals -19 on an FT-37 with 30 nH of leads, S21 series, leaves a
+// tenth of the points usable.
+TEST(Maal, ForLiteDataForeslaarIngenAndreVindinger)
+{
+    const TMaterialer b = LesBiblioteket();
+    const TKjerner kjerner = LesStandardkjerner();
+    TAnalyseOppsett o = Oppsett(1);
+    o.KjerneMaal = {9.53, 4.75, 3.18, 1};
+    o.ZMin = 10.0;
+    o.Kjerner = &kjerner;
+    const TPunkter pk = Maaling(Finn(b, "Micrometals -19"), o, 1, 1.0, 2.0, 30.0, 316, 5e4, 1e8);
+    TAnalyseKjoring k;
+    KjorAnalyse(pk, o, b, k);
+    EXPECT_TRUE(k.Vurdering.ForLiteData) << k.Vurdering.ForLiteDataGrunn;
+    EXPECT_EQ(k.Vurdering.ForeslaattN, 0);
+    EXPECT_TRUE(k.Vurdering.AndreKjerner.empty());
+    EXPECT_FALSE(Har(SammendragLinjer(k, pk.size(), "s", o), "Antall vindinger ser feil ut"));
+}
+
 // ------------------------------------------------------- the method
 
 // A series measurement read as a shunt one: its impedance is capacitive

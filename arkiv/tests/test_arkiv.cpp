@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <bit>
 #include <chrono>
 #include <cstdio>
@@ -469,6 +470,107 @@ TEST(Arkiv, MigrererFraSkjema1OgBeholderEnKopi)
     EXPECT_EQ(db.Heltall("PRAGMA user_version"), 1);
     EXPECT_EQ(db.Heltall("SELECT count(*) FROM kjerner"), 3);
     EXPECT_EQ(db.Heltall("SELECT count(*) FROM pragma_table_info('kjerner') WHERE name = 'familie'"), 0);
+    EXPECT_EQ(Innhold(db), foer);
+}
+
+// A core measured with two windings keeps both sweeps, bit for bit, with
+// the second's turns, method, Z0 and source; the list names both counts;
+// changed to one winding, the second's row goes, and so it does with the
+// core.
+TEST(Arkiv, ToViklingerLagresOgHentesBitForBit)
+{
+    TMidlertidigMappe mappe;
+    const fs::path fil = mappe.Sti / "par.sqlite";
+    TArkivpost p = EnPost("Par");
+    TArkivVikling v;
+    v.N = "16";
+    v.Maate = 0;
+    v.Z0 = "50";
+    v.Kilde = "seksten.s2p";
+    v.Filer = {"seksten.s2p"};
+    v.Punkter = VrangePunkter();
+    std::reverse(v.Punkter.begin(), v.Punkter.end());
+    p.AndreVikling = v;
+    TArkivpost enkel = EnPost("Enkel");
+    std::string melding;
+    TArkiv a;
+    ASSERT_TRUE(a.Aapne(fil, TArkivModus::Skrive, melding)) << melding;
+    ASSERT_TRUE(a.LeggTil(p, melding)) << melding;
+    ASSERT_TRUE(a.LeggTil(enkel, melding)) << melding;
+    TArkivpost q;
+    ASSERT_TRUE(a.Hent(p.Id, q, melding)) << melding;
+    ForventLikePunkter(p.Punkter, q.Punkter);
+    ASSERT_TRUE(q.AndreVikling.has_value());
+    ForventLikePunkter(v.Punkter, q.AndreVikling->Punkter);
+    EXPECT_EQ(std::tie(q.AndreVikling->N, q.AndreVikling->Maate, q.AndreVikling->Z0,
+                       q.AndreVikling->Kilde, q.AndreVikling->Filer),
+              std::tie(v.N, v.Maate, v.Z0, v.Kilde, v.Filer));
+    ASSERT_TRUE(a.Hent(enkel.Id, q, melding)) << melding;
+    EXPECT_FALSE(q.AndreVikling.has_value());
+    std::vector<TArkivrad> rader;
+    ASSERT_TRUE(a.Liste(rader, melding)) << melding;
+    ASSERT_EQ(rader.size(), 2u);
+    EXPECT_EQ(rader[0].Kjerne, "FT-50, N = 8 og 16");
+    EXPECT_EQ(rader[1].Kjerne, "FT-50, N = 8");
+    EXPECT_EQ(rader[0].Kilde, p.Kilde);
+
+    p.AndreVikling.reset();
+    ASSERT_TRUE(a.Oppdater(p, melding)) << melding;
+    ASSERT_TRUE(a.Hent(p.Id, q, melding)) << melding;
+    EXPECT_FALSE(q.AndreVikling.has_value());
+    p.AndreVikling = v;
+    ASSERT_TRUE(a.Oppdater(p, melding)) << melding;
+    ASSERT_TRUE(a.Slett(p.Id, melding)) << melding;
+    a.Lukk();
+    TRaaDb db(fil);
+    EXPECT_EQ(db.Heltall("SELECT count(*) FROM andre_viklinger"), 0);
+    EXPECT_EQ(db.Heltall("SELECT count(*) FROM kjerner"), 1);
+}
+
+// An archive of schema 3 gets the table of second windings, its cores as
+// they were, and a copy of it is kept.
+TEST(Arkiv, MigrererFraSkjema3OgBeholderEnKopi)
+{
+    TMidlertidigMappe mappe;
+    const fs::path fil = mappe.Sti / "skjema3.sqlite";
+    {
+        TRaaDb db(fil);
+        ASSERT_EQ(db.Utfor("PRAGMA application_id = " + std::to_string(ArkivApplikasjonsId) + ";" +
+                           ArkivSkjema1 + ArkivSkjema2Tillegg + ArkivSkjema3Tillegg +
+                           "PRAGMA user_version = 3;"),
+                  SQLITE_OK);
+        ASSERT_EQ(db.Utfor("INSERT INTO kjerner VALUES(1, 'Kjerne 1', '', '2025-01-02 03:04:05', '', "
+                           "'', '12,7', '7,15', '4,9', '5', 0, 0, '50', '10', '20000', '20', 'auto', "
+                           "1, '', 0, 'a.s2p', 'a.s2p', '', '', '', 'TDK K10', '', 'god', 850.5, "
+                           "2.5e6, 'x', '2025-01-02 03:04:05', 'S', 'TDK K10', '', NULL, '', '');"
+                           "INSERT INTO maalinger VALUES(1, 0, X'4B4A5031');"),
+                  SQLITE_OK);
+    }
+    std::string foer;
+    {
+        TRaaDb db(fil);
+        foer = Innhold(db);
+    }
+    TArkiv a;
+    std::string melding;
+    ASSERT_TRUE(a.Aapne(fil, TArkivModus::Skrive, melding)) << melding;
+    TArkivpost p;
+    ASSERT_TRUE(a.Hent(1, p, melding)) << melding;
+    EXPECT_EQ(p.Svar.Familie, "TDK K10");
+    EXPECT_FALSE(p.AndreVikling.has_value());
+    p.AndreVikling = TArkivVikling{"10", 0, "50", "b.s2p", {"b.s2p"}, VrangePunkter()};
+    ASSERT_TRUE(a.Oppdater(p, melding)) << melding;
+    a.Lukk();
+    {
+        TRaaDb db(fil);
+        EXPECT_EQ(db.Heltall("PRAGMA user_version"), 4);
+        EXPECT_EQ(db.Heltall("SELECT count(*) FROM andre_viklinger"), 1);
+    }
+    const fs::path kopi = MigreringsKopi(fil, 3);
+    ASSERT_TRUE(fs::exists(kopi));
+    TRaaDb db(kopi);
+    EXPECT_EQ(db.Heltall("PRAGMA user_version"), 3);
+    EXPECT_EQ(db.Heltall("SELECT count(*) FROM sqlite_schema WHERE name = 'andre_viklinger'"), 0);
     EXPECT_EQ(Innhold(db), foer);
 }
 

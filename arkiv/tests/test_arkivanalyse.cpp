@@ -482,3 +482,87 @@ TEST(Importtabell, EnFilMed75OhmBeholderSinReferanseimpedans)
     ASSERT_EQ(tilbake.size(), punkter.size());
     EXPECT_NEAR(tilbake[10].S21.real(), punkter[10].S21.real(), 1e-8);
 }
+
+namespace {
+
+// The project's FT37-43 sweep (2 turns) as the same core would measure
+// with `n` turns and no leads: Z scaled by (n/2)², as S11 again.
+TPunkter Ft37MedN(int n)
+{
+    TPunkter p = LesFiler({Feltfil}).Punkter;
+    const double k = n * n / 4.0;
+    for (TPunkt& pk : p) {
+        const TKompleks en{1.0, 0.0};
+        const TKompleks z = 50.0 * (en + pk.S11) / (en - pk.S11) * k;
+        pk.S11 = (z - 50.0) / (z + 50.0);
+    }
+    return p;
+}
+
+}  // namespace
+
+// A stored core with a second winding is analysed with both: the summary
+// leads with the leads found and names both sweeps.
+TEST(ArkivAnalyse, ToViklingerAnalyseresSammen)
+{
+    TArkivpost p = Ft37Post("FT37-43 med to viklinger");
+    TArkivVikling v;
+    v.N = "4";
+    v.Maate = mmS11Refleksjon;
+    v.Kilde = "fire.s1p";
+    v.Punkter = Ft37MedN(4);
+    p.AndreVikling = v;
+    AnalyserPost(p, Bibliotek(), Kjerner());
+    EXPECT_EQ(p.Svar.Sammendrag.rfind("Tilledninger og fikstur: Ls ≈ ", 0), 0u) << p.Svar.Sammendrag;
+    EXPECT_NE(p.Svar.Sammendrag.find("Data: known-core-t37-43.s1p (N = 2) + fire.s1p (N = 4) – "),
+              std::string::npos)
+        << p.Svar.Sammendrag;
+    EXPECT_FALSE(p.Svar.Familie.empty());
+    // The same counts stated 2 and 3: the pair check says which fits.
+    p.AndreVikling->N = "3";
+    AnalyserPost(p, Bibliotek(), Kjerner());
+    EXPECT_EQ(p.Svar.Sammendrag.rfind("Vindingstallene passer ikke sammen: målingene passer med "
+                                      "N = 2 og 4, ikke 2 og 3.",
+                                      0),
+              0u)
+        << p.Svar.Sammendrag;
+}
+
+TEST(Importtabell, AndreViklingMedFil2OgN2)
+{
+    TMidlertidigMappe mappe;
+    fs::copy_file(Feltfil, mappe.Sti / "to.s1p");
+    std::string melding;
+    ASSERT_TRUE(SkrivTouchstone(mappe.Sti / "fire.s2p", Ft37MedN(4), {"fire"}, 50.0, melding));
+    const std::string tabell =
+        "fil;kjerne;h;n;fil2;n2\n"
+        "to.s1p;ft37;3,2;2;fire.s2p;4\n"
+        "to.s1p;ft37;3,2;2;;\n";
+    std::vector<TImportRad> rader;
+    std::vector<TArkivpost> poster;
+    std::vector<std::string> feil;
+    ASSERT_TRUE(LesImporttabell(tabell, mappe.Sti, Kjerner(), rader, poster, feil))
+        << (feil.empty() ? "" : feil[0]);
+    ASSERT_EQ(poster.size(), 2u);
+    ASSERT_TRUE(poster[0].AndreVikling.has_value());
+    EXPECT_EQ(poster[0].AndreVikling->N, "4");
+    EXPECT_EQ(poster[0].AndreVikling->Maate, mmS11Refleksjon);
+    EXPECT_EQ(poster[0].AndreVikling->Filer, std::vector<std::string>{"fire.s2p"});
+    EXPECT_EQ(poster[0].AndreVikling->Punkter.size(), poster[0].Punkter.size());
+    EXPECT_FALSE(poster[1].AndreVikling.has_value());
+    // fil2 and n2 go together; n2 is a whole number; fil2 must read.
+    const std::string feiltabell =
+        "fil;n;fil2;n2\n"
+        "to.s1p;2;fire.s2p;\n"
+        "to.s1p;2;;4\n"
+        "to.s1p;2;fire.s2p;4,5\n"
+        "to.s1p;2;borte.s1p;4\n";
+    EXPECT_FALSE(LesImporttabell(feiltabell, mappe.Sti, Kjerner(), rader, poster, feil));
+    ASSERT_EQ(feil.size(), 4u);
+    EXPECT_EQ(feil[0], "linje 2: fil2 og n2 hører sammen (den andre viklingen og antallet vindinger "
+                       "på den).");
+    EXPECT_EQ(feil[1], feil[0].substr(0, 6) + "3" + feil[0].substr(7));
+    EXPECT_EQ(feil[2], "linje 4: n2: «4,5» er ikke et helt tall fra 1 til 999.");
+    EXPECT_EQ(feil[3].rfind("linje 5: borte.s1p: ", 0), 0u) << feil[3];
+    EXPECT_TRUE(poster.empty());
+}

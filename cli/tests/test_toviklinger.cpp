@@ -173,3 +173,38 @@ TEST_F(ToViklingerKommando, MaalSjekkerAndreViklingFoerMaalingen)
     EXPECT_EQ(u.status, 1);
     EXPECT_NE(u.feil.find("borte.s1p: "), std::string::npos) << u.feil;
 }
+
+TEST_F(ToViklingerKommando, ArkivetHolderBeggeViklingene)
+{
+    const auto& k = Kommandoer();
+    if (std::none_of(k.begin(), k.end(), [](const auto& x) { return x.Navn == "arkiv"; })) {
+        GTEST_SKIP() << "arkiv finnes ikke uten SQLite";
+    }
+    const std::string arkiv = (Mappe.Sti / "arkiv.sqlite").string();
+    Utfall u = KjorKommando("arkiv", {"--arkiv", arkiv, "legg-til", "--od", "9,5", "--id", "4,75",
+                                      "--h", "3,2", "--n", "1", "--zmin", "0,5", "--materialer",
+                                      Bibliotek, "--n2", "3", "--fil2",
+                                      (Mappe.Sti / "tre.s1p").string(),
+                                      (Mappe.Sti / "en.s1p").string()});
+    ASSERT_EQ(u.status, 0) << u.feil;
+    EXPECT_NE(u.ut.find("\nTilledninger og fikstur: Ls ≈ "), std::string::npos) << u.ut;
+    u = KjorKommando("arkiv", {"--arkiv", arkiv, "vis", "1"});
+    ASSERT_EQ(u.status, 0) << u.feil;
+    EXPECT_NE(u.ut.find("Kjerne: 9,5 × 4,75 × 3,2 mm, N = 1 og 3\n"), std::string::npos) << u.ut;
+    EXPECT_NE(u.ut.find("Andre vikling: N = 3, S11 refleksjon"), std::string::npos) << u.ut;
+    u = KjorKommando("arkiv", {"--arkiv", arkiv, "vis", "1", "--json"});
+    ASSERT_EQ(u.status, 0) << u.feil;
+    const auto j = nlohmann::json::parse(u.ut);
+    EXPECT_EQ(j["andreVikling"]["n"], "3");
+    EXPECT_EQ(j["andreVikling"]["punkter"].size(), j["punkter"].size());
+    // Analysed again, the pair stays together.
+    u = KjorKommando("arkiv", {"--arkiv", arkiv, "analyser-alle", "--materialer", Bibliotek});
+    ASSERT_EQ(u.status, 0) << u.feil;
+    u = KjorKommando("arkiv", {"--arkiv", arkiv, "vis", "1"});
+    EXPECT_NE(u.ut.find("Tilledninger og fikstur: Ls ≈ "), std::string::npos) << u.ut;
+    // --n2 without --fil2 is a usage error.
+    u = KjorKommando("arkiv", {"--arkiv", arkiv, "legg-til", "--n2", "3",
+                               (Mappe.Sti / "en.s1p").string()});
+    EXPECT_EQ(u.status, 2);
+    EXPECT_NE(u.feil.find("--n2 og --fil2 hører sammen"), std::string::npos) << u.feil;
+}
