@@ -38,6 +38,20 @@ void SettKjerne(TEmulatorProsess& emu, const char* fil, const char* h = "6.35")
     QCOMPARE(QString::fromStdString(emu.Kommando(kommando)), QStringLiteral("ok toroid"));
 }
 
+// Connects the window to the emulator over 100 kHz – `stopp` MHz and
+// calibrates THRU.
+void KobleOgKalibrer(TMainForm* v, TEmulatorProsess& emu, const QString& stopp, const QString& pr)
+{
+    v->Kildesider->setCurrentIndex(1);
+    Skriv(v->PortListe->lineEdit(), QString::fromStdString(emu.Sti()));
+    Skriv(v->StoppEdit, stopp);
+    Skriv(v->PrDekadeEdit, pr);
+    Skriv(v->SnittEdit, QStringLiteral("1"));
+    QTest::mouseClick(v->KobleKnapp, Qt::LeftButton);
+    QVERIFY(v->MaalKnapp->isEnabled());
+    Kalibrer(emu, "thru", v->ThruKnapp);
+}
+
 void MaalOgLeggTil(TMainForm* v)
 {
     QTest::mouseClick(v->MaalKnapp, Qt::LeftButton);
@@ -56,14 +70,7 @@ private slots:
         m.Klokke = QDateTime(QDate(2027, 1, 2), QTime(10, 15));
         TEmulatorProsess emu({"--rate", "50000"});
         auto v = m.Start();
-        v->Kildesider->setCurrentIndex(1);
-        Skriv(v->PortListe->lineEdit(), QString::fromStdString(emu.Sti()));
-        Skriv(v->StoppEdit, QStringLiteral("30"));
-        Skriv(v->PrDekadeEdit, QStringLiteral("25"));
-        Skriv(v->SnittEdit, QStringLiteral("1"));
-        QTest::mouseClick(v->KobleKnapp, Qt::LeftButton);
-        QVERIFY(v->MaalKnapp->isEnabled());
-        Kalibrer(emu, "thru", v->ThruKnapp);
+        KobleOgKalibrer(v.get(), emu, QStringLiteral("30"), QStringLiteral("25"));
         SettToroid(v.get(), emu);  // Fair-Rite 43 on 12,7 × 7,9 × 6,35 mm, 10 turns
         Skriv(v->OppgittListe->lineEdit(), QStringLiteral("43"));
         QTest::keyClick(v->OppgittListe->lineEdit(), Qt::Key_Return);
@@ -151,13 +158,7 @@ private slots:
         TTestMiljo m;
         TEmulatorProsess emu({"--rate", "50000"});
         auto v = m.Start();
-        v->Kildesider->setCurrentIndex(1);
-        Skriv(v->PortListe->lineEdit(), QString::fromStdString(emu.Sti()));
-        Skriv(v->StoppEdit, QStringLiteral("20"));
-        Skriv(v->PrDekadeEdit, QStringLiteral("20"));
-        Skriv(v->SnittEdit, QStringLiteral("1"));
-        QTest::mouseClick(v->KobleKnapp, Qt::LeftButton);
-        Kalibrer(emu, "thru", v->ThruKnapp);
+        KobleOgKalibrer(v.get(), emu, QStringLiteral("20"), QStringLiteral("20"));
         SettToroid(v.get(), emu);
         Skriv(v->OppgittListe->lineEdit(), QStringLiteral("FT-50A-43"));
         QTest::keyClick(v->OppgittListe->lineEdit(), Qt::Key_Return);
