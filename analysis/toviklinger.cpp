@@ -585,9 +585,9 @@ std::vector<std::pair<int, int>> ParKandidater(int n1, int n2)
 }
 
 void KjorToViklinger(const TVikling& v1, const TVikling& v2, const TMaterialer& materialer,
-                     TToViklinger& svar)
+                     TToViklingerSvar& svar)
 {
-    svar = TToViklinger{};
+    svar = TToViklingerSvar{};
     const int n1 = v1.Oppsett.KjerneMaal.N, n2 = v2.Oppsett.KjerneMaal.N;
     svar.N1 = n1;
     svar.N2 = n2;
@@ -823,7 +823,7 @@ void KjorToViklinger(const TVikling& v1, const TVikling& v2, const TMaterialer& 
     svar.Kjoring.Innledning = std::move(linjer);
 }
 
-std::string TilledningFunnLinje(const TToViklinger& s)
+std::string TilledningFunnLinje(const TToViklingerSvar& s)
 {
     if (!s.Brukt) return {};
     return "Tilledninger og fikstur: Ls ≈ " + FormaterTall(s.LsNH, 0) + " nH, Rs ≈ " +

@@ -113,7 +113,7 @@ inline constexpr double ParMargin = 0.4;
 inline constexpr double ParValgMargin = 0.05;
 
 // The outcome of the joint analysis.
-struct TToViklinger {
+struct TToViklingerSvar {
     // The joint answer stands; else why not (Avvist, in Norwegian, a
     // sentence without its full stop) and the first winding's answer alone.
     bool Brukt = false;
@@ -169,12 +169,12 @@ std::vector<std::pair<int, int>> ParKandidater(int n1, int n2);
 // MinDekaderForSvar, a difference that drowns in the noise, a core part
 // whose reactance is negative (the files or the counts swapped).
 void KjorToViklinger(const TVikling& vikling1, const TVikling& vikling2,
-                     const TMaterialer& materialer, TToViklinger& svar);
+                     const TMaterialer& materialer, TToViklingerSvar& svar);
 
 // "Tilledninger og fikstur: Ls ≈ 29 nH, Rs ≈ 0,2 Ω, tatt ut (spredning
 // ± 0,2 nH og 0,05 Ω over 784,8 kHz – 100,000 MHz, N = 1 og 2)."; empty
 // when the joint answer was refused.
-std::string TilledningFunnLinje(const TToViklinger& svar);
+std::string TilledningFunnLinje(const TToViklingerSvar& svar);
 
 // The source text of the joint analysis: "A (N = 1) + B (N = 2)".
 std::string ToViklingerKildetekst(const TVikling& vikling1, const TVikling& vikling2);

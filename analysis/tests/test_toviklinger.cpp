@@ -113,7 +113,7 @@ TEST(ToViklinger, TilledningeneOgKjernensDelGjenfinnes)
                                 t.N1, t.Maate);
         const TVikling v2 = Par(Vikling(*bib[0], t.N2, t.LsNH, t.RsOhm, 2.0, t.Maate, 0.002, 4),
                                 t.N2, t.Maate);
-        TToViklinger s;
+        TToViklingerSvar s;
         KjorToViklinger(v1, v2, bib, s);
         ASSERT_TRUE(s.Brukt) << s.Avvist;
         EXPECT_TRUE(s.AntallPasser);
@@ -167,7 +167,7 @@ TEST(ToViklinger, UlikeFrekvenserInterpoleresIkkeEkstrapoleres)
     ASSERT_GT(felles.size(), 100u);
     EXPECT_GE(felles.front().Frekvens, 3e5);
     EXPECT_LE(felles.back().Frekvens, 6e7);
-    TToViklinger s;
+    TToViklingerSvar s;
     KjorToViklinger(v1, v2, bib, s);
     ASSERT_TRUE(s.Brukt) << s.Avvist;
     EXPECT_NEAR(s.LsNH, 25.0, 0.5);
@@ -203,13 +203,13 @@ TEST(ToViklinger, AntallSomIkkePasserGirRiktigPar)
     const TMaterial& m = Finn(bib, "Fair-Rite 43");
     const TPunkter en = Vikling(m, 1, 29, 0.2, 1.0, mmS11Refleksjon, 0.002, 5);
     const TPunkter tre = Vikling(m, 3, 29, 0.2, 2.0, mmS11Refleksjon, 0.002, 6);
-    TToViklinger riktig;
+    TToViklingerSvar riktig;
     KjorToViklinger(Par(en, 1), Par(tre, 3), bib, riktig);
     ASSERT_TRUE(riktig.Brukt) << riktig.Avvist;
     EXPECT_TRUE(riktig.AntallPasser);
     EXPECT_EQ(riktig.Kjoring.Vurdering.Familie, "Fair-Rite 43");
 
-    TToViklinger feil;
+    TToViklingerSvar feil;
     KjorToViklinger(Par(en, 1), Par(tre, 2), bib, feil);
     ASSERT_TRUE(feil.Brukt) << feil.Avvist;
     EXPECT_FALSE(feil.AntallPasser);
@@ -249,7 +249,7 @@ TEST(ToViklinger, AvvistMedGrunnOgSvaretFraEnViklingStaar)
                      std::string("kjernens del får negativ reaktans med N = 1 og 2 (er filene "
                                  "eller antallene byttet om?)")}}) {
         SCOPED_TRACE(grunn);
-        TToViklinger s;
+        TToViklingerSvar s;
         KjorToViklinger(v1, v2, bib, s);
         EXPECT_FALSE(s.Brukt);
         EXPECT_EQ(s.Avvist, grunn);
@@ -264,7 +264,7 @@ TEST(ToViklinger, AvvistMedGrunnOgSvaretFraEnViklingStaar)
         ASSERT_EQ(s.Kjoring.Resultater.size(), forste.Resultater.size());
         EXPECT_EQ(s.Kjoring.Resultater[0].Kostnad, forste.Resultater[0].Kostnad);
     }
-    TToViklinger s;
+    TToViklingerSvar s;
     KjorToViklinger(Par(lavEn, 1), Par(lavTo, 2), lav, s);
     EXPECT_FALSE(s.Brukt);
     EXPECT_NE(s.Avvist.find("ganger kjernens del, så forskjellen mellom viklingene drukner i støyen"),
