@@ -23,6 +23,7 @@ const TSerieStil Stiler[AntSerier] = {
     {QColor(32, 32, 32), true},   {QColor(50, 205, 50), true},  {QColor(208, 80, 0), true},
     {QColor(50, 205, 50), false}, {QColor(208, 80, 0), false},  {QColor(50, 205, 50), true},
     {QColor(208, 80, 0), true},   {QColor(32, 32, 32), false},  {QColor(208, 80, 0), true},
+    {QColor(30, 110, 220), false}, {QColor(150, 60, 190), false},
 };
 
 // A logarithmic axis whose marks are the fixed list with its own labels.
