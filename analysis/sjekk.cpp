@@ -314,6 +314,43 @@ TSkiftTreff TilpassSkiftet(const TMaterial& tabell, double lnPhi, const TSjekkGr
     return s;
 }
 
+// The band of the shift of each table: the spread of the family's own
+// tables (R = X) widened by the factor between cores of one mix.
+struct TSkiftBaand {
+    const TMaterial* Tabell = nullptr;
+    double LnPhiFra = 0.0, LnPhiTil = 0.0;
+};
+
+std::vector<TSkiftBaand> SkiftBaand(const TOppgitt& oppgitt)
+{
+    std::vector<double> rlikx;
+    for (const TMaterial* t : oppgitt.Tabeller) {
+        const double f = KatalogRlikX(*t);
+        if (std::isfinite(f)) rlikx.push_back(f);
+    }
+    const double lnB = std::log(SjekkFrekvensFaktor);
+    std::vector<TSkiftBaand> baand;
+    for (const TMaterial* t : oppgitt.Tabeller) {
+        TSkiftBaand b{t, -lnB, lnB};
+        const double f = KatalogRlikX(*t);
+        if (std::isfinite(f)) {
+            for (const double r : rlikx) {
+                b.LnPhiFra = std::min(b.LnPhiFra, std::log(r / f) - lnB);
+                b.LnPhiTil = std::max(b.LnPhiTil, std::log(r / f) + lnB);
+            }
+        }
+        baand.push_back(b);
+    }
+    return baand;
+}
+
+// The level's factor at `tempC` for a table with a temperature coefficient.
+double TemperaturFaktor(const TMaterial& t, double tempC)
+{
+    if (std::fabs(tempC - 25.0) <= 1e-9 || !std::isfinite(t.TempKoeffisient)) return 1.0;
+    return std::clamp(1.0 + t.TempKoeffisient * (tempC - 25.0), 0.2, 3.0);
+}
+
 // The shift grid: ln φ over ±ln 8 in quarter octaves, the band's ends and
 // 0; then the best of the grid refined between its neighbours.
 void TilpassTabell(TTabellTreff& tt, const TSjekkGrunnlag& g)
@@ -566,27 +603,12 @@ void SjekkKjerne(const TPunkter& punkter, const TAnalyseOppsett& o, const TAnaly
     g.CpGrid = ByggCpGrid(o.CpMaks);
     g.L0 = L0ForTilpasning(o);
 
-    // The band of the shift for each table: the spread of the family's own
-    // tables (R = X) widened by the factor between cores of one mix.
-    std::vector<double> rlikx;
-    for (const TMaterial* t : oppgitt.Tabeller) {
-        const double f = KatalogRlikX(*t);
-        if (std::isfinite(f)) rlikx.push_back(f);
-    }
-    const double lnB = std::log(SjekkFrekvensFaktor);
     std::vector<TTabellTreff> treff;
-    for (const TMaterial* t : oppgitt.Tabeller) {
+    for (const TSkiftBaand& b : SkiftBaand(oppgitt)) {
         TTabellTreff tt;
-        tt.Tabell = t;
-        const double f = KatalogRlikX(*t);
-        tt.LnPhiFra = -lnB;
-        tt.LnPhiTil = lnB;
-        if (std::isfinite(f)) {
-            for (const double r : rlikx) {
-                tt.LnPhiFra = std::min(tt.LnPhiFra, std::log(r / f) - lnB);
-                tt.LnPhiTil = std::max(tt.LnPhiTil, std::log(r / f) + lnB);
-            }
-        }
+        tt.Tabell = b.Tabell;
+        tt.LnPhiFra = b.LnPhiFra;
+        tt.LnPhiTil = b.LnPhiTil;
         TilpassTabell(tt, g);
         treff.push_back(tt);
     }
@@ -636,10 +658,7 @@ void SjekkKjerne(const TPunkter& punkter, const TAnalyseOppsett& o, const TAnaly
         n.Slag = ksNivaa;
         n.Navn = "\xC2\xB5i";
         const TMaterial& t = *nivaa->Tabell;
-        double tempFaktor = 1.0;
-        if (std::fabs(valg.TempC - 25.0) > 1e-9 && std::isfinite(t.TempKoeffisient)) {
-            tempFaktor = std::clamp(1.0 + t.TempKoeffisient * (valg.TempC - 25.0), 0.2, 3.0);
-        }
+        const double tempFaktor = TemperaturFaktor(t, valg.TempC);
         n.Nominelt = KatalogMuI(t) * tempFaktor;
         n.Maalt = skala * KatalogMuI(t);
         s.MuI = n.Maalt;
@@ -933,6 +952,39 @@ void SjekkPunkter(const TPunkter& punkter, const TAnalyseOppsett& oppsett,
     SjekkKjerne(punkter, oppsett, kjoring, materialer, oppgitt, valg, sjekk);
 }
 
+TToleranseBaand ToleranseBaand(const TOppgitt& oppgitt, double fFra, double fTil, double tempC,
+                               int antall)
+{
+    TToleranseBaand b;
+    if (!(fFra > 0.0) || !(fTil > fFra) || antall < 2) return b;
+    const std::vector<TSkiftBaand> skift = SkiftBaand(oppgitt);
+    for (int i = 0; i < antall; ++i) {
+        const double f = fFra * std::pow(fTil / fFra, double(i) / (antall - 1));
+        double m1Fra = std::numeric_limits<double>::infinity(), m1Til = 0.0;
+        double m2Fra = m1Fra, m2Til = 0.0;
+        for (const TSkiftBaand& sb : skift) {
+            const TMaterial& t = *sb.Tabell;
+            const double k = TemperaturFaktor(t, tempC);
+            for (int j = 0; j <= 8; ++j) {
+                const double phi = std::exp(sb.LnPhiFra + (sb.LnPhiTil - sb.LnPhiFra) * j / 8.0);
+                double mu1 = 0.0, mu2 = 0.0;
+                if (!MuVed(t, f / phi, mu1, mu2)) continue;
+                m1Fra = std::min(m1Fra, mu1 * k * (1.0 - t.ToleranseUnder));
+                m1Til = std::max(m1Til, mu1 * k * (1.0 + t.ToleranseOver));
+                m2Fra = std::min(m2Fra, mu2 * k * (1.0 - t.ToleranseUnder));
+                m2Til = std::max(m2Til, mu2 * k * (1.0 + t.ToleranseOver));
+            }
+        }
+        if (!std::isfinite(m1Fra)) continue;
+        b.FMHz.push_back(f / 1e6);
+        b.Mu1Fra.push_back(m1Fra);
+        b.Mu1Til.push_back(m1Til);
+        b.Mu2Fra.push_back(m2Fra);
+        b.Mu2Til.push_back(m2Til);
+    }
+    return b;
+}
+
 std::vector<std::string> KriterieLinjer(const TSjekk& s)
 {
     std::vector<std::string> l;
@@ -981,13 +1033,22 @@ TLeveranse OppsummerLeveranse(const std::vector<TSjekk>& sjekker, const std::vec
     const auto kjernenavn = [&](std::size_t i) {
         return i < navn.size() && !navn[i].empty() ? navn[i] : "kjerne " + std::to_string(i + 1);
     };
+    // The cores a core is compared with: the others that stemmer (a core of
+    // another mix in the bag would widen the spread), or all others when
+    // fewer than UtskillerMinAndre do.
+    int antStemmer = 0;
+    for (const TSjekk& s : sjekker) antStemmer += s.Dom == dmStemmer;
     for (std::size_t i = 0; i < sjekker.size(); ++i) {
         std::vector<std::string> deler;
+        const bool bareStemmer = antStemmer - (sjekker[i].Dom == dmStemmer ? 1 : 0) >= UtskillerMinAndre;
+        const auto medIRef = [&](std::size_t j) {
+            return j != i && (!bareStemmer || sjekker[j].Dom == dmStemmer);
+        };
         // The others' mean and spread, without the core itself.
         const auto andre = [&](const std::vector<double>& v) {
             std::vector<double> a;
             for (std::size_t j = 0; j < v.size(); ++j) {
-                if (j != i) a.push_back(v[j]);
+                if (medIRef(j)) a.push_back(v[j]);
             }
             return Spredning(a);
         };
@@ -1006,7 +1067,7 @@ TLeveranse OppsummerLeveranse(const std::vector<TSjekk>& sjekker, const std::vec
                     std::max(UtskillerStd * a.Std, std::log1p(UtskillerMin))) {
                 std::vector<double> rxAndre;
                 for (std::size_t j = 0; j < rx.size(); ++j) {
-                    if (j != i) rxAndre.push_back(rx[j]);
+                    if (medIRef(j)) rxAndre.push_back(rx[j]);
                 }
                 const TSpredning ra = Spredning(rxAndre);
                 deler.push_back("R = X " + FormaterFrekvens(rx[i]) + " mot " +

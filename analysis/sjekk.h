@@ -157,6 +157,18 @@ void SjekkPunkter(const TPunkter& punkter, const TAnalyseOppsett& oppsett,
                   const TMaterialer& materialer, const TOppgitt& oppgitt, const TSjekkValg& valg,
                   TAnalyseKjoring& kjoring, TSjekk& sjekk);
 
+// The claimed family's curves within the band the check allows them: µ'
+// and µ'' of each table with its dispersion moved within the band of the
+// shift, times the maker's tolerance (and the temperature's factor), the
+// envelope over the tables; `antall` frequencies even in ln f from fFra to
+// fTil (Hz) where a table covers them. For the permeability chart.
+struct TToleranseBaand {
+    std::vector<double> FMHz;
+    std::vector<double> Mu1Fra, Mu1Til, Mu2Fra, Mu2Til;
+};
+TToleranseBaand ToleranseBaand(const TOppgitt& oppgitt, double fFra, double fTil,
+                               double tempC = 25.0, int antall = 120);
+
 // The criteria as text lines, one each ("µi 790 (nominelt 816, 581–1058): innenfor").
 std::vector<std::string> KriterieLinjer(const TSjekk& sjekk);
 
@@ -177,7 +189,8 @@ struct TUtskiller {
 // A core stands out when its µi (or its R = X, in ln f) lies further from
 // the mean of the others than UtskillerStd of their standard deviations and
 // UtskillerMin of their mean (the fit's own scatter on one core); at least
-// UtskillerMinAndre others are needed.
+// UtskillerMinAndre others are needed. The others are those that stemmer
+// when at least UtskillerMinAndre do, else all of them.
 inline constexpr double UtskillerStd = 3.0;
 inline constexpr double UtskillerMin = 0.05;
 inline constexpr int UtskillerMinAndre = 3;

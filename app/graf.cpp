@@ -168,6 +168,49 @@ void TGraf::LeggTilSerie(int nr)
     Serier_.emplace_back(nr, g);
 }
 
+void TGraf::SettBaand(const std::vector<TGrafBaand>& baand)
+{
+    for (const auto& [under, over] : Baand_) {
+        removeGraph(over);
+        removeGraph(under);
+    }
+    Baand_.clear();
+    if (!layer(QStringLiteral("baand"))) {
+        addLayer(QStringLiteral("baand"), layer(QStringLiteral("main")), QCustomPlot::limBelow);
+    }
+    for (const TGrafBaand& b : baand) {
+        QCPGraph* under = addGraph(xAxis, yAxis);
+        QCPGraph* over = addGraph(xAxis, yAxis);
+        QColor kant = b.Farge;
+        kant.setAlpha(110);
+        QColor fyll = b.Farge;
+        fyll.setAlpha(45);
+        for (QCPGraph* g : {under, over}) {
+            g->setLayer(QStringLiteral("baand"));
+            g->setPen(QPen(kant, 1));
+            g->setLineStyle(QCPGraph::lsLine);
+        }
+        under->setData(QVector<double>(b.X.begin(), b.X.end()), QVector<double>(b.Fra.begin(), b.Fra.end()), true);
+        over->setData(QVector<double>(b.X.begin(), b.X.end()), QVector<double>(b.Til.begin(), b.Til.end()), true);
+        over->setBrush(QBrush(fyll));
+        over->setChannelFillGraph(under);
+        over->setName(b.Navn);
+        under->removeFromLegend();
+        Baand_.emplace_back(under, over);
+    }
+    if (isVisible()) {
+        replot(rpQueuedReplot);
+    } else {
+        Utdatert_ = true;
+    }
+}
+
+QCPGraph* TGraf::BaandKant(int i, bool over) const
+{
+    if (i < 0 || i >= static_cast<int>(Baand_.size())) return nullptr;
+    return over ? Baand_[static_cast<std::size_t>(i)].second : Baand_[static_cast<std::size_t>(i)].first;
+}
+
 QCPGraph* TGraf::Serie(int nr) const
 {
     for (const auto& [n, g] : Serier_) {

@@ -14,6 +14,16 @@
 
 class TDialoger;
 
+// A band drawn behind the series: the area between two curves, named in
+// the legend.
+struct TGrafBaand {
+    QString Navn;
+    QColor Farge;
+    std::vector<double> X;    // MHz
+    std::vector<double> Fra;  // lower edge
+    std::vector<double> Til;  // upper edge
+};
+
 class TGraf : public QCustomPlot {
     Q_OBJECT
 
@@ -29,6 +39,12 @@ public:
     void AutomatiskOmraade();
 
     QCPGraph* Serie(int nr) const;
+    // Replaces the bands behind the series (none: empty); the range stays
+    // that of the series.
+    void SettBaand(const std::vector<TGrafBaand>& baand);
+    int AntBaand() const { return static_cast<int>(Baand_.size()); }
+    // The edges of band `i`: its lower and its upper curve.
+    QCPGraph* BaandKant(int i, bool over) const;
     // Draws at once, also while the chart is hidden.
     void TegnNaa();
     QSize sizeHint() const override { return {600, 400}; }
@@ -63,6 +79,7 @@ private:
 
     std::shared_ptr<TDialoger> Dialoger_;
     std::vector<std::pair<int, QCPGraph*>> Serier_;
+    std::vector<std::pair<QCPGraph*, QCPGraph*>> Baand_;  // lower, upper
     QCPItemText* Avlesning_ = nullptr;
     QCPTextElement* Tittel_ = nullptr;
     std::function<QString()> BildeTittel_;

@@ -19,6 +19,7 @@
 #include "material.h"
 #include "punkter.h"
 #include "sammendrag.h"
+#include "sjekk.h"
 #include "tilpasning.h"
 #include "toviklinger.h"
 
@@ -337,6 +338,46 @@ public:
     std::int64_t ArkivId = 0;
     QString ArkivEtikettTekst;
 
+    // --- the check of a claimed material, and a delivery (mainform_sjekk.cpp) ---
+    // "Oppgitt materiale": what the core was sold as (an editable list of
+    // the library's families and the parts of the core list); empty: no
+    // check. "Romtemp. °C": the room's temperature; empty: 25 °C.
+    QComboBox* OppgittListe = nullptr;
+    QLineEdit* TempEdit = nullptr;
+    // The last check (HarSjekk), or why the claim reads no material.
+    bool HarSjekk = false;
+    TSjekk Sjekk;
+    QString OppgittFeil;
+    // The delivery mode on the analyser page: the cores measured one after
+    // another, each added with "Neste kjerne", kept in view on the
+    // "Leveranse" page beside the charts.
+    QCheckBox* LeveranseBoks = nullptr;
+    QPushButton* NesteKjerneKnapp = nullptr;
+    QPushButton* LagreLeveranseKnapp = nullptr;
+    QLabel* LeveranseEtikett = nullptr;
+    QWidget* LeveranseSide = nullptr;
+    QLabel* LeveranseSammendrag = nullptr;
+    QTableWidget* LeveranseTabell = nullptr;
+    std::vector<TSjekk> LeveranseSjekker;
+    std::vector<TArkivpost> LeveransePoster;
+    // The claim as the archive keeps it (OppgittNavn), empty when none or
+    // when it reads no material.
+    std::string OppgittForArkivet() const;
+    // The check of the measurement against the claim, run with each
+    // analysis: its verdict line goes first in `sammendrag`, its criteria
+    // last (nothing without a claim).
+    void SjekkOppgitt(const TAnalyseKjoring& kjoring, QString& sammendrag);
+    void OppgittEndret();
+    // The claim's list: every family of the library, then the parts of the
+    // core list.
+    void FyllOppgittListe();
+    void TegnToleranseBaand();
+    void NesteKjerne();
+    void OppdaterLeveranse();
+    void LeveranseModusEndret();
+    void LagreLeveranse();
+    QString OppgittVeiledningHtml() const;
+
     // The controls placed by pixel, for the layout's tests.
     std::vector<QWidget*> PlasserteKontroller() const;
 
@@ -358,6 +399,17 @@ private:
     void ByggStatuslinje();
     void ByggMeny();
     void ByggArkivside(QTabWidget* sider);
+    void ByggOppgitt(QWidget* kjerne, QWidget* maaling);
+    void ByggLeveranse(QWidget* side);
+    void ByggLeveranseside(QTabWidget* sider);
+    // A new core of the archive from the measurement and the inputs as
+    // they stand (without label); the label and the answer are the caller's.
+    TArkivpost ArkivpostNaa() const;
+    // Counts the measurements set (SettMaaling), so that one is added to a
+    // delivery once.
+    int MaalingNr_ = 0;
+    QString OppgittTips_;
+    int LeveranseSisteMaaling_ = -1;
     void ByggArkivmeny(QMenu* fil);
     void ByggVerktoymeny();
     void Plasser();

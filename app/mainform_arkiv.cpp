@@ -42,6 +42,23 @@ std::vector<std::string> FilerIKilde(const QString& kilde)
 
 }  // namespace
 
+TArkivpost TMainForm::ArkivpostNaa() const
+{
+    TArkivpost post;
+    post.Inndata = LesInndataTekster();
+    post.Kjerne = StandardKjerneNavn(Kjerner, post.Inndata);
+    post.Kilde = U(Kildetekst);
+    post.Filer = FilerIKilde(Kildetekst);
+    post.Analysator = LiveAnalysator;
+    post.Fastvare = LiveFastvare;
+    post.Kalibrering = LiveKalibrering;
+    post.Tid = U(Naa().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    post.Oppgitt = OppgittForArkivet();
+    post.Punkter = Punkter;
+    post.AndreVikling = AndreViklingForArkivet();
+    return post;
+}
+
 std::filesystem::path TMainForm::ArkivSti() const
 {
     return StandardArkivfil(Sti(Innstillingsmappe));
@@ -152,23 +169,13 @@ void TMainForm::LagreIArkivet()
         Dialog().Melding(this, TBoksType::Informasjon, QStringLiteral("Ingen måling å lagre i arkivet."));
         return;
     }
-    TArkivpost post;
-    post.Inndata = LesInndataTekster();
-    post.Kjerne = StandardKjerneNavn(Kjerner, post.Inndata);
-    post.Kilde = U(Kildetekst);
-    post.Filer = FilerIKilde(Kildetekst);
-    post.Analysator = LiveAnalysator;
-    post.Fastvare = LiveFastvare;
-    post.Kalibrering = LiveKalibrering;
-    post.Tid = U(Naa().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    TArkivpost post = ArkivpostNaa();
     const QString etikett = Dialog().Tekst(
         this, QStringLiteral("Lagre i arkivet"),
         QStringLiteral("Etikett for kjernen (f.eks. «Skuff 2, grå, 14 mm»):"),
         Q(ForeslaattEtikett(post.Filer, post.Kjerne, post.Tid)));
     if (etikett.trimmed().isEmpty()) return;
     post.Etikett = U(etikett.trimmed());
-    post.Punkter = Punkter;
-    post.AndreVikling = AndreViklingForArkivet();
     AnalyserPost(post, Materialer, Kjerner);
 
     TArkiv arkiv;
@@ -198,6 +205,7 @@ void TMainForm::LagreTilbakeIArkivet()
     }
     post.Inndata = LesInndataTekster();
     post.Kjerne = StandardKjerneNavn(Kjerner, post.Inndata);
+    post.Oppgitt = OppgittForArkivet();
     post.Punkter = Punkter;
     post.AndreVikling = AndreViklingForArkivet();
     AnalyserPost(post, Materialer, Kjerner);
@@ -243,6 +251,7 @@ void TMainForm::AapneArkivpost(std::int64_t id)
     LsEdit->setText(Q(inn.LsNH));
     RobustBoks->setChecked(inn.Robust);
     FargeListe->setCurrentIndex(std::clamp(inn.Fargekode, 0, FargeListe->count() - 1));
+    OppgittListe->setCurrentText(Q(post.Oppgitt));
     Laster = false;
     OppdaterKjernevalg();
     InndataEndret(nullptr);

@@ -62,7 +62,15 @@ TMainForm::TMainForm(TOppstart oppstart, QWidget* parent)
     FormCreate();
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm()
+{
+    // Closing moves the focus away, which would make the claim's box report
+    // its edit to a window whose state is being taken down.
+    if (OppgittListe) {
+        OppgittListe->lineEdit()->disconnect(this);
+        OppgittListe->disconnect(this);
+    }
+}
 
 QString TMainForm::Tid(const char* monster) const
 {
@@ -161,6 +169,7 @@ void TMainForm::FormCreate()
     // ports takes a noticeable while, so it waits until the LiteVNA page is
     // first shown; the stored port is selected then.
     LesKjerner();
+    FyllOppgittListe();
     Innstillingsfil = Innstillingsmappe + QStringLiteral("Kjernfin.ini");
     LesInnstillinger();
 
@@ -368,7 +377,7 @@ void TMainForm::Plasser()
     InndataPanel->setFixedWidth(static_cast<int>(std::lround(420 * SkalaX)));
     KjerneBoks->setFixedHeight(static_cast<int>(std::lround(238 * SkalaY)) + 6);
     MaalingBoks->setFixedHeight(static_cast<int>(std::lround(208 * SkalaY)) + 6);
-    VnaSide->setMinimumHeight(KalMappeEtikett->geometry().bottom() + 8);
+    VnaSide->setMinimumHeight(LeveranseEtikett->geometry().bottom() + 8);
 }
 
 void TMainForm::PlasserTabellside()

@@ -176,6 +176,7 @@ QString TMainForm::VeiledningHtml() const
         "blandingen av jernpulverkjernene; ferrittene prøves som før. Sammendraget sier fra "
         "om målingen ikke passer med fargen. Fargekoden gjelder én kjerne: åpner du en ny "
         "måling, settes den tilbake til «ukjent».</p>"
+        ) + OppgittVeiledningHtml() + QStringLiteral(
         "<h2>Tilledningene (Ls)</h2>"
         "<p>Ledningene fra klemmene til viklingen legger til noen titalls nH i serie, som "
         "betyr mye med få vindinger. Mål dem slik: vikle samme kjerne med to ulike antall "

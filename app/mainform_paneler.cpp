@@ -129,6 +129,7 @@ void TMainForm::ByggInndataPanel(QWidget* panel)
     Posisjon(RobustBoks, 290, 150);
     connect(RobustBoks, &QCheckBox::toggled, this, [this] { InndataEndret(RobustBoks); });
     lag->addWidget(MaalingBoks);
+    ByggOppgitt(k, m);
 
     // The three source pages.
     Kildesider = new QTabWidget(panel);
@@ -235,6 +236,7 @@ void TMainForm::ByggVnaSide(QWidget* side)
     // A long folder path wraps instead of running off the page.
     KalMappeEtikett->setWordWrap(true);
     KalMappeEtikett->setMinimumWidth(395);
+    ByggLeveranse(side);
 }
 
 void TMainForm::ByggTabellside(QWidget* side)
@@ -351,6 +353,7 @@ void TMainForm::ByggResultatPanel(QWidget* panel)
     Grafsider->addTab(PermeabilitetGraf, QStringLiteral("Permeabilitet"));
     Grafsider->addTab(TapsGraf, QStringLiteral("Tapsforhold R/X"));
     ByggArkivside(Grafsider);
+    ByggLeveranseside(Grafsider);
     for (int i = 0; i < AntSerier; ++i) {
         TGraf* g = i <= snRModell || i >= snZVikling1 ? ImpedansGraf
                    : i <= snMu2Katalog                ? PermeabilitetGraf

@@ -22,6 +22,7 @@ void TMainForm::SettMaaling(const TPunkter& punkter, const QString& kildetekst, 
 {
     Punkter = punkter;
     Kildetekst = kildetekst;
+    ++MaalingNr_;
     // A second winding belongs to the core measured before.
     if (!sammeKjerne && !AndrePunkter.empty()) {
         AndrePunkter.clear();
@@ -133,6 +134,8 @@ void TMainForm::VisResultater(const TAnalyseKjoring& kjoring)
         }
         if (!ugyldige.empty()) sammendrag += QStringLiteral("\r\n") + Q(InndataLinje(ugyldige));
     }
+    // The verdict on the claimed material comes first, its criteria last.
+    SjekkOppgitt(kjoring, sammendrag);
     Sammendrag->setPlainText(sammendrag);
     const int foreslaatt = kjoring.Vurdering.ForeslaattN;
     BrukNKnapp->setProperty("n", foreslaatt);
@@ -161,4 +164,5 @@ void TMainForm::TegnGrafer(int rad)
     ImpedansGraf->Fyll(data);
     PermeabilitetGraf->Fyll(data);
     TapsGraf->Fyll(data);
+    TegnToleranseBaand();
 }

@@ -540,6 +540,27 @@ TEST(Leveranse, TiKjernerMedEnSomSkillerSegUt)
     EXPECT_EQ(l.Linjer.back(), l.SkillerSegUt[0].Tekst);
 }
 
+// A core of another mix in the bag does not hide one that stands out among
+// the genuine ones: a core is compared with the others that stemmer.
+TEST(Leveranse, EnAnnenBlandingSkjulerIkkeEnSomSkillerSegUt)
+{
+    std::vector<TSjekk> sjekker;
+    for (const double mu : {800.0, 805.0, 795.0, 802.0, 650.0, 120.0}) {
+        TSjekk s;
+        s.Dom = mu > 200 ? dmStemmer : dmStemmerIkke;
+        s.MuI = mu;
+        sjekker.push_back(s);
+    }
+    const TLeveranse l = OppsummerLeveranse(sjekker);
+    ASSERT_EQ(l.SkillerSegUt.size(), 2u);
+    EXPECT_EQ(l.SkillerSegUt[0].Indeks, 4u);
+    EXPECT_NE(l.SkillerSegUt[0].Tekst.find("mot 800 \xC2\xB1 4,2 for de andre"), std::string::npos)
+        << l.SkillerSegUt[0].Tekst;
+    EXPECT_EQ(l.SkillerSegUt[1].Indeks, 5u);
+    // The spread of the delivery is that of every core.
+    EXPECT_EQ(l.MuI.Antall, 6);
+}
+
 TEST(Leveranse, DomOgSpredningAvFaa)
 {
     TSjekk a, b, c;
