@@ -226,6 +226,15 @@ void TGraf::Fyll(const TGrafData& data)
         g->setName(Q(s.Tittel));
         g->setData(QVector<double>(s.X.begin(), s.X.end()), QVector<double>(s.Y.begin(), s.Y.end()),
                    true);
+        // The windings' own curves are named in the legend only when there
+        // are two windings.
+        if (nr >= snZVikling1) {
+            if (s.X.empty()) {
+                g->removeFromLegend();
+            } else {
+                g->addToLegend();
+            }
+        }
     }
     AutomatiskOmraade();
 }

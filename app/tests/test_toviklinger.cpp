@@ -54,6 +54,7 @@ private slots:
         QVERIFY(!v->FjernAndreKnapp->isEnabled());
         QCOMPARE(v->AndreEtikett->text(), QStringLiteral("Ingen andre vikling."));
         QCOMPARE(Antall(v->ImpedansGraf, snZVikling1), 0);
+        QVERIFY(!v->ImpedansGraf->legend->hasItemWithPlottable(v->ImpedansGraf->Serie(snZVikling1)));
 
         // The second winding without its turns: one winding is analysed.
         m.Dialoger->Aapnes.push_back({Vikling(m, 8)});
@@ -76,6 +77,7 @@ private slots:
         QVERIFY(Antall(v->ImpedansGraf, snZVikling1) > 50);
         QVERIFY(Antall(v->ImpedansGraf, snZVikling2) > 50);
         QCOMPARE(v->ImpedansGraf->Serie(snZVikling2)->name(), QStringLiteral("|Z| N = 8 målt"));
+        QVERIFY(v->ImpedansGraf->legend->hasItemWithPlottable(v->ImpedansGraf->Serie(snZVikling2)));
         QCOMPARE(v->ImpedansGraf->Serie(snZMaalt)->name(), QStringLiteral("|Z| kjernens del (N = 4)"));
 
         // The page and the charts as the user sees them.
