@@ -128,14 +128,7 @@ private slots:
         TTestMiljo m;
         TEmulatorProsess emu({"--rate", "50000"});
         auto v = m.Start();
-        QVERIFY(!emu.Sti().empty());
-        v->Kildesider->setCurrentIndex(1);
-        Skriv(v->PortListe->lineEdit(), QString::fromStdString(emu.Sti()));
-        Skriv(v->StoppEdit, QStringLiteral("20"));
-        Skriv(v->PrDekadeEdit, QStringLiteral("20"));
-        Skriv(v->SnittEdit, QStringLiteral("1"));
-        QTest::mouseClick(v->KobleKnapp, Qt::LeftButton);
-        QCOMPARE(v->KobleKnapp->text(), QStringLiteral("Koble fra"));
+        KobleLiteVna(v.get(), emu);
         // Before a measurement there is nothing to wind a second time.
         QVERIFY(!v->MaalAndreKnapp->isEnabled());
         Kalibrer(emu, "thru", v->ThruKnapp);
