@@ -682,7 +682,8 @@ void SjekkKjerne(const TPunkter& punkter, const TAnalyseOppsett& o, const TAnaly
             nivaaVurdert = true;
         }
     } else {
-        ikkeVurdert.push_back("uten kjernens m\xC3\xA5l kan niv\xC3\xA5" "et ikke pr\xC3\xB8ves");
+        ikkeVurdert.push_back("uten kjernens m\xC3\xA5l og antall vindinger kan niv\xC3\xA5" "et ikke "
+                              "pr\xC3\xB8ves");
     }
 
     // R = X and the loss tangent, measured with the stray capacitance of

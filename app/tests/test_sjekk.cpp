@@ -75,6 +75,12 @@ private slots:
         }
         QVERIFY(funnet);
         QVERIFY(over->name().contains(QStringLiteral("toleranse Fair-Rite 43")));
+        // The window as the user sees it, on a small laptop's screen.
+        v->Grafsider->setCurrentWidget(v->PermeabilitetGraf);
+        v->resize(1366, 740);
+        QTest::qWait(50);
+        SjekkTekster(v.get());
+        QVERIFY(v->grab().save(QStringLiteral(KJERNFIN_BYGGMAPPE "/vindu-sjekk.png")));
 
         // Another mix of the class: stemmer ikke, and what it fits instead.
         Oppgi(v.get(), QStringLiteral("61"));
