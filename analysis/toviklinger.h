@@ -16,6 +16,7 @@
 
 #include "inndata.h"
 #include "kjoring.h"
+#include "planlegging.h"
 #include "material.h"
 
 #include <string>
@@ -148,6 +149,21 @@ struct TToViklingerSvar {
 // Whether the text of a second winding's turns is a whole number from 1
 // to 999.
 bool GyldigeVindinger(const std::string& tekst);
+
+// The turns of a second winding for a core wound with `n`: within the
+// planner's range for the class found (`plan`, when it has one) and unlike
+// `n`, as far from it as the range allows (twice `n` when that is inside
+// it); without a plan, twice `n`.
+int AndreViklingN(int n, const TPlanKlasse* plan);
+
+// The advice to wind the core a second time, when the answer of one
+// winding is held down by what two windings settle: the leads may be a
+// large part of it (TilledningUkjent), a curve differs from the best's in
+// level only (NivaaSosken), or the count is in doubt (ForeslaattN,
+// MaalLsFoerst): "Vikle N = 2 og mål en gang til: to viklinger skiller
+// tilledningene og antallet fra kjernen." (N from AndreViklingN). Empty
+// otherwise, and without an answer.
+std::string AndreViklingRaad(const TVurdering& vurdering, int n, const TPlanKlasse* plan);
 
 // The inputs of a second winding measured after the first: the first's,
 // with its own turns, method (an index of the method list) and Z0, and the

@@ -7,6 +7,7 @@
 #include "presentasjon.h"
 #include "tilledning.h"
 #include "toviklinger.h"
+#include "touchstone.h"
 
 #include "kildebibliotek.h"
 
@@ -141,6 +142,8 @@ TEST(ToViklinger, TilledningeneOgKjernensDelGjenfinnes)
         ASSERT_GT(avvik.size(), 50u);
         std::sort(avvik.begin(), avvik.end());
         EXPECT_LT(avvik[avvik.size() / 2], 0.005);
+        // Two windings are not told to wind a second.
+        EXPECT_EQ(s.Kjoring.Sammendrag.Merknader.find("Vikle N = "), std::string::npos);
         // The answer is the core's material, and the summary leads with the leads.
         EXPECT_EQ(s.Kjoring.Vurdering.Familie, "A");
         ASSERT_FALSE(s.Kjoring.Innledning.empty());
@@ -339,4 +342,75 @@ TEST(KjorAnalyseAvImpedans, SammeSvarSomFraMaalepunktene)
     KjorAnalyseAvImpedans(z, ugyldig, bib, avZ);
     EXPECT_FALSE(avZ.GyldigeMaal);
     EXPECT_TRUE(avZ.Resultater.empty());
+}
+
+TEST(AndreViklingN, InnenforPlanleggerensOmraade)
+{
+    TPlanKlasse plan;
+    plan.NBest = 5;
+    plan.NFra = 3;
+    plan.NTil = 9;
+    EXPECT_EQ(AndreViklingN(4, &plan), 8);  // twice N inside the range
+    EXPECT_EQ(AndreViklingN(6, &plan), 3);  // the range's far end from N
+    EXPECT_EQ(AndreViklingN(1, &plan), 9);  // N below the range
+    EXPECT_EQ(AndreViklingN(20, &plan), 3);
+    plan.NFra = plan.NTil = plan.NBest = 5;
+    EXPECT_EQ(AndreViklingN(5, &plan), 4);  // nothing else inside: beside it
+    EXPECT_EQ(AndreViklingN(1, nullptr), 2);
+    plan.NBest = 0;
+    EXPECT_EQ(AndreViklingN(3, &plan), 6);
+}
+
+TEST(AndreViklingRaad, NaarToViklingerAvgjorDetEnIkkeKan)
+{
+    TVurdering v;
+    v.HarSvar = true;
+    EXPECT_EQ(AndreViklingRaad(v, 1, nullptr), "");
+    const std::string raad =
+        "Vikle N = 2 og mål en gang til: to viklinger skiller tilledningene og antallet fra kjernen.";
+    for (int grunn = 0; grunn < 4; ++grunn) {
+        TVurdering w = v;
+        if (grunn == 0) w.TilledningUkjent = true;
+        if (grunn == 1) w.NivaaSosken = {3};
+        if (grunn == 2) w.ForeslaattN = 2;
+        if (grunn == 3) w.MaalLsFoerst = true;
+        EXPECT_EQ(AndreViklingRaad(w, 1, nullptr), raad) << grunn;
+        w.ForLiteData = true;
+        EXPECT_EQ(AndreViklingRaad(w, 1, nullptr), "") << grunn;
+    }
+    v.TilledningUkjent = true;
+    v.HarSvar = false;
+    EXPECT_EQ(AndreViklingRaad(v, 1, nullptr), "");
+}
+
+// The project's FT37-43 file stated as 4 turns: the answer is held down by
+// the count, and the summary says to wind it again with the planner's N2;
+// the right count, and the joint analysis, say nothing of it.
+TEST(AndreViklingRaad, FT37_43MedFeilAntall)
+{
+    const TMaterialer bib = LesKildebiblioteket();
+    TPunkter punkter;
+    double z0 = 0.0;
+    std::string melding;
+    ASSERT_TRUE(LesTouchstone(std::filesystem::path(KJERNFIN_FELTFILER) / "known-core-t37-43.s1p",
+                              punkter, z0, melding))
+        << melding;
+    TAnalyseOppsett o = Oppsett(4);
+    o.KjerneMaal = {9.55, 4.75, 3.2, 4};
+    o.ZMin = 2.0;
+    o.ZMax = 2000.0;
+    TAnalyseKjoring k;
+    KjorAnalyse(punkter, o, bib, k);
+    ASSERT_GT(k.Vurdering.ForeslaattN, 0);
+    const auto klasse = KlasseFor(*k.Resultater[0].Material);
+    ASSERT_TRUE(klasse.has_value());
+    const TPlanKlasse plan = PlanForKlasse(o.KjerneMaal, o.Maate, punkter.front().Frekvens,
+                                           punkter.back().Frekvens, bib, *klasse);
+    const std::string linje = "Vikle N = " + std::to_string(AndreViklingN(4, &plan)) +
+                              " og mål en gang til: to viklinger skiller tilledningene og "
+                              "antallet fra kjernen.\r\n";
+    EXPECT_NE(k.Sammendrag.Merknader.find(linje), std::string::npos) << k.Sammendrag.Merknader;
+    o.KjerneMaal.N = 2;
+    KjorAnalyse(punkter, o, bib, k);
+    EXPECT_EQ(k.Sammendrag.Merknader.find("Vikle N = "), std::string::npos) << k.Sammendrag.Merknader;
 }
