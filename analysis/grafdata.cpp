@@ -4,10 +4,12 @@
 #include <cmath>
 #include <initializer_list>
 #include <limits>
+#include <tuple>
 
 const std::array<const char*, AntSerier> SerieTitler = {
     "|Z| målt",   "|X| målt",    "R målt",      "|Z| modell", "|X| modell",   "R modell",
     "µ' målt",    "µ'' målt",    "µ' katalog",  "µ'' katalog", "R/X målt",    "µ''/µ' katalog",
+    "|Z| vikling 1", "|Z| vikling 2",
 };
 
 namespace {
@@ -132,6 +134,30 @@ void FyllGrafer(const TZPunkter& zpunkter, const TResultater& resultater, int ra
 
     ModellKurver(zpunkter, res, oppsett, g);
     KatalogKurver(zpunkter, *res.Material, oppsett.UkjenteMaal, g);
+}
+
+void FyllViklinger(const TZPunkter& vikling1, int n1, const TZPunkter& vikling2, int n2,
+                   int nKjerne, TGrafData& g)
+{
+    for (const auto& [z, n, nr] : {std::tuple{&vikling1, n1, snZVikling1},
+                                   std::tuple{&vikling2, n2, snZVikling2}}) {
+        TSerie& s = g[nr];
+        s.Tittel = "|Z| N = " + std::to_string(n) + " målt";
+        s.X.clear();
+        s.Y.clear();
+        THull hull;
+        for (const TZPunkt& p : *z) {
+            if (!p.Gyldig) {
+                hull.Merk(g, {nr}, p.Frekvens);
+                continue;
+            }
+            hull.Legg(g, nr, p.Frekvens, std::hypot(p.Z.real(), p.Z.imag()));
+        }
+    }
+    const std::string del = " kjernens del (N = " + std::to_string(nKjerne) + ")";
+    g[snZMaalt].Tittel = "|Z|" + del;
+    g[snXMaalt].Tittel = "|X|" + del;
+    g[snRMaalt].Tittel = "R" + del;
 }
 
 std::vector<double> LogMerker(bool en_to_fem)

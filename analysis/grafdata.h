@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-// The twelve series in the order they are created and listed in the legends.
+// The series in the order they are created and listed in the legends.
 enum TSerieNr : int {
     snZMaalt,       // Impedans: "|Z| målt"
     snXMaalt,       // "|X| målt"
@@ -23,6 +23,8 @@ enum TSerieNr : int {
     snMu2Katalog,   // "µ'' katalog"
     snRXMaalt,      // Tapsforhold R/X: "R/X målt"
     snRXKatalog,    // "µ''/µ' katalog"
+    snZVikling1,    // Impedans, with two windings: "|Z| N = 1 målt"
+    snZVikling2,    // "|Z| N = 2 målt"
     AntSerier
 };
 
@@ -45,6 +47,13 @@ using TGrafData = std::array<TSerie, AntSerier>;
 // break the curve: one NaN value at the first of them.
 void FyllGrafer(const TZPunkter& zpunkter, const TResultater& resultater, int rad,
                 const TAnalyseOppsett& oppsett, TGrafData& grafer);
+
+// With two windings: each winding's |Z| as measured (the valid points of
+// its own screening), under titles naming its turns, and the measured
+// curves of `grafer` named as the core part of the winding of fewer turns
+// (FyllGrafer fills them from that core part).
+void FyllViklinger(const TZPunkter& vikling1, int n1, const TZPunkter& vikling2, int n2,
+                   int nKjerne, TGrafData& grafer);
 
 // The mark values of a logarithmic axis: 10^i for i = -3 … 7, or with
 // `en_to_fem` 1, 2 and 5 × 10^i.

@@ -6,6 +6,7 @@
 #include "planlegging.h"
 #include "punkter.h"
 #include "tilledning.h"
+#include "toviklinger.h"
 
 #include <cmath>
 #include <limits>
@@ -75,6 +76,13 @@ void LeggTilMaaleRaad(const TAnalyseOppsett& oppsett, TAnalyseKjoring& k,
     const std::string raad =
         MaaleRaad(k.ZPunkter, k.Sammendrag.FOvre, oppsett, plan ? &*plan : nullptr);
     if (!raad.empty()) m += raad + "\r\n";
+    // One winding whose answer two would settle (the joint analysis of two
+    // checks the turns itself).
+    if (oppsett.Vindingssjekk && !oppsett.UkjenteMaal) {
+        const std::string andre =
+            AndreViklingRaad(k.Vurdering, oppsett.KjerneMaal.N, plan ? &*plan : nullptr);
+        if (!andre.empty()) m += andre + "\r\n";
+    }
 }
 
 namespace {

@@ -542,6 +542,33 @@ std::vector<TFellesPunkt> FellesPunkter(const TZPunkter& z1, const TZPunkter& z2
     return felles;
 }
 
+int AndreViklingN(int n, const TPlanKlasse* plan)
+{
+    if (plan == nullptr || plan->NBest <= 0) return 2 * n;
+    if (2 * n >= plan->NFra && 2 * n <= plan->NTil) return 2 * n;
+    int beste = 0;
+    double avstand = -1.0;
+    for (int m = plan->NFra; m <= plan->NTil; ++m) {
+        if (m == n) continue;
+        const double d = std::fabs(std::log(double(m) / n));
+        if (d > avstand || (d == avstand && m > beste)) {
+            beste = m;
+            avstand = d;
+        }
+    }
+    return beste > 0 ? beste : (n > 1 ? n - 1 : n + 1);
+}
+
+std::string AndreViklingRaad(const TVurdering& v, int n, const TPlanKlasse* plan)
+{
+    if (!v.HarSvar || v.ForLiteData || n < 1) return {};
+    if (!v.TilledningUkjent && v.NivaaSosken.empty() && v.ForeslaattN <= 0 && !v.MaalLsFoerst) {
+        return {};
+    }
+    return "Vikle N = " + std::to_string(AndreViklingN(n, plan)) +
+           " og mål en gang til: to viklinger skiller tilledningene og antallet fra kjernen.";
+}
+
 bool GyldigeVindinger(const std::string& tekst)
 {
     double v = 0.0;
@@ -585,9 +612,9 @@ std::vector<std::pair<int, int>> ParKandidater(int n1, int n2)
 }
 
 void KjorToViklinger(const TVikling& v1, const TVikling& v2, const TMaterialer& materialer,
-                     TToViklinger& svar)
+                     TToViklingerSvar& svar)
 {
-    svar = TToViklinger{};
+    svar = TToViklingerSvar{};
     const int n1 = v1.Oppsett.KjerneMaal.N, n2 = v2.Oppsett.KjerneMaal.N;
     svar.N1 = n1;
     svar.N2 = n2;
@@ -823,7 +850,7 @@ void KjorToViklinger(const TVikling& v1, const TVikling& v2, const TMaterialer& 
     svar.Kjoring.Innledning = std::move(linjer);
 }
 
-std::string TilledningFunnLinje(const TToViklinger& s)
+std::string TilledningFunnLinje(const TToViklingerSvar& s)
 {
     if (!s.Brukt) return {};
     return "Tilledninger og fikstur: Ls ≈ " + FormaterTall(s.LsNH, 0) + " nH, Rs ≈ " +

@@ -16,6 +16,7 @@
 
 #include "inndata.h"
 #include "kjoring.h"
+#include "planlegging.h"
 #include "material.h"
 
 #include <string>
@@ -113,7 +114,7 @@ inline constexpr double ParMargin = 0.4;
 inline constexpr double ParValgMargin = 0.05;
 
 // The outcome of the joint analysis.
-struct TToViklinger {
+struct TToViklingerSvar {
     // The joint answer stands; else why not (Avvist, in Norwegian, a
     // sentence without its full stop) and the first winding's answer alone.
     bool Brukt = false;
@@ -149,6 +150,21 @@ struct TToViklinger {
 // to 999.
 bool GyldigeVindinger(const std::string& tekst);
 
+// The turns of a second winding for a core wound with `n`: within the
+// planner's range for the class found (`plan`, when it has one) and unlike
+// `n`, as far from it as the range allows (twice `n` when that is inside
+// it); without a plan, twice `n`.
+int AndreViklingN(int n, const TPlanKlasse* plan);
+
+// The advice to wind the core a second time, when the answer of one
+// winding is held down by what two windings settle: the leads may be a
+// large part of it (TilledningUkjent), a curve differs from the best's in
+// level only (NivaaSosken), or the count is in doubt (ForeslaattN,
+// MaalLsFoerst): "Vikle N = 2 og mål en gang til: to viklinger skiller
+// tilledningene og antallet fra kjernen." (N from AndreViklingN). Empty
+// otherwise, and without an answer.
+std::string AndreViklingRaad(const TVurdering& vurdering, int n, const TPlanKlasse* plan);
+
 // The inputs of a second winding measured after the first: the first's,
 // with its own turns, method (an index of the method list) and Z0, and the
 // method's default |Z| window (StandardZVindu) when it is not the first's.
@@ -169,12 +185,12 @@ std::vector<std::pair<int, int>> ParKandidater(int n1, int n2);
 // MinDekaderForSvar, a difference that drowns in the noise, a core part
 // whose reactance is negative (the files or the counts swapped).
 void KjorToViklinger(const TVikling& vikling1, const TVikling& vikling2,
-                     const TMaterialer& materialer, TToViklinger& svar);
+                     const TMaterialer& materialer, TToViklingerSvar& svar);
 
 // "Tilledninger og fikstur: Ls ≈ 29 nH, Rs ≈ 0,2 Ω, tatt ut (spredning
 // ± 0,2 nH og 0,05 Ω over 784,8 kHz – 100,000 MHz, N = 1 og 2)."; empty
 // when the joint answer was refused.
-std::string TilledningFunnLinje(const TToViklinger& svar);
+std::string TilledningFunnLinje(const TToViklingerSvar& svar);
 
 // The source text of the joint analysis: "A (N = 1) + B (N = 2)".
 std::string ToViklingerKildetekst(const TVikling& vikling1, const TVikling& vikling2);

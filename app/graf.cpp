@@ -23,6 +23,7 @@ const TSerieStil Stiler[AntSerier] = {
     {QColor(32, 32, 32), true},   {QColor(50, 205, 50), true},  {QColor(208, 80, 0), true},
     {QColor(50, 205, 50), false}, {QColor(208, 80, 0), false},  {QColor(50, 205, 50), true},
     {QColor(208, 80, 0), true},   {QColor(32, 32, 32), false},  {QColor(208, 80, 0), true},
+    {QColor(30, 110, 220), false}, {QColor(150, 60, 190), false},
 };
 
 // A logarithmic axis whose marks are the fixed list with its own labels.
@@ -225,6 +226,15 @@ void TGraf::Fyll(const TGrafData& data)
         g->setName(Q(s.Tittel));
         g->setData(QVector<double>(s.X.begin(), s.X.end()), QVector<double>(s.Y.begin(), s.Y.end()),
                    true);
+        // The windings' own curves are named in the legend only when there
+        // are two windings.
+        if (nr >= snZVikling1) {
+            if (s.X.empty()) {
+                g->removeFromLegend();
+            } else {
+                g->addToLegend();
+            }
+        }
     }
     AutomatiskOmraade();
 }

@@ -3,6 +3,7 @@
 // mainform_*.cpp files; the rules it applies live in the core libraries.
 #pragma once
 
+#include "arkiv.h"
 #include "arkivmodell.h"
 #include "dialoger.h"
 #include "grafdata.h"
@@ -20,6 +21,7 @@
 #include "sammendrag.h"
 #include "sjekk.h"
 #include "tilpasning.h"
+#include "toviklinger.h"
 
 #include <QDateTime>
 #include <QMainWindow>
@@ -30,6 +32,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -270,6 +273,39 @@ public:
     void OppdaterPlan();
     void LagreKalibreringKlikk();
     void HentKalibreringKlikk();
+
+    // --- the second winding (mainform_toviklinger.cpp) ---
+    // A second winding of the same core, another number of turns: its
+    // points, source, files, method and Z0, analysed together with the
+    // first (KjorToViklinger) while its turns in N2 are a whole number.
+    TPunkter AndrePunkter;
+    QString AndreKildetekst;
+    std::vector<std::string> AndreFiler;
+    int AndreMaate = 0;
+    double AndreZ0 = 50.0;
+    // The joint answer of the last analysis; null when it ran on one winding.
+    std::unique_ptr<TToViklingerSvar> ParSvar;
+    QPushButton* AndreViklingKnapp = nullptr;  // file page: "Andre vikling …"
+    QPushButton* FjernAndreKnapp = nullptr;    // "Fjern"
+    QLineEdit* N2Edit = nullptr;               // its turns
+    QLabel* AndreEtikett = nullptr;            // its file, or that there is none
+    QPushButton* MaalAndreKnapp = nullptr;     // analyser page: "Mål andre vikling …"
+    void AapneAndreVikling();
+    void FjernAndreVikling();
+    void MaalAndreVikling();
+    // A second winding's measurement replaces the one before, and the two
+    // are analysed at once.
+    void SettAndreVikling(const TPunkter& punkter, const QString& kildetekst, int maate, double z0,
+                          std::vector<std::string> filer);
+    // The file page's line and the buttons of the second winding.
+    void OppdaterAndreVikling();
+    // The second winding is there and its turns can be used.
+    bool HarAndreVikling() const;
+    // The source text of the two windings together.
+    std::string ToViklingerKilde() const;
+    // The second winding's inputs for the archive (its turns, method, Z0,
+    // source, files and points); none without one.
+    std::optional<TArkivVikling> AndreViklingForArkivet() const;
 
     // --- the core archive (mainform_arkiv.cpp) ---
     // "Lagre i arkivet …": the measurement with its inputs as a new core,

@@ -55,6 +55,7 @@ TArkivpost TMainForm::ArkivpostNaa() const
     post.Tid = U(Naa().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     post.Oppgitt = OppgittForArkivet();
     post.Punkter = Punkter;
+    post.AndreVikling = AndreViklingForArkivet();
     return post;
 }
 
@@ -206,6 +207,7 @@ void TMainForm::LagreTilbakeIArkivet()
     post.Kjerne = StandardKjerneNavn(Kjerner, post.Inndata);
     post.Oppgitt = OppgittForArkivet();
     post.Punkter = Punkter;
+    post.AndreVikling = AndreViklingForArkivet();
     AnalyserPost(post, Materialer, Kjerner);
     if (!arkiv.Oppdater(post, melding)) {
         Dialog().Melding(this, TBoksType::Feil, Q(melding));
@@ -260,6 +262,17 @@ void TMainForm::AapneArkivpost(std::int64_t id)
     SettMaaling(post.Punkter, QStringLiteral("Arkiv: kjerne %1 «%2» (%3)")
                                   .arg(post.Id)
                                   .arg(ArkivEtikettTekst, Q(post.Kilde)));
+    // The second winding of the entry, analysed with the first.
+    if (post.AndreVikling) {
+        const TArkivVikling& a = *post.AndreVikling;
+        {
+            const QSignalBlocker blokk(N2Edit);
+            N2Edit->setText(Q(a.N));
+        }
+        double z0 = 50.0;
+        if (!LesTall(a.Z0, z0)) z0 = 50.0;
+        SettAndreVikling(a.Punkter, Q(a.Kilde), a.Maate, z0, a.Filer);
+    }
 }
 
 void TMainForm::SlettValgtArkivpost()

@@ -432,7 +432,7 @@ bool TMainForm::eventFilter(QObject* objekt, QEvent* hendelse)
     if (Filliste && objekt == Filliste->parentWidget() && hendelse->type() == QEvent::Resize) {
         const QWidget* side = Filliste->parentWidget();
         const int x = static_cast<int>(8 * SkalaX);
-        const int y = static_cast<int>(64 * SkalaY);
+        const int y = static_cast<int>(120 * SkalaY);
         Filliste->setGeometry(x, y, std::max(50, side->width() - x - 8),
                               std::max(50, side->height() - y - 8));
     }

@@ -25,6 +25,8 @@ void TMainForm::OppdaterVnaPanel()
     for (QPushButton* b : {ThruKnapp, IsoKnapp, AapenKnapp, KortKnapp, LastKnapp, MaalKnapp}) {
         b->setEnabled(tilkoblet && !Maaler);
     }
+    // A second winding follows a measurement of the first.
+    MaalAndreKnapp->setEnabled(tilkoblet && !Maaler && !Punkter.empty());
     KobleKnapp->setEnabled(!Maaler);
     KobleKnapp->setText(tilkoblet ? QStringLiteral("Koble fra") : QStringLiteral("Koble til"));
     OppdaterKnapp->setEnabled(!tilkoblet);

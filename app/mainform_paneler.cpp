@@ -158,8 +158,19 @@ void TMainForm::ByggFilside(QWidget* side)
     LeggTilKnapp = LagKnapp(side, QStringLiteral("Legg til fil …"), [this] { LeggTilFil(); }, 120, 8, 134);
     TomKnapp = LagKnapp(side, QStringLiteral("Tøm"), [this] { TomFiler(); }, 70, 8, 260);
     LagEtikett(side, QStringLiteral("Flere filer (f.eks. to frekvensområder) slås sammen."), 8, 42);
+    // A second winding of the same core with another number of turns.
+    AndreViklingKnapp = LagKnapp(side, QStringLiteral("Andre vikling …"), [this] { AapneAndreVikling(); },
+                                 140, 66, 8);
+    AndreViklingKnapp->setToolTip(QStringLiteral(
+        "Samme kjerne viklet med et annet antall vindinger, målt i samme fikstur: de to "
+        "viklingene sammen tar tilledningene og fiksturen ut og sjekker antallene."));
+    N2Edit = LagFelt(side, QStringLiteral("N2"), QString(), 50, 28, 66, 160);
+    N2Edit->setToolTip(QStringLiteral("Antall vindinger på den andre viklingen."));
+    FjernAndreKnapp = LagKnapp(side, QStringLiteral("Fjern"), [this] { FjernAndreVikling(); }, 70, 66, 260);
+    AndreEtikett = GraTekst(LagEtikett(side, QStringLiteral("Ingen andre vikling."), 8, 98));
+    AndreEtikett->setMinimumWidth(395);
     Filliste = new QListWidget(side);
-    Posisjon(Filliste, 8, 64, 395, 200);
+    Posisjon(Filliste, 8, 120, 395, 144);
     // Anchored to all four sides of the page.
     side->installEventFilter(this);
 }
@@ -212,10 +223,15 @@ void TMainForm::ByggVnaSide(QWidget* side)
     QFont fetKnapp = MaalKnapp->font();
     fetKnapp.setBold(true);
     MaalKnapp->setFont(fetKnapp);
-    LagreMaalingKnapp = LagKnapp(side, QStringLiteral("Lagre måling som S2P …"), [this] { LagreMaaling(); }, 240, 350, 8);
-    LagreKalKnapp = LagKnapp(side, QStringLiteral("Lagre kalibrering …"), [this] { LagreKalibreringKlikk(); }, 160, 384, 8);
-    HentKalKnapp = LagKnapp(side, QStringLiteral("Hent kalibrering …"), [this] { HentKalibreringKlikk(); }, 160, 384, 174);
-    KalMappeEtikett = GraTekst(LagEtikett(side, QStringLiteral("Kalibreringer: "), 8, 418));
+    MaalAndreKnapp = LagKnapp(side, QStringLiteral("Mål andre vikling …"), [this] { MaalAndreVikling(); },
+                              240, 348, 8);
+    MaalAndreKnapp->setToolTip(QStringLiteral(
+        "Etter en måling: vikle samme kjerne med et annet antall vindinger og mål den også. "
+        "De to viklingene sammen tar tilledningene ut og sjekker antallene."));
+    LagreMaalingKnapp = LagKnapp(side, QStringLiteral("Lagre måling som S2P …"), [this] { LagreMaaling(); }, 240, 384, 8);
+    LagreKalKnapp = LagKnapp(side, QStringLiteral("Lagre kalibrering …"), [this] { LagreKalibreringKlikk(); }, 160, 418, 8);
+    HentKalKnapp = LagKnapp(side, QStringLiteral("Hent kalibrering …"), [this] { HentKalibreringKlikk(); }, 160, 418, 174);
+    KalMappeEtikett = GraTekst(LagEtikett(side, QStringLiteral("Kalibreringer: "), 8, 452));
     KalMappeEtikett->setTextInteractionFlags(Qt::TextSelectableByMouse);
     // A long folder path wraps instead of running off the page.
     KalMappeEtikett->setWordWrap(true);
@@ -339,7 +355,9 @@ void TMainForm::ByggResultatPanel(QWidget* panel)
     ByggArkivside(Grafsider);
     ByggLeveranseside(Grafsider);
     for (int i = 0; i < AntSerier; ++i) {
-        TGraf* g = i <= snRModell ? ImpedansGraf : i <= snMu2Katalog ? PermeabilitetGraf : TapsGraf;
+        TGraf* g = i <= snRModell || i >= snZVikling1 ? ImpedansGraf
+                   : i <= snMu2Katalog                ? PermeabilitetGraf
+                                                      : TapsGraf;
         g->LeggTilSerie(i);
     }
     // Saved and copied pictures carry the file, the core and the best match.

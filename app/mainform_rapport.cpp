@@ -206,7 +206,14 @@ bool TMainForm::SkrivRapport(const QString& pdfSti, const QString& csvSti, QStri
     s.Avsnitt(QStringLiteral("Kjerne og inndata"), overskrift);
     p.setFont(brodtekst);
     const double linjeh = p.fontMetrics().height() + 2;
-    for (const auto& [navn, verdi] : RapportInndata(Oppsett, U(KjerneTekstNaa()))) {
+    std::vector<std::pair<std::string, std::string>> inndata = RapportInndata(Oppsett, U(KjerneTekstNaa()));
+    // Both windings, when the answer is theirs together.
+    if (ParSvar && ParSvar->Brukt) {
+        inndata.insert(inndata.begin() + 1,
+                       {"Viklinger", U(Kildetekst) + ", N = " + std::to_string(ParSvar->N1) + "; " +
+                                         U(AndreKildetekst) + ", N = " + std::to_string(ParSvar->N2)});
+    }
+    for (const auto& [navn, verdi] : inndata) {
         s.Plass(linjeh);
         p.drawText(QRectF(0, s.Y, 150, linjeh), Qt::AlignLeft | Qt::AlignVCenter, Q(navn));
         p.drawText(QRectF(150, s.Y, s.Bredde - 150, linjeh), Qt::AlignLeft | Qt::AlignVCenter, Q(verdi));

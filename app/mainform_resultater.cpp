@@ -23,6 +23,13 @@ void TMainForm::SettMaaling(const TPunkter& punkter, const QString& kildetekst, 
     Punkter = punkter;
     Kildetekst = kildetekst;
     ++MaalingNr_;
+    // A second winding belongs to the core measured before.
+    if (!sammeKjerne && !AndrePunkter.empty()) {
+        AndrePunkter.clear();
+        AndreKildetekst.clear();
+        AndreFiler.clear();
+        OppdaterAndreVikling();
+    }
     LiveAnalysator.clear();
     LiveFastvare.clear();
     LiveKalibrering.clear();
@@ -63,9 +70,26 @@ void TMainForm::Analyser()
         if (!Punkter.empty()) opptatt = std::make_unique<TOpptatt>();
         LesInndata(Oppsett);
         Oppsett.Kjerner = &Kjerner;
-        KjorAnalyse(Punkter, Oppsett, Materialer, kjoring);
+        ParSvar.reset();
+        if (!Punkter.empty() && HarAndreVikling()) {
+            // The two windings together: the first as the boxes give it,
+            // the second with its own turns, method and Z0.
+            TVikling v1{Punkter, Oppsett, U(Kildetekst)};
+            TVikling v2{AndrePunkter, {}, U(AndreKildetekst)};
+            ::LesInndata(AndreViklingInndata(LesInndataTekster(), U(N2Edit->text()), AndreMaate,
+                                             FormaterTall(AndreZ0, 0)),
+                         v2.Oppsett);
+            ParSvar = std::make_unique<TToViklingerSvar>();
+            KjorToViklinger(v1, v2, Materialer, *ParSvar);
+            kjoring = ParSvar->Kjoring;
+            if (ParSvar->Brukt) Oppsett = ParSvar->Oppsett;
+        } else {
+            KjorAnalyse(Punkter, Oppsett, Materialer, kjoring);
+        }
     }
     OppdaterPlan();
+    OppdaterAndreVikling();
+    OppdaterVnaPanel();
     ZPunkter = kjoring.ZPunkter;
     Resultater = kjoring.Resultater;
     VisResultater(kjoring);
@@ -99,7 +123,9 @@ void TMainForm::VisResultater(const TAnalyseKjoring& kjoring)
         }
     }
     QString sammendrag =
-        Q(SammendragMedKjerne(kjoring, Punkter.size(), U(Kildetekst), Oppsett, Kjerner, FilZ0));
+        Q(SammendragMedKjerne(kjoring, ParSvar && ParSvar->Brukt ? kjoring.ZPunkter.size() : Punkter.size(),
+                              ParSvar && ParSvar->Brukt ? ToViklingerKilde() : U(Kildetekst), Oppsett,
+                              Kjerner, FilZ0));
     // Dimensions that cannot be used are named under the request for valid ones.
     if (!kjoring.GyldigeMaal) {
         std::vector<TInndataFunn> ugyldige;
@@ -130,6 +156,11 @@ void TMainForm::TegnGrafer(int rad)
 {
     TGrafData data;
     FyllGrafer(ZPunkter, Resultater, rad, Oppsett, data);
+    // With two windings: each as measured, and the core part.
+    if (ParSvar && ParSvar->Brukt) {
+        FyllViklinger(ParSvar->Vikling1, ParSvar->N1, ParSvar->Vikling2, ParSvar->N2,
+                      ParSvar->Oppsett.KjerneMaal.N, data);
+    }
     ImpedansGraf->Fyll(data);
     PermeabilitetGraf->Fyll(data);
     TapsGraf->Fyll(data);

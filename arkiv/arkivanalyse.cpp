@@ -153,7 +153,7 @@ void AnalyserPost(TArkivpost& post, const TMaterialer& materialer, const TKjerne
         TVikling v1{post.Punkter, oppsett, post.Kilde};
         TVikling v2{a.Punkter, {}, a.Kilde};
         LesInndata(AndreViklingInndata(post.Inndata, a.N, a.Maate, a.Z0), v2.Oppsett);
-        TToViklinger par;
+        TToViklingerSvar par;
         KjorToViklinger(v1, v2, materialer, par);
         const std::string kilde = par.Brukt ? ToViklingerKildetekst(v1, v2) : post.Kilde;
         post.Svar = SvarFraKjoring(post, par.Kjoring, par.Oppsett, materialer, kjerner,

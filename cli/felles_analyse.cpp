@@ -67,7 +67,7 @@ nlohmann::ordered_json VedForeslaattNJson(const TVurdering& v)
 
 // The joint answer's figures: the counts, the leads found, whether the
 // counts fit and the pair that does; null with one winding.
-nlohmann::ordered_json ToViklingerJson(const TToViklinger* s)
+nlohmann::ordered_json ToViklingerJson(const TToViklingerSvar* s)
 {
     if (s == nullptr) return nullptr;
     return {{"n1", s->N1},
@@ -214,14 +214,14 @@ bool SkrivAnalyse(const TPunkter& punkter, const std::string& kildetekst0, TMaal
     if (kjerner.Lest) oppsett.Kjerner = &kjerner.Kjerner;
 
     TAnalyseKjoring kjoring;
-    std::unique_ptr<TToViklinger> par;
+    std::unique_ptr<TToViklingerSvar> par;
     std::size_t antall = punkter.size();
     if (andre != nullptr) {
         // The second winding: its own turns, method, Z0 and window.
         TVikling v1{punkter, oppsett, kildetekst};
         TVikling v2{andre->Punkter, {}, andre->Kildetekst};
         LesInndata(AndreViklingInndata(inn, andre->N, andre->Maate, andre->Z0), v2.Oppsett);
-        par = std::make_unique<TToViklinger>();
+        par = std::make_unique<TToViklingerSvar>();
         KjorToViklinger(v1, v2, bibliotek.Materialer, *par);
         kjoring = std::move(par->Kjoring);
         oppsett = par->Oppsett;

@@ -135,7 +135,7 @@ void BM_AnalyseBibliotek(benchmark::State& state)
     const TVikling v2{Maaling(syntetisk, o4), o4, "fire"};
     SettMaksTilpasningsTraader(standard ? 0 : 1);
     TAnalyseKjoring k;
-    TToViklinger s;
+    TToViklingerSvar s;
     for (auto _ : state) {
         if (par) {
             KjorToViklinger(v1, v2, bib, s);

@@ -62,7 +62,8 @@ void ForventTitlerVedOppretting(const TGrafData& g)
 {
     const char* titler[] = {"|Z| målt",    "|X| målt",    "R målt",   "|Z| modell",
                             "|X| modell",  "R modell",    "µ' målt",  "µ'' målt",
-                            "µ' katalog",  "µ'' katalog", "R/X målt", "µ''/µ' katalog"};
+                            "µ' katalog",  "µ'' katalog", "R/X målt", "µ''/µ' katalog",
+                            "|Z| vikling 1", "|Z| vikling 2"};
     for (int s = 0; s < AntSerier; ++s) EXPECT_EQ(g[s].Tittel, titler[s]) << s;
 }
 
@@ -282,4 +283,34 @@ TEST(MerkeTekst, Etiketter)
         {1e7, "10 M"},    {5e7, "50 M"},
     };
     for (const auto& [v, tekst] : tilfeller) EXPECT_EQ(MerkeTekst(v), tekst) << v;
+}
+
+// With two windings each winding's valid |Z| is a curve of its own, named
+// by its turns, with a gap where its points were left out; the measured
+// curves are the core part's.
+TEST(FyllViklinger, HverViklingSinKurve)
+{
+    TZPunkter en, to;
+    for (int i = 1; i <= 5; ++i) {
+        TZPunkt p;
+        p.Frekvens = i * 1e6;
+        p.Z = {3.0, 4.0 * i};
+        p.Gyldig = i != 3;
+        en.push_back(p);
+        p.Z *= 4.0;
+        p.Gyldig = true;
+        to.push_back(p);
+    }
+    TGrafData g;
+    FyllGrafer(en, {}, 0, TAnalyseOppsett{}, g);
+    FyllViklinger(en, 1, to, 2, 1, g);
+    EXPECT_EQ(g[snZVikling1].Tittel, "|Z| N = 1 målt");
+    EXPECT_EQ(g[snZVikling2].Tittel, "|Z| N = 2 målt");
+    EXPECT_EQ(g[snZMaalt].Tittel, "|Z| kjernens del (N = 1)");
+    EXPECT_EQ(g[snRMaalt].Tittel, "R kjernens del (N = 1)");
+    EXPECT_EQ(Innhold(g[snZVikling1]),
+              (Punkter{{1, 5}, {2, std::hypot(3.0, 8.0)}, {3, Hull}, {4, std::hypot(3.0, 16.0)},
+                       {5, std::hypot(3.0, 20.0)}}));
+    ASSERT_EQ(g[snZVikling2].Y.size(), 5u);
+    EXPECT_DOUBLE_EQ(g[snZVikling2].Y[0], 20.0);
 }

@@ -7,6 +7,7 @@
 #include "presentasjon.h"
 #include "tilledning.h"
 #include "toviklinger.h"
+#include "touchstone.h"
 
 #include "kildebibliotek.h"
 
@@ -113,7 +114,7 @@ TEST(ToViklinger, TilledningeneOgKjernensDelGjenfinnes)
                                 t.N1, t.Maate);
         const TVikling v2 = Par(Vikling(*bib[0], t.N2, t.LsNH, t.RsOhm, 2.0, t.Maate, 0.002, 4),
                                 t.N2, t.Maate);
-        TToViklinger s;
+        TToViklingerSvar s;
         KjorToViklinger(v1, v2, bib, s);
         ASSERT_TRUE(s.Brukt) << s.Avvist;
         EXPECT_TRUE(s.AntallPasser);
@@ -141,6 +142,8 @@ TEST(ToViklinger, TilledningeneOgKjernensDelGjenfinnes)
         ASSERT_GT(avvik.size(), 50u);
         std::sort(avvik.begin(), avvik.end());
         EXPECT_LT(avvik[avvik.size() / 2], 0.005);
+        // Two windings are not told to wind a second.
+        EXPECT_EQ(s.Kjoring.Sammendrag.Merknader.find("Vikle N = "), std::string::npos);
         // The answer is the core's material, and the summary leads with the leads.
         EXPECT_EQ(s.Kjoring.Vurdering.Familie, "A");
         ASSERT_FALSE(s.Kjoring.Innledning.empty());
@@ -167,7 +170,7 @@ TEST(ToViklinger, UlikeFrekvenserInterpoleresIkkeEkstrapoleres)
     ASSERT_GT(felles.size(), 100u);
     EXPECT_GE(felles.front().Frekvens, 3e5);
     EXPECT_LE(felles.back().Frekvens, 6e7);
-    TToViklinger s;
+    TToViklingerSvar s;
     KjorToViklinger(v1, v2, bib, s);
     ASSERT_TRUE(s.Brukt) << s.Avvist;
     EXPECT_NEAR(s.LsNH, 25.0, 0.5);
@@ -203,13 +206,13 @@ TEST(ToViklinger, AntallSomIkkePasserGirRiktigPar)
     const TMaterial& m = Finn(bib, "Fair-Rite 43");
     const TPunkter en = Vikling(m, 1, 29, 0.2, 1.0, mmS11Refleksjon, 0.002, 5);
     const TPunkter tre = Vikling(m, 3, 29, 0.2, 2.0, mmS11Refleksjon, 0.002, 6);
-    TToViklinger riktig;
+    TToViklingerSvar riktig;
     KjorToViklinger(Par(en, 1), Par(tre, 3), bib, riktig);
     ASSERT_TRUE(riktig.Brukt) << riktig.Avvist;
     EXPECT_TRUE(riktig.AntallPasser);
     EXPECT_EQ(riktig.Kjoring.Vurdering.Familie, "Fair-Rite 43");
 
-    TToViklinger feil;
+    TToViklingerSvar feil;
     KjorToViklinger(Par(en, 1), Par(tre, 2), bib, feil);
     ASSERT_TRUE(feil.Brukt) << feil.Avvist;
     EXPECT_FALSE(feil.AntallPasser);
@@ -249,7 +252,7 @@ TEST(ToViklinger, AvvistMedGrunnOgSvaretFraEnViklingStaar)
                      std::string("kjernens del får negativ reaktans med N = 1 og 2 (er filene "
                                  "eller antallene byttet om?)")}}) {
         SCOPED_TRACE(grunn);
-        TToViklinger s;
+        TToViklingerSvar s;
         KjorToViklinger(v1, v2, bib, s);
         EXPECT_FALSE(s.Brukt);
         EXPECT_EQ(s.Avvist, grunn);
@@ -264,7 +267,7 @@ TEST(ToViklinger, AvvistMedGrunnOgSvaretFraEnViklingStaar)
         ASSERT_EQ(s.Kjoring.Resultater.size(), forste.Resultater.size());
         EXPECT_EQ(s.Kjoring.Resultater[0].Kostnad, forste.Resultater[0].Kostnad);
     }
-    TToViklinger s;
+    TToViklingerSvar s;
     KjorToViklinger(Par(lavEn, 1), Par(lavTo, 2), lav, s);
     EXPECT_FALSE(s.Brukt);
     EXPECT_NE(s.Avvist.find("ganger kjernens del, så forskjellen mellom viklingene drukner i støyen"),
@@ -339,4 +342,75 @@ TEST(KjorAnalyseAvImpedans, SammeSvarSomFraMaalepunktene)
     KjorAnalyseAvImpedans(z, ugyldig, bib, avZ);
     EXPECT_FALSE(avZ.GyldigeMaal);
     EXPECT_TRUE(avZ.Resultater.empty());
+}
+
+TEST(AndreViklingN, InnenforPlanleggerensOmraade)
+{
+    TPlanKlasse plan;
+    plan.NBest = 5;
+    plan.NFra = 3;
+    plan.NTil = 9;
+    EXPECT_EQ(AndreViklingN(4, &plan), 8);  // twice N inside the range
+    EXPECT_EQ(AndreViklingN(6, &plan), 3);  // the range's far end from N
+    EXPECT_EQ(AndreViklingN(1, &plan), 9);  // N below the range
+    EXPECT_EQ(AndreViklingN(20, &plan), 3);
+    plan.NFra = plan.NTil = plan.NBest = 5;
+    EXPECT_EQ(AndreViklingN(5, &plan), 4);  // nothing else inside: beside it
+    EXPECT_EQ(AndreViklingN(1, nullptr), 2);
+    plan.NBest = 0;
+    EXPECT_EQ(AndreViklingN(3, &plan), 6);
+}
+
+TEST(AndreViklingRaad, NaarToViklingerAvgjorDetEnIkkeKan)
+{
+    TVurdering v;
+    v.HarSvar = true;
+    EXPECT_EQ(AndreViklingRaad(v, 1, nullptr), "");
+    const std::string raad =
+        "Vikle N = 2 og mål en gang til: to viklinger skiller tilledningene og antallet fra kjernen.";
+    for (int grunn = 0; grunn < 4; ++grunn) {
+        TVurdering w = v;
+        if (grunn == 0) w.TilledningUkjent = true;
+        if (grunn == 1) w.NivaaSosken = {3};
+        if (grunn == 2) w.ForeslaattN = 2;
+        if (grunn == 3) w.MaalLsFoerst = true;
+        EXPECT_EQ(AndreViklingRaad(w, 1, nullptr), raad) << grunn;
+        w.ForLiteData = true;
+        EXPECT_EQ(AndreViklingRaad(w, 1, nullptr), "") << grunn;
+    }
+    v.TilledningUkjent = true;
+    v.HarSvar = false;
+    EXPECT_EQ(AndreViklingRaad(v, 1, nullptr), "");
+}
+
+// The project's FT37-43 file stated as 4 turns: the answer is held down by
+// the count, and the summary says to wind it again with the planner's N2;
+// the right count, and the joint analysis, say nothing of it.
+TEST(AndreViklingRaad, FT37_43MedFeilAntall)
+{
+    const TMaterialer bib = LesKildebiblioteket();
+    TPunkter punkter;
+    double z0 = 0.0;
+    std::string melding;
+    ASSERT_TRUE(LesTouchstone(std::filesystem::path(KJERNFIN_FELTFILER) / "known-core-t37-43.s1p",
+                              punkter, z0, melding))
+        << melding;
+    TAnalyseOppsett o = Oppsett(4);
+    o.KjerneMaal = {9.55, 4.75, 3.2, 4};
+    o.ZMin = 2.0;
+    o.ZMax = 2000.0;
+    TAnalyseKjoring k;
+    KjorAnalyse(punkter, o, bib, k);
+    ASSERT_GT(k.Vurdering.ForeslaattN, 0);
+    const auto klasse = KlasseFor(*k.Resultater[0].Material);
+    ASSERT_TRUE(klasse.has_value());
+    const TPlanKlasse plan = PlanForKlasse(o.KjerneMaal, o.Maate, punkter.front().Frekvens,
+                                           punkter.back().Frekvens, bib, *klasse);
+    const std::string linje = "Vikle N = " + std::to_string(AndreViklingN(4, &plan)) +
+                              " og mål en gang til: to viklinger skiller tilledningene og "
+                              "antallet fra kjernen.\r\n";
+    EXPECT_NE(k.Sammendrag.Merknader.find(linje), std::string::npos) << k.Sammendrag.Merknader;
+    o.KjerneMaal.N = 2;
+    KjorAnalyse(punkter, o, bib, k);
+    EXPECT_EQ(k.Sammendrag.Merknader.find("Vikle N = "), std::string::npos) << k.Sammendrag.Merknader;
 }

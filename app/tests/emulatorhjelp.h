@@ -5,7 +5,10 @@
 #include "emulatorprosess.h"
 #include "vinduhjelp.h"
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 
 // The Fair-Rite 43 curve of the library beside the program.
 inline const QString EmulertMateriale =
@@ -30,4 +33,20 @@ inline void SettToroid(TMainForm* v, TEmulatorProsess& emu)
     Skriv(v->IdEdit, QStringLiteral("7,9"));
     Skriv(v->HEdit, QStringLiteral("6,35"));
     Skriv(v->NEdit, QStringLiteral("10"));
+}
+
+// Connects the window to the emulator and sets a small plan: 100 kHz to
+// `stopp` MHz, 20 points per decade, one sweep per segment.
+inline void KobleLiteVna(TMainForm* v, TEmulatorProsess& emu, const QString& stopp = QStringLiteral("20"))
+{
+    QVERIFY(!emu.Sti().empty());
+    v->Kildesider->setCurrentIndex(1);
+    Skriv(v->PortListe->lineEdit(), QString::fromStdString(emu.Sti()));
+    Skriv(v->StoppEdit, stopp);
+    Skriv(v->PrDekadeEdit, QStringLiteral("20"));
+    Skriv(v->SnittEdit, QStringLiteral("1"));
+    QTest::mouseClick(v->KobleKnapp, Qt::LeftButton);
+    QCOMPARE(v->KobleKnapp->text(), QStringLiteral("Koble fra"));
+    QVERIFY(v->MaalKnapp->isEnabled());
+    QVERIFY(!v->PortListe->isEnabled());
 }

@@ -23,21 +23,6 @@
 namespace {
 
 
-// Connects the window to the emulator and sets a small plan: 100 kHz to
-// 20 MHz, 20 points per decade (3 segments), one sweep per segment.
-void Koble(TMainForm* v, TEmulatorProsess& emu, const QString& stopp = QStringLiteral("20"))
-{
-    QVERIFY(!emu.Sti().empty());
-    v->Kildesider->setCurrentIndex(1);
-    Skriv(v->PortListe->lineEdit(), QString::fromStdString(emu.Sti()));
-    Skriv(v->StoppEdit, stopp);
-    Skriv(v->PrDekadeEdit, QStringLiteral("20"));
-    Skriv(v->SnittEdit, QStringLiteral("1"));
-    QTest::mouseClick(v->KobleKnapp, Qt::LeftButton);
-    QCOMPARE(v->KobleKnapp->text(), QStringLiteral("Koble fra"));
-    QVERIFY(v->MaalKnapp->isEnabled());
-    QVERIFY(!v->PortListe->isEnabled());
-}
 
 
 
@@ -62,7 +47,7 @@ private slots:
         m.Klokke = QDateTime(QDate(2025, 7, 19), QTime(14, 32));
         TEmulatorProsess emu({"--rate", "50000"});
         auto v = m.Start();
-        Koble(v.get(), emu);
+        KobleLiteVna(v.get(), emu);
         QVERIFY(v->TilkoblingEtikett->text() != QStringLiteral("Ikke tilkoblet."));
         QCOMPARE(v->ScanEtikett->text(), AntallPunkter("20", "20") + QStringLiteral(" punkter i 3 lineære scan (ett per dekade)."));
 
@@ -120,7 +105,7 @@ private slots:
         SkrivFil(m.Fil(QStringLiteral("notat.txt")), "ikke en måling\r\n");
         TEmulatorProsess emu({"--rate", "50000"});
         auto v = m.Start();
-        Koble(v.get(), emu);
+        KobleLiteVna(v.get(), emu);
         Kalibrer(emu, "thru", v->ThruKnapp);
         SettToroid(v.get(), emu);
         QTest::mouseClick(v->MaalKnapp, Qt::LeftButton);
@@ -187,7 +172,7 @@ private slots:
         TTestMiljo m;
         TEmulatorProsess emu({"--rate", "50000"});
         auto v = m.Start();
-        Koble(v.get(), emu);
+        KobleLiteVna(v.get(), emu);
         v->MaateListe->setFocus();
         QTest::keyClick(v->MaateListe, Qt::Key_Down);
         // S11 without any calibration: refused, nothing measured.
@@ -229,7 +214,7 @@ private slots:
         TEmulatorProsess emu({"--rate", "50000", "--fifo-omstart", "--stopp-etter", "50"});
         auto v = m.Start({m.Fil(QStringLiteral("forrige.s2p"))});
         const TPunkter forrige = v->Punkter;
-        Koble(v.get(), emu, QStringLiteral("200"));
+        KobleLiteVna(v.get(), emu, QStringLiteral("200"));
         QTest::mouseClick(v->ThruKnapp, Qt::LeftButton);
         QCOMPARE(int(m.Dialoger->Bokser.size()), 1);
         QCOMPARE(int(m.Dialoger->Bokser[0].Type), int(TBoksType::Feil));
@@ -264,7 +249,7 @@ private slots:
         TTestMiljo m;
         TEmulatorProsess emu({"--rate", "400"});
         auto v = m.Start();
-        Koble(v.get(), emu);
+        KobleLiteVna(v.get(), emu);
         bool synlig = false;
         bool deaktivert = false;
         // Clicked while the first segment is being measured.
@@ -310,7 +295,7 @@ private slots:
         auto v = m.Start();
         QTest::mouseClick(v->LagreKalKnapp, Qt::LeftButton);
         QCOMPARE(m.Dialoger->Bokser.back().Tekst, QStringLiteral("Ingen kalibrering å lagre."));
-        Koble(v.get(), emu);
+        KobleLiteVna(v.get(), emu);
         Kalibrer(emu, "thru", v->ThruKnapp);
 
         const QString fil = v->Kalibreringsmappe + QStringLiteral("/fikstur.kal");

@@ -101,7 +101,7 @@ void VurderParProever(const std::vector<TParProeve>& proever, const TMaterialer&
         TVikling v1{SyntetiserVikling(p, 1, f), ProeveOppsett(p.Proeve, pmRobust, p.Proeve.Sann.N),
                     "A"};
         TVikling v2{SyntetiserVikling(p, 2, f + 1), ProeveOppsett(p.Proeve, pmRobust, p.N2), "B"};
-        TToViklinger svar;
+        TToViklingerSvar svar;
         KjorToViklinger(v1, v2, bibliotek, svar);
         Tell(u.Felles, Utfall(svar.Kjoring, *p.Proeve.Material, bibliotek));
         u.Avvist += svar.Brukt ? 0 : 1;
