@@ -7,8 +7,9 @@ An example is an indented block (four spaces) right after a line
 ending in a backslash goes on), are the command; it is run from the source
 folder with the programs of the build folder. Every further line of the
 block must be the output's line at the same place: equal, or, when it ends
-in "…", its beginning. Blank lines do not count, and the output may go on
-beyond the quote.
+in "…", its beginning. A line that is "…" alone leaves out any number of the
+output's lines: the line after it must be one of the lines that follow.
+Blank lines do not count, and the output may go on beyond the quote.
 
     sjekk_eksempler.py KILDEMAPPE BINMAPPE FIL...
 """
@@ -51,14 +52,35 @@ def sjekk(kilde, bin_mappe, fil, nr, kommando, ventet):
     kjoring = subprocess.run(ord_, cwd=kilde, capture_output=True, text=True, encoding="utf-8")
     ut = [l for l in kjoring.stdout.splitlines() if l.strip()]
     feil = []
+    j = 0
+    hopp = False
     for i, linje in enumerate(ventet):
-        faktisk = ut[i] if i < len(ut) else "(ingen linje)"
-        if linje.endswith("…"):
-            if not faktisk.startswith(linje[:-1].rstrip()):
+        if linje.strip() == "…":
+            hopp = True
+            continue
+        if hopp:
+            hopp = False
+            funnet = next((k for k in range(j, len(ut)) if passer(linje, ut[k])), None)
+            if funnet is None:
+                feil.append(f"{fil}:{nr}: linje {i + 1} står ikke i resten av utskriften:\n  ventet: {linje}")
+                return feil
+            j = funnet
+        faktisk = ut[j] if j < len(ut) else "(ingen linje)"
+        if not passer(linje, faktisk):
+            if linje.endswith("…"):
                 feil.append(f"{fil}:{nr}: linje {i + 1} begynner ikke slik:\n  ventet: {linje}\n  skrevet: {faktisk}")
-        elif faktisk != linje:
-            feil.append(f"{fil}:{nr}: linje {i + 1} er ikke den programmet skriver:\n  ventet: {linje}\n  skrevet: {faktisk}")
+            else:
+                feil.append(f"{fil}:{nr}: linje {i + 1} er ikke den programmet skriver:\n  ventet: {linje}\n  skrevet: {faktisk}")
+        j += 1
     return feil
+
+
+def passer(linje, faktisk):
+    """A quoted line against the line printed: equal, or its beginning when
+    the quote ends in "…"."""
+    if linje.endswith("…"):
+        return faktisk.startswith(linje[:-1].rstrip())
+    return faktisk == linje
 
 
 def main(argv):
