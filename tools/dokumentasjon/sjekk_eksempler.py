@@ -13,6 +13,7 @@ Blank lines do not count, and the output may go on beyond the quote.
 
     sjekk_eksempler.py KILDEMAPPE BINMAPPE FIL...
 """
+import concurrent.futures
 import os
 import shlex
 import subprocess
@@ -88,13 +89,15 @@ def main(argv):
         print(__doc__)
         return 2
     kilde, bin_mappe, filer = argv[1], argv[2], argv[3:]
-    antall = 0
-    feil = []
+    alle = []
     for fil in filer:
         with open(os.path.join(kilde, fil), encoding="utf-8") as f:
-            for nr, kommando, ventet in eksempler(f.read()):
-                antall += 1
-                feil += sjekk(kilde, bin_mappe, fil, nr, kommando, ventet)
+            alle += [(fil, nr, kommando, ventet) for nr, kommando, ventet in eksempler(f.read())]
+    # The examples run side by side; their faults are told in the files' order.
+    with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 1) as utforer:
+        svar = list(utforer.map(lambda e: sjekk(kilde, bin_mappe, *e), alle))
+    antall = len(alle)
+    feil = [f for s in svar for f in s]
     for f in feil:
         print(f)
     print(f"{antall} eksempler, {len(feil)} avvik.")
