@@ -400,4 +400,51 @@ TEST(LeggTilMaaleRaad, SammeNSomPlanleggeren)
     }
 }
 
+// Where the turn check suggests another N, the advice is for the answer
+// with it: a ferrite of one turn given three is not told to wind as for
+// the iron powder its level at three turns resembles.
+TEST(LeggTilMaaleRaad, ForSvaretVedForeslaattN)
+{
+    TMaterialer bib;
+    std::string feil;
+    LesMaterialer(Bibliotek, bib, feil);
+    const TMaterial* f43 = nullptr;
+    for (const auto& m : bib) {
+        if (m->Navn == "Fair-Rite 43") f43 = m.get();
+    }
+    ASSERT_NE(f43, nullptr);
+    TAnalyseOppsett o;
+    o.Maate = mmS21Serie;
+    o.ZMin = 10.0;
+    o.ZMax = 20000.0;
+    o.CpMaks = 20.0;
+    o.Robust = true;
+    o.KjerneMaal = {12.7, 7.9, 6.35, 1};
+    const double l0 = BeregnL0(o.KjerneMaal);
+    TPunkter pk;
+    for (int i = 0; i < 300; ++i) {
+        TPunkt p;
+        p.Frekvens = 1e5 * std::pow(1e3, i / 299.0);
+        TKompleks z;
+        if (!ModellImpedans(*f43, p.Frekvens, l0, 1.0, 2.0, z)) continue;
+        p.S21 = Kvotient(TKompleks{100, 0}, TKompleks{100, 0} + z);
+        p.S11 = TKompleks{1, 0} - p.S21;
+        p.HarS21 = p.HarS11 = true;
+        pk.push_back(p);
+    }
+    o.KjerneMaal.N = 3;
+    TAnalyseKjoring k;
+    KjorAnalyse(pk, o, bib, k);
+    ASSERT_EQ(k.Vurdering.ForeslaattN, 1);
+    ASSERT_NE(k.Vurdering.VedForeslaattN.Beste, nullptr);
+    ASSERT_EQ(KlasseFor(*k.Vurdering.VedForeslaattN.Beste), mkNiZn);
+    ASSERT_EQ(KlasseFor(*k.Resultater[0].Material), mkJernpulver) << k.Resultater[0].Material->Navn;
+    SCOPED_TRACE(k.Sammendrag.Merknader);
+    EXPECT_EQ(k.Sammendrag.Merknader.find("jernpulver"), std::string::npos);
+    EXPECT_EQ(k.Sammendrag.Merknader.find("µi er lav"), std::string::npos);
+    const TPlanKlasse plan =
+        PlanForKlasse(o.KjerneMaal, o.Maate, pk.front().Frekvens, pk.back().Frekvens, bib, mkNiZn);
+    EXPECT_NE(k.Sammendrag.Merknader.find(NTekst(plan)), std::string::npos) << NTekst(plan);
+}
+
 }  // namespace

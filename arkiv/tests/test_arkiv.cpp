@@ -79,6 +79,7 @@ TArkivpost EnPost(const std::string& etikett)
     p.Inndata.Robust = false;
     p.Inndata.LsNH = "29,4";
     p.Inndata.Fargekode = 2;
+    p.Inndata.Kjernetype = ktJernpulver;
     p.Kilde = "LiteVNA 2026-12-16 04:55";
     p.Filer = {"a.s1p", "b æ.s1p"};
     p.Analysator = "LiteVNA";
@@ -204,9 +205,9 @@ TEST(Arkiv, LagrerOgHenterEnKjerneBitForBit)
     EXPECT_EQ(q.Kjerne, p.Kjerne);
     const TInndata &i = q.Inndata, &j = p.Inndata;
     EXPECT_EQ(std::tie(i.OD, i.ID, i.H, i.N, i.UkjenteMaal, i.Maate, i.Z0, i.ZMin, i.ZMax, i.CpMaks,
-                       i.FMaksMHz, i.Robust, i.LsNH, i.Fargekode),
+                       i.FMaksMHz, i.Robust, i.LsNH, i.Fargekode, i.Kjernetype),
               std::tie(j.OD, j.ID, j.H, j.N, j.UkjenteMaal, j.Maate, j.Z0, j.ZMin, j.ZMax, j.CpMaks,
-                       j.FMaksMHz, j.Robust, j.LsNH, j.Fargekode));
+                       j.FMaksMHz, j.Robust, j.LsNH, j.Fargekode, j.Kjernetype));
     EXPECT_EQ(q.Kilde, p.Kilde);
     EXPECT_EQ(q.Filer, p.Filer);
     EXPECT_EQ(std::tie(q.Analysator, q.Fastvare, q.Kalibrering),
@@ -563,7 +564,7 @@ TEST(Arkiv, MigrererFraSkjema3OgBeholderEnKopi)
     a.Lukk();
     {
         TRaaDb db(fil);
-        EXPECT_EQ(db.Heltall("PRAGMA user_version"), 4);
+        EXPECT_EQ(db.Heltall("PRAGMA user_version"), ArkivSkjemaVersjon);
         EXPECT_EQ(db.Heltall("SELECT count(*) FROM andre_viklinger"), 1);
     }
     const fs::path kopi = MigreringsKopi(fil, 3);
@@ -571,6 +572,55 @@ TEST(Arkiv, MigrererFraSkjema3OgBeholderEnKopi)
     TRaaDb db(kopi);
     EXPECT_EQ(db.Heltall("PRAGMA user_version"), 3);
     EXPECT_EQ(db.Heltall("SELECT count(*) FROM sqlite_schema WHERE name = 'andre_viklinger'"), 0);
+    EXPECT_EQ(Innhold(db), foer);
+}
+
+// An archive of schema 4 gets the core's kind, ukjent for its cores (ferritt
+// or jernpulver once set), and a copy of it is kept.
+TEST(Arkiv, MigrererFraSkjema4OgBeholderEnKopi)
+{
+    TMidlertidigMappe mappe;
+    const fs::path fil = mappe.Sti / "skjema4.sqlite";
+    {
+        TRaaDb db(fil);
+        ASSERT_EQ(db.Utfor("PRAGMA application_id = " + std::to_string(ArkivApplikasjonsId) + ";" +
+                           ArkivSkjema1 + ArkivSkjema2Tillegg + ArkivSkjema3Tillegg +
+                           ArkivSkjema4Tillegg + "PRAGMA user_version = 4;"),
+                  SQLITE_OK);
+        ASSERT_EQ(db.Utfor("INSERT INTO kjerner VALUES(1, 'Kjerne 1', '', '2025-01-02 03:04:05', '', "
+                           "'', '12,7', '7,15', '4,9', '5', 0, 0, '50', '10', '20000', '20', 'auto', "
+                           "1, '', 0, 'a.s2p', 'a.s2p', '', '', '', 'TDK K10', '', 'god', 850.5, "
+                           "2.5e6, 'x', '2025-01-02 03:04:05', 'S', 'TDK K10', '', NULL, '', '');"
+                           "INSERT INTO maalinger VALUES(1, 0, X'4B4A5031');"),
+                  SQLITE_OK);
+    }
+    std::string foer;
+    {
+        TRaaDb db(fil);
+        foer = Innhold(db);
+    }
+    TArkiv a;
+    std::string melding;
+    ASSERT_TRUE(a.Aapne(fil, TArkivModus::Skrive, melding)) << melding;
+    TArkivpost p;
+    ASSERT_TRUE(a.Hent(1, p, melding)) << melding;
+    EXPECT_EQ(p.Svar.Familie, "TDK K10");
+    EXPECT_EQ(p.Inndata.Kjernetype, ktUkjent);
+    p.Inndata.Kjernetype = ktFerritt;
+    ASSERT_TRUE(a.Oppdater(p, melding)) << melding;
+    TArkivpost q;
+    ASSERT_TRUE(a.Hent(1, q, melding)) << melding;
+    EXPECT_EQ(q.Inndata.Kjernetype, ktFerritt);
+    a.Lukk();
+    {
+        TRaaDb db(fil);
+        EXPECT_EQ(db.Heltall("PRAGMA user_version"), 5);
+        EXPECT_EQ(db.Heltall("SELECT kjernetype FROM kjerner WHERE id = 1"), ktFerritt);
+    }
+    const fs::path kopi = MigreringsKopi(fil, 4);
+    ASSERT_TRUE(fs::exists(kopi));
+    TRaaDb db(kopi);
+    EXPECT_EQ(db.Heltall("PRAGMA user_version"), 4);
     EXPECT_EQ(Innhold(db), foer);
 }
 
