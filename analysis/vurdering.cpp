@@ -88,12 +88,10 @@ double VindingPoeng(const TResultat& b)
            VindingSkalaVekt * std::max(0.0, std::fabs(std::log(s)) - std::log(VindingSkalaToleranse));
 }
 
-// The free fit's cost: its error, and the cost rule's penalty for coverage
-// (and for the other kind than the core's kind given).
+// The free fit's cost: its error, and the cost rule's penalty for coverage.
 double FriKostnad(const TResultat& r)
 {
-    const double k = r.FriFeil + (r.Dekning < 0.5 ? 0.5 - r.Dekning : 0.0);
-    return r.AnnenKjernetype ? k * KjernetypeFaktor : k;
+    return r.FriFeil + (r.Dekning < 0.5 ? 0.5 - r.Dekning : 0.0);
 }
 
 // The result whose curve shape fits best with the level left free (its

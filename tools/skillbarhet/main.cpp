@@ -26,7 +26,7 @@ const char* const Bruk =
     "kjernfin-skillbarhet [--materialer MAPPE] [--od MM] [--id MM] [--h MM] [--n N]\n"
     "                     [--cp PF] [--skala S] [--stoy REL] [--stoygulv ABS] [--ls-nh NH]\n"
     "                     [--fikstur] [--ls-oppgitt] [--klassisk]\n"
-    "kjernfin-skillbarhet --paalitelighet ANTALL [--fro N] [--to-viklinger | --kjernetype]\n"
+    "kjernfin-skillbarhet --paalitelighet ANTALL [--fro N] [--to-viklinger] [--kjernetype]\n"
     "                     [--materialer MAPPE]\n"
     "kjernfin-skillbarhet --kalibrer-sett ANTALL --fro N[,N ...] [--materialer MAPPE]\n"
     "kjernfin-skillbarhet --virkelighet ANTALL --fro N[,N ...] [--fil FIL --od MM --id MM --h MM --n N]\n"
@@ -199,8 +199,9 @@ int main(int argc, char** argv)
     }
     if (v.Proever > 0 && v.ToViklinger) {
         TParPaalitelighet utfall;
-        VurderParProever(LagParProever(bibliotek, v.Proever, v.Fro), bibliotek, v.Fro, utfall);
-        for (const auto& linje : ParPaalitelighetRapport(utfall, v.Proever, v.Fro)) {
+        VurderParProever(LagParProever(bibliotek, v.Proever, v.Fro), bibliotek, v.Fro, utfall,
+                         v.Kjernetype);
+        for (const auto& linje : ParPaalitelighetRapport(utfall, v.Proever, v.Fro, v.Kjernetype)) {
             std::cout << linje << "\n";
         }
         return 0;
