@@ -2,7 +2,7 @@
 // the core and the room's temperature, the verdict at the top of the
 // summary, the claim's tolerance band on the permeability chart, and the
 // delivery mode of the analyser page ("Neste kjerne") with its table on the
-// "Leveranse" page. The check itself lives in analysis/sjekk.h.
+// "Leveranse" page. The check itself lives in analysis/sjekk/sjekk.h.
 #include "mainform.h"
 
 #include "arkivanalyse.h"

@@ -10,7 +10,7 @@ MAPPE=${KJERNFIN_SAN_MAPPE:-build-san}
 FLAGG="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 # -O1 with line tables (-g1): what the sanitizers' reports need (every
 # frame's file and line), at about 30 % less compile time than -O2 -g with
-# the sanitizers on (analysis/tilpasning.cpp: 6,7 s of CPU instead of 9,4 s;
+# the sanitizers on (analysis/tilpasning/tilpasning.cpp: 6,7 s of CPU instead of 9,4 s;
 # without sanitizers 5,2 s). The benchmarks are not part of the test suite
 # and are left out here.
 OPT="-O1 -g1 -DNDEBUG"
