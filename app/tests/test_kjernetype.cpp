@@ -9,7 +9,6 @@
 
 #include <QComboBox>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QStatusBar>
 
@@ -61,13 +60,7 @@ private slots:
 
 #ifndef Q_OS_WIN
         // The report says what was given.
-        m.Dialoger->Lagres.push_back(m.Fil(QStringLiteral("rapport.csv")));
-        v->LagreRapportHandling->trigger();
-        QProcess pdftotext;
-        pdftotext.start(QStringLiteral("pdftotext"),
-                        {QStringLiteral("-layout"), m.Fil(QStringLiteral("rapport.pdf")), QStringLiteral("-")});
-        QVERIFY(pdftotext.waitForFinished(30000));
-        const QString rapport = QString::fromUtf8(pdftotext.readAllStandardOutput());
+        const QString rapport = LagretRapportTekst(m, v.get());
         QVERIFY2(rapport.contains(QStringLiteral("ferritt (umalt, grå eller svart)")), qPrintable(rapport.left(2000)));
 #endif
 

@@ -528,17 +528,17 @@ TEST(Arkiv, ToViklingerLagresOgHentesBitForBit)
     EXPECT_EQ(db.Heltall("SELECT count(*) FROM kjerner"), 1);
 }
 
-// An archive of schema 3 gets the table of second windings, its cores as
-// they were, and a copy of it is kept.
-TEST(Arkiv, MigrererFraSkjema3OgBeholderEnKopi)
+namespace {
+
+// An archive of an older schema (`skjema`, the SQL of its tables, at
+// `versjon`) holding one core of the columns schema 3 has, and its content
+// before it is opened (`foer`).
+void LagGammeltArkiv(const fs::path& fil, const std::string& skjema, int versjon, std::string& foer)
 {
-    TMidlertidigMappe mappe;
-    const fs::path fil = mappe.Sti / "skjema3.sqlite";
     {
         TRaaDb db(fil);
         ASSERT_EQ(db.Utfor("PRAGMA application_id = " + std::to_string(ArkivApplikasjonsId) + ";" +
-                           ArkivSkjema1 + ArkivSkjema2Tillegg + ArkivSkjema3Tillegg +
-                           "PRAGMA user_version = 3;"),
+                           skjema + "PRAGMA user_version = " + std::to_string(versjon) + ";"),
                   SQLITE_OK);
         ASSERT_EQ(db.Utfor("INSERT INTO kjerner VALUES(1, 'Kjerne 1', '', '2025-01-02 03:04:05', '', "
                            "'', '12,7', '7,15', '4,9', '5', 0, 0, '50', '10', '20000', '20', 'auto', "
@@ -547,11 +547,21 @@ TEST(Arkiv, MigrererFraSkjema3OgBeholderEnKopi)
                            "INSERT INTO maalinger VALUES(1, 0, X'4B4A5031');"),
                   SQLITE_OK);
     }
+    TRaaDb db(fil);
+    foer = Innhold(db);
+}
+
+}  // namespace
+
+// An archive of schema 3 gets the table of second windings, its cores as
+// they were, and a copy of it is kept.
+TEST(Arkiv, MigrererFraSkjema3OgBeholderEnKopi)
+{
+    TMidlertidigMappe mappe;
+    const fs::path fil = mappe.Sti / "skjema3.sqlite";
     std::string foer;
-    {
-        TRaaDb db(fil);
-        foer = Innhold(db);
-    }
+    ASSERT_NO_FATAL_FAILURE(LagGammeltArkiv(
+        fil, std::string(ArkivSkjema1) + ArkivSkjema2Tillegg + ArkivSkjema3Tillegg, 3, foer));
     TArkiv a;
     std::string melding;
     ASSERT_TRUE(a.Aapne(fil, TArkivModus::Skrive, melding)) << melding;
@@ -581,24 +591,11 @@ TEST(Arkiv, MigrererFraSkjema4OgBeholderEnKopi)
 {
     TMidlertidigMappe mappe;
     const fs::path fil = mappe.Sti / "skjema4.sqlite";
-    {
-        TRaaDb db(fil);
-        ASSERT_EQ(db.Utfor("PRAGMA application_id = " + std::to_string(ArkivApplikasjonsId) + ";" +
-                           ArkivSkjema1 + ArkivSkjema2Tillegg + ArkivSkjema3Tillegg +
-                           ArkivSkjema4Tillegg + "PRAGMA user_version = 4;"),
-                  SQLITE_OK);
-        ASSERT_EQ(db.Utfor("INSERT INTO kjerner VALUES(1, 'Kjerne 1', '', '2025-01-02 03:04:05', '', "
-                           "'', '12,7', '7,15', '4,9', '5', 0, 0, '50', '10', '20000', '20', 'auto', "
-                           "1, '', 0, 'a.s2p', 'a.s2p', '', '', '', 'TDK K10', '', 'god', 850.5, "
-                           "2.5e6, 'x', '2025-01-02 03:04:05', 'S', 'TDK K10', '', NULL, '', '');"
-                           "INSERT INTO maalinger VALUES(1, 0, X'4B4A5031');"),
-                  SQLITE_OK);
-    }
     std::string foer;
-    {
-        TRaaDb db(fil);
-        foer = Innhold(db);
-    }
+    ASSERT_NO_FATAL_FAILURE(LagGammeltArkiv(
+        fil,
+        std::string(ArkivSkjema1) + ArkivSkjema2Tillegg + ArkivSkjema3Tillegg + ArkivSkjema4Tillegg, 4,
+        foer));
     TArkiv a;
     std::string melding;
     ASSERT_TRUE(a.Aapne(fil, TArkivModus::Skrive, melding)) << melding;
