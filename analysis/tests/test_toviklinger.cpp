@@ -179,7 +179,8 @@ TEST(ToViklinger, UlikeFrekvenserInterpoleresIkkeEkstrapoleres)
     EXPECT_GE(s.FFra, 3e5);
     EXPECT_LE(s.FTil, 6e7);
     // The interpolation in ln |Z| and phase carries a reactance ∝ f
-    // exactly between points a decade apart.
+    // exactly between points a decade apart; the denser sweep's points
+    // beyond the other's band are left out, not extrapolated to.
     TZPunkter glissen(2);
     glissen[0].Frekvens = 1e6;
     glissen[0].Z = {0.0, 10.0};
@@ -187,7 +188,7 @@ TEST(ToViklinger, UlikeFrekvenserInterpoleresIkkeEkstrapoleres)
     glissen[1].Z = {0.0, 100.0};
     for (TZPunkt& p : glissen) p.Gyldig = p.IAnalyse = true;
     TZPunkter tett;
-    for (int i = 0; i <= 10; ++i) {
+    for (int i = -10; i <= 20; ++i) {
         TZPunkt p;
         p.Frekvens = 1e6 * std::pow(10.0, i / 10.0);
         p.Z = {0.0, 10.0 * p.Frekvens / 1e6};
@@ -196,7 +197,10 @@ TEST(ToViklinger, UlikeFrekvenserInterpoleresIkkeEkstrapoleres)
     }
     const std::vector<TFellesPunkt> f = FellesPunkter(tett, glissen);
     ASSERT_EQ(f.size(), 11u);
+    EXPECT_NEAR(f.front().Frekvens, 1e6, 1e-3);
+    EXPECT_NEAR(f.back().Frekvens, 1e7, 1e-2);
     for (const TFellesPunkt& p : f) EXPECT_NEAR(Modulus(p.Z2 - p.Z1) / Modulus(p.Z1), 0.0, 1e-12);
+    EXPECT_EQ(FellesPunkter(glissen, tett).size(), 11u);
 }
 
 TEST(ToViklinger, AntallSomIkkePasserGirRiktigPar)

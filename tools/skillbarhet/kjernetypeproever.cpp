@@ -21,6 +21,10 @@ void VurderKjernetypeProever(const std::vector<TProeve>& proever, const TMateria
             TPaalitelighet& r = type == ktUkjent ? u.Uten : type == egen ? u.Riktig : u.Feil;
             Tell(r, utfall);
             const bool motsagt = k.MotsagtKjernetype != ktUkjent;
+            const TMaterial* svar = LedendeMateriale(k, p.Sann.N);
+            if (svar != nullptr && AnnenKjernetype(*svar, egen)) {
+                ++(type == ktUkjent ? u.AnnenTypeUten : type == egen ? u.AnnenTypeRiktig : u.AnnenTypeFeil);
+            }
             if (type == annen) {
                 ++u.FeilGitt;
                 u.FeilMotsagt += motsagt ? 1 : 0;
@@ -62,5 +66,8 @@ std::vector<std::string> KjernetypeRapport(const TKjernetypePaalitelighet& u, in
                      ". Med riktig kjernetype: motsagt i " +
                      Prosent(u.RiktigMotsagt, u.Riktig.Totalt) + " av " +
                      std::to_string(u.Riktig.Totalt) + ".");
+    linjer.push_back("Svaret av den andre typen enn kjernens: " + Prosent(u.AnnenTypeUten, u.Uten.Totalt) +
+                     " uten kjernetype, " + Prosent(u.AnnenTypeRiktig, u.Riktig.Totalt) +
+                     " med riktig, " + Prosent(u.AnnenTypeFeil, u.Feil.Totalt) + " med feil.");
     return linjer;
 }

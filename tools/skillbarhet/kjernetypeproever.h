@@ -22,6 +22,10 @@ struct TKjernetypePaalitelighet {
     int FeilGitt = 0, FeilMotsagt = 0, FeilRiktigSvar = 0;
     // With the right kind: the summary said that it does not fit.
     int RiktigMotsagt = 0;
+    // The cases whose answer (the one the summary leads with) is a
+    // material of the other kind than the truth's: without a kind, with the
+    // right one, with the wrong one.
+    int AnnenTypeUten = 0, AnnenTypeRiktig = 0, AnnenTypeFeil = 0;
 };
 
 // Analyses every case of a kind (a material of the library without one,

@@ -40,6 +40,10 @@ TEST(KjernetypePaalitelighet, GulveneHolderPaaEnFastSamling)
     EXPECT_GE(u.Riktig.RiktigeForslag, u.Uten.RiktigeForslag);
     EXPECT_LE(u.Riktig.FalskeForslag, 1);
     EXPECT_LE(u.RiktigMotsagt, 0.05 * Antall);
+    // The right kind takes away answers of the other kind; the wrong one
+    // adds few.
+    EXPECT_LT(u.AnnenTypeRiktig, u.AnnenTypeUten);
+    EXPECT_LE(u.AnnenTypeFeil, u.AnnenTypeUten + 0.1 * Antall);
     // The wrong kind: said in most cases.
     EXPECT_EQ(u.FeilGitt, Antall);
     EXPECT_GE(u.FeilMotsagt, 0.8 * Antall);
@@ -53,5 +57,6 @@ TEST(KjernetypePaalitelighet, GulveneHolderPaaEnFastSamling)
         }
     }
     EXPECT_EQ(rader, 12);
-    EXPECT_EQ(linjer.back().rfind("Med feil kjernetype: motsagt i ", 0), 0u) << linjer.back();
+    EXPECT_EQ(linjer[linjer.size() - 2].rfind("Med feil kjernetype: motsagt i ", 0), 0u);
+    EXPECT_EQ(linjer.back().rfind("Svaret av den andre typen enn kjernens: ", 0), 0u) << linjer.back();
 }
