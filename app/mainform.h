@@ -75,7 +75,8 @@ public:
     // New measured points from a source: replaces the measurement and
     // analyses at once. `z0Fil`: the reference impedance its files state
     // (NaN: not from files). A new core (not `sammeKjerne`) resets the
-    // colour code to "ukjent".
+    // colour code and the core's kind to "ukjent" and leaves the second
+    // winding behind.
     void SettMaaling(const TPunkter& punkter, const QString& kildetekst,
                      double z0Fil = std::numeric_limits<double>::quiet_NaN(),
                      bool sammeKjerne = false);
@@ -131,6 +132,7 @@ public:
     QLineEdit* LsEdit = nullptr;
     QCheckBox* RobustBoks = nullptr;
     QComboBox* FargeListe = nullptr;   // the core's colour code; "ukjent" first
+    QComboBox* TypeListe = nullptr;    // the core's kind (TKjernetype); "ukjent" first
     QTabWidget* Kildesider = nullptr;
     // File page.
     QPushButton* AapneKnapp = nullptr;

@@ -6,6 +6,7 @@
 
 #include "arkiv.h"
 #include "arkivanalyse.h"
+#include "kjernetype.h"
 #include "tekst.h"
 
 #include <algorithm>
@@ -251,6 +252,7 @@ void TMainForm::AapneArkivpost(std::int64_t id)
     LsEdit->setText(Q(inn.LsNH));
     RobustBoks->setChecked(inn.Robust);
     FargeListe->setCurrentIndex(std::clamp(inn.Fargekode, 0, FargeListe->count() - 1));
+    TypeListe->setCurrentIndex(KjernetypeFraIndeks(inn.Fargekode > 0 ? ktJernpulver : inn.Kjernetype));
     OppgittListe->setCurrentText(Q(post.Oppgitt));
     Laster = false;
     OppdaterKjernevalg();
@@ -259,9 +261,17 @@ void TMainForm::AapneArkivpost(std::int64_t id)
     ArkivId = post.Id;
     ArkivEtikettTekst = Q(post.Etikett);
     LagreTilbakeHandling->setEnabled(true);
-    SettMaaling(post.Punkter, QStringLiteral("Arkiv: kjerne %1 «%2» (%3)")
-                                  .arg(post.Id)
-                                  .arg(ArkivEtikettTekst, Q(post.Kilde)));
+    // The entry is its own core with its own colour code and kind (the
+    // inputs above); a second winding of the core before is not its.
+    if (!AndrePunkter.empty()) {
+        AndrePunkter.clear();
+        AndreKildetekst.clear();
+        AndreFiler.clear();
+        OppdaterAndreVikling();
+    }
+    SettMaaling(post.Punkter,
+                QStringLiteral("Arkiv: kjerne %1 «%2» (%3)").arg(post.Id).arg(ArkivEtikettTekst, Q(post.Kilde)),
+                std::numeric_limits<double>::quiet_NaN(), true);
     // The second winding of the entry, analysed with the first.
     if (post.AndreVikling) {
         const TArkivVikling& a = *post.AndreVikling;

@@ -375,7 +375,7 @@ void TMainForm::Plasser()
         w->setGeometry(x, y, b, h);
     }
     InndataPanel->setFixedWidth(static_cast<int>(std::lround(420 * SkalaX)));
-    KjerneBoks->setFixedHeight(static_cast<int>(std::lround(238 * SkalaY)) + 6);
+    KjerneBoks->setFixedHeight(static_cast<int>(std::lround(266 * SkalaY)) + 6);
     MaalingBoks->setFixedHeight(static_cast<int>(std::lround(208 * SkalaY)) + 6);
     VnaSide->setMinimumHeight(LeveranseEtikett->geometry().bottom() + 8);
 }

@@ -29,6 +29,7 @@ TInndata TMainForm::LesInndataTekster() const
     inn.Robust = RobustBoks->isChecked();
     inn.LsNH = U(LsEdit->text());
     inn.Fargekode = FargeListe->currentIndex();
+    inn.Kjernetype = TypeListe->currentIndex();
     return inn;
 }
 

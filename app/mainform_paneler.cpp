@@ -3,6 +3,7 @@
 #include "mainform.h"
 
 #include "fargekode.h"
+#include "kjernetype.h"
 #include "graf.h"
 #include "kjernetekst.h"
 #include "presentasjon.h"
@@ -87,17 +88,44 @@ void TMainForm::ByggInndataPanel(QWidget* panel)
         "Med en fargekode prøves bare den blandingen av jernpulverne; ferritter er ikke "
         "fargekodet og prøves alltid."));
     Posisjon(FargeListe, 290, 58, 115);
-    connect(FargeListe, &QComboBox::activated, this, [this] { InndataEndret(FargeListe); });
+    connect(FargeListe, &QComboBox::activated, this, [this] {
+        // A colour code is an iron powder's.
+        if (FargeListe->currentIndex() > 0) {
+            QSignalBlocker blokk(TypeListe);
+            TypeListe->setCurrentIndex(ktJernpulver);
+        }
+        InndataEndret(FargeListe);
+    });
+    LagEtikett(k, QStringLiteral("Kjernetype"), 10, 148);
+    TypeListe = new QComboBox(k);
+    for (int i = 0; i < AntKjernetyper; ++i) {
+        TypeListe->addItem(QString::fromUtf8(KjernetypeVisning(static_cast<TKjernetype>(i))));
+    }
+    TypeListe->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    TypeListe->view()->setMinimumWidth(215);
+    TypeListe->setToolTip(QStringLiteral(
+        "Hva kjernen ser ut som: en umalt grå eller svart kjerne er ferritt, en malt jernpulver. "
+        "Materialene av den andre typen holdes nede, men prøves: passer målingen bare med dem, "
+        "sier sammendraget det."));
+    Posisjon(TypeListe, 190, 144, 215);
+    connect(TypeListe, &QComboBox::activated, this, [this] {
+        // A ferrite has no colour code.
+        if (TypeListe->currentIndex() == ktFerritt && FargeListe->currentIndex() > 0) {
+            QSignalBlocker blokk(FargeListe);
+            FargeListe->setCurrentIndex(0);
+        }
+        InndataEndret(TypeListe);
+    });
     // The planner's advice on turns for the method and the scan's band.
     PlanEtikett = GraTekst(new QLabel(k));
     PlanEtikett->setWordWrap(true);
     PlanEtikett->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     PlanEtikett->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    Posisjon(PlanEtikett, 10, 144, 395, 32);
+    Posisjon(PlanEtikett, 10, 172, 395, 32);
     UkjenteMaalBoks = new QCheckBox(QStringLiteral("Ukjente mål – sammenlign bare kurveformen"), k);
-    Posisjon(UkjenteMaalBoks, 10, 178);
+    Posisjon(UkjenteMaalBoks, 10, 206);
     connect(UkjenteMaalBoks, &QCheckBox::toggled, this, [this] { InndataEndret(UkjenteMaalBoks); });
-    L0Etikett = LagEtikett(k, QString(), 10, 200);
+    L0Etikett = LagEtikett(k, QString(), 10, 228);
     L0Etikett->setTextInteractionFlags(Qt::TextSelectableByMouse);
     L0Etikett->setMinimumWidth(395);
     lag->addWidget(KjerneBoks);

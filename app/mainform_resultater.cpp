@@ -35,12 +35,17 @@ void TMainForm::SettMaaling(const TPunkter& punkter, const QString& kildetekst, 
     LiveKalibrering.clear();
     FilZ0 = z0Fil;
     UlagretMaaling = false;
-    // The colour code belongs to the core measured before: a new core
-    // starts as "ukjent".
+    // The colour code and the kind belong to the core measured before: a
+    // new core starts as "ukjent".
     const bool fargeNullstilt = !sammeKjerne && !Punkter.empty() && FargeListe->currentIndex() > 0;
+    const bool typeNullstilt = !sammeKjerne && !Punkter.empty() && TypeListe->currentIndex() > 0;
     if (fargeNullstilt) {
         QSignalBlocker blokk(FargeListe);
         FargeListe->setCurrentIndex(0);
+    }
+    if (typeNullstilt) {
+        QSignalBlocker blokk(TypeListe);
+        TypeListe->setCurrentIndex(0);
     }
     AnalyseTimerObj->stop();
     // The lead inductance is judged against the new points too.
@@ -49,8 +54,11 @@ void TMainForm::SettMaaling(const TPunkter& punkter, const QString& kildetekst, 
     Analyser();
     if (Punkter.empty()) {
         VisStatus(QStringLiteral("Ingen måling."));
-    } else if (fargeNullstilt) {
-        VisStatus(QStringLiteral("Fargekoden er satt tilbake til «ukjent» for den nye målingen.  ") +
+    } else if (fargeNullstilt || typeNullstilt) {
+        const QString hva = fargeNullstilt && typeNullstilt ? QStringLiteral("Fargekoden og kjernetypen er")
+                            : fargeNullstilt               ? QStringLiteral("Fargekoden er")
+                                                           : QStringLiteral("Kjernetypen er");
+        VisStatus(hva + QStringLiteral(" satt tilbake til «ukjent» for den nye målingen.  ") +
                   statusBar()->currentMessage());
     }
 }

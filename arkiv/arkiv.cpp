@@ -46,6 +46,9 @@ CREATE TABLE andre_viklinger(
   kilde TEXT NOT NULL, filer TEXT NOT NULL, antall INTEGER NOT NULL, punkter BLOB NOT NULL);
 )";
 
+const char* const ArkivSkjema5Tillegg =
+    "ALTER TABLE kjerner ADD COLUMN kjernetype INTEGER NOT NULL DEFAULT 0;";
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -130,11 +133,11 @@ constexpr std::size_t PunktBytes = 8 * 5 + 1;
 // Everything of a core, in the order the statements below bind it.
 constexpr const char* PostKolonner =
     "etikett, merknad, tid, endret, kjerne, od, id_mm, h, n, ukjente_maal, maate, z0, zmin, zmax, "
-    "cpmaks, fmaks_mhz, robust, ls_nh, fargekode, kilde, filer, analysator, fastvare, kalibrering, "
-    "oppgitt, leveranse_id, "
+    "cpmaks, fmaks_mhz, robust, ls_nh, fargekode, kjernetype, kilde, filer, analysator, fastvare, "
+    "kalibrering, oppgitt, leveranse_id, "
     "beste, familie, ikke_skillbare, sikkerhet, mu_i, f_r_lik_x, bibliotek, analysert, sammendrag, "
     "dom, dom_linje";
-constexpr int AntPostKolonner = 37;
+constexpr int AntPostKolonner = 38;
 // The answer's columns, in the order BindSvar binds them.
 constexpr const char* SvarKolonner =
     "beste, familie, ikke_skillbare, sikkerhet, mu_i, f_r_lik_x, bibliotek, analysert, sammendrag, "
@@ -172,6 +175,7 @@ void BindPost(TSetning& s, const TArkivpost& p)
     s.Heltall(i++, inn.Robust ? 1 : 0);
     s.Tekst(i++, inn.LsNH);
     s.Heltall(i++, inn.Fargekode);
+    s.Heltall(i++, inn.Kjernetype);
     s.Tekst(i++, p.Kilde);
     s.Tekst(i++, Sammenføyd(p.Filer));
     s.Tekst(i++, p.Analysator);
@@ -201,6 +205,7 @@ void LesPost(const TSetning& s, int i, TArkivpost& p)
     inn.Robust = s.HeltallKol(i++) != 0;
     inn.LsNH = s.TekstKol(i++);
     inn.Fargekode = static_cast<int>(s.HeltallKol(i++));
+    inn.Kjernetype = static_cast<int>(s.HeltallKol(i++));
     p.Kilde = s.TekstKol(i++);
     p.Filer = Delt(s.TekstKol(i++));
     p.Analysator = s.TekstKol(i++);
@@ -566,6 +571,8 @@ bool TArkiv::Migrer(int fra, std::string& melding)
     }
     // 3 → 4: the second winding of a core, a table of its own.
     if (fra <= 3 && !Utfor(ArkivSkjema4Tillegg, melding)) return false;
+    // 4 → 5: the core's kind as the user gave it (0: ukjent).
+    if (fra <= 4 && !Utfor(ArkivSkjema5Tillegg, melding)) return false;
     return Utfor(("PRAGMA user_version = " + std::to_string(ArkivSkjemaVersjon)).c_str(), melding);
 }
 

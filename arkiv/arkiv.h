@@ -19,9 +19,10 @@
 struct sqlite3;
 
 // The schema this program writes. Version 1 had no family column, version
-// 2 no claimed material and no deliveries, version 3 no second winding; an
-// older archive is migrated on opening, after a copy of it is kept.
-inline constexpr int ArkivSkjemaVersjon = 4;
+// 2 no claimed material and no deliveries, version 3 no second winding,
+// version 4 no core kind; an older archive is migrated on opening, after a
+// copy of it is kept.
+inline constexpr int ArkivSkjemaVersjon = 5;
 // The file's application id ("KJFA"), which tells an archive from other
 // SQLite files.
 inline constexpr std::int32_t ArkivApplikasjonsId = 0x4B4A4641;
@@ -221,3 +222,5 @@ extern const char* const ArkivSkjema2Tillegg;
 extern const char* const ArkivSkjema3Tillegg;
 // What version 4 adds: the table of second windings.
 extern const char* const ArkivSkjema4Tillegg;
+// What version 5 adds: the core's kind (kjernetype.h) of each core.
+extern const char* const ArkivSkjema5Tillegg;

@@ -6,6 +6,7 @@
 #include "grafdata.h"
 #include "inndatavurdering.h"
 #include "katalogpdf.h"
+#include "kjernetype.h"
 #include "kjernetekst.h"
 #include "presentasjon.h"
 #include "rapport.h"
@@ -217,8 +218,8 @@ bool LesImporttabell(std::string_view tekst, const std::filesystem::path& mappe,
         return false;
     }
     const char skille = linjer[hode].find(';') != std::string_view::npos ? ';' : ',';
-    static const char* const Kjente[] = {"fil",  "etikett", "kjerne", "od",  "id",
-                                         "h",    "n",       "maate",  "fil2", "n2"};
+    static const char* const Kjente[] = {"fil", "etikett", "kjerne", "od",   "id",  "h",
+                                         "n",   "maate",   "fil2",   "n2",   "type"};
     std::map<std::string, std::size_t> kolonne;
     const std::vector<std::string> navn = Felter(linjer[hode], skille);
     for (std::size_t i = 0; i < navn.size(); ++i) {
@@ -227,7 +228,7 @@ bool LesImporttabell(std::string_view tekst, const std::filesystem::path& mappe,
         for (const char* k : Kjente) kjent = kjent || n == k;
         if (!kjent) {
             feil.push_back("linje " + std::to_string(hode + 1) + ": ukjent kolonne \xC2\xAB" +
-                           navn[i] + "\xC2\xBB (kjente: fil, etikett, kjerne, od, id, h, n, maate, fil2, n2).");
+                           navn[i] + "\xC2\xBB (kjente: fil, etikett, kjerne, od, id, h, n, maate, fil2, n2, type).");
         } else if (!kolonne.emplace(n, i).second) {
             feil.push_back("linje " + std::to_string(hode + 1) + ": kolonnen \xC2\xAB" + n +
                            "\xC2\xBB st\xC3\xA5r to ganger.");
@@ -286,6 +287,12 @@ bool LesImporttabell(std::string_view tekst, const std::filesystem::path& mappe,
             maateindeks = m;
         } else if (!maate.empty()) {
             grunner.push_back("maate \xC2\xAB" + felt("maate") + "\xC2\xBB er verken " + MaalemaateNavnListe());
+        }
+        if (TKjernetype t = ktUkjent; LesKjernetype(felt("type"), t)) {
+            inn.Kjernetype = t;
+        } else {
+            grunner.push_back("type \xC2\xAB" + felt("type") + "\xC2\xBB er verken " +
+                              KjernetypeNavnListe());
         }
         const std::string filer = felt("fil");
         if (filer.empty()) {
@@ -381,7 +388,7 @@ std::string ArkivCsv(const std::vector<TArkivpost>& poster)
 {
     const std::vector<std::string> hode = {
         "id", "etikett", "merknad", "tid", "kjerne", "od (mm)", "id (mm)", "h (mm)", "n", "n2",
-        "m\xC3\xA5lem\xC3\xA5te", "kilde", "beste", "familie", "ikke skillbare", "sikkerhet",
+        "kjernetype", "m\xC3\xA5lem\xC3\xA5te", "kilde", "beste", "familie", "ikke skillbare", "sikkerhet",
         "\xC2\xB5i", "R = X (MHz)", "bibliotek", "analysert"};
     std::vector<std::vector<std::string>> rader;
     for (const TArkivpost& p : poster) {
@@ -391,6 +398,8 @@ std::string ArkivCsv(const std::vector<TArkivpost>& poster)
                          ukjente ? "" : MedKomma(i.OD), ukjente ? "" : MedKomma(i.ID),
                          ukjente ? "" : MedKomma(i.H), MedKomma(i.N),
                          p.AndreVikling ? MedKomma(p.AndreVikling->N) : std::string(),
+                         i.Kjernetype != ktUkjent ? KjernetypeNavn(KjernetypeFraIndeks(i.Kjernetype))
+                                                  : "",
                          MaalemaateTekster[MaateFraIndeks(i.Maate)], p.Kilde, p.Svar.Beste,
                          p.Svar.Familie, p.Svar.IkkeSkillbare, p.Svar.Sikkerhet,
                          std::isnan(p.Svar.MuI) ? "" : FormaterTall(p.Svar.MuI, 0),
@@ -428,6 +437,10 @@ std::vector<std::string> EksportKommentarer(const TArkivpost& post)
     if (!post.Merknad.empty()) k.push_back("Merknad: " + post.Merknad);
     const std::string n2 = post.AndreVikling ? post.AndreVikling->N : std::string();
     k.push_back("Kjerne: " + KjerneKortTekst(post.Kjerne, post.Inndata, n2));
+    if (post.Inndata.Kjernetype != ktUkjent) {
+        k.push_back(std::string("Kjernetype: ") +
+                    KjernetypeVisning(KjernetypeFraIndeks(post.Inndata.Kjernetype)));
+    }
     if (!post.Kilde.empty()) k.push_back("Kilde: " + post.Kilde);
     if (post.AndreVikling) {
         k.push_back("Andre vikling: N = " + n2 + ", " + post.AndreVikling->Kilde);

@@ -61,9 +61,9 @@ struct TImportRad {
 };
 
 // Reads an import table: a header line naming the columns (fil, etikett,
-// kjerne, od, id, h, n, maate, fil2, n2; fil is required, the rest may be
-// left out; fil2 and n2, a second winding of the core and its turns, go
-// together),
+// kjerne, od, id, h, n, maate, fil2, n2, type; fil is required, the rest
+// may be left out; fil2 and n2, a second winding of the core and its turns,
+// go together; type the core's kind: ukjent, ferritt, jernpulver or empty),
 // then one row per core, fields separated by ";" (or by "," when the header
 // has no ";"), numbers with a decimal comma or point. `fil` is one file or
 // several separated by "+", relative to `mappe`; `kjerne` a standard core

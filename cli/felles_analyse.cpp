@@ -5,6 +5,7 @@
 #include "felles_bibliotek.h"
 #include "felles_utskrift.h"
 #include "fargekode.h"
+#include "kjernetype.h"
 #include "inndata.h"
 #include "inndatavurdering.h"
 #include "kjernetekst.h"
@@ -137,6 +138,9 @@ TInndata InndataFraValg(const TAnalyseValg& valg, TMaalemaate maate, const std::
     inn.LsNH = valg.LsNH;
     // Checked when the options were read (GyldigAnalyseVerdi).
     LesFargekode(valg.Farge, inn.Fargekode);
+    TKjernetype type = ktUkjent;
+    LesKjernetype(valg.Type, type);
+    inn.Kjernetype = type;
     UkjenteMaalUtenKjerne(inn);
     return inn;
 }
@@ -152,8 +156,14 @@ bool GyldigAnalyseVerdi(const std::string& valg, const std::string& verdi,
 {
     static const char* const Tallvalg[] = {"--od",   "--id",      "--h",          "--n",
                                            "--z0",   "--zmin",    "--zmax",       "--cpmaks",
-                                           "--fmaks-mhz", "--farge"};
+                                           "--fmaks-mhz", "--farge", "--type"};
     if (std::find(std::begin(Tallvalg), std::end(Tallvalg), valg) == std::end(Tallvalg)) return true;
+    if (valg == "--type") {
+        TKjernetype type = ktUkjent;
+        if (!verdi.empty() && LesKjernetype(verdi, type)) return true;
+        feiltekst = "--type: \xC2\xAB" + verdi + "\xC2\xBB er verken " + KjernetypeNavnListe() + ".";
+        return false;
+    }
     if (valg == "--farge") {
         int indeks = 0;
         if (LesFargekode(verdi, indeks)) return true;
@@ -168,6 +178,18 @@ bool GyldigAnalyseVerdi(const std::string& valg, const std::string& verdi,
     double v = 0.0;
     if (LesTall(verdi, v)) return true;
     feiltekst = valg + ": \xC2\xAB" + verdi + "\xC2\xBB er ikke et tall.";
+    return false;
+}
+
+bool KjernetypeMedFarge(const std::string& type, const std::string& farge,
+                        std::string& feiltekst)
+{
+    TKjernetype t = ktUkjent;
+    int indeks = 0;
+    if (!LesKjernetype(type, t) || t != ktFerritt || !LesFargekode(farge, indeks) || indeks <= 0) {
+        return true;
+    }
+    feiltekst = "--type ferritt passer ikke med --farge: en fargekode er jernpulverets.";
     return false;
 }
 
@@ -283,6 +305,8 @@ bool SkrivAnalyse(const TPunkter& punkter, const std::string& kildetekst0, TMaal
             {"fargekodeUtenTreff", v.FargeUtenTreff > 0
                                        ? nlohmann::ordered_json(FargekodeTekst(v.FargeUtenTreff))
                                        : nlohmann::ordered_json(nullptr)},
+            {"kjernetype", KjernetypeNavn(oppsett.Kjernetype)},
+            {"kjernetypeMotsagt", kjoring.MotsagtKjernetype != ktUkjent},
             {"toViklinger", ToViklingerJson(par.get())},
             {"punkter", antall},
             {"maalemaate", MaalemaateTekster[static_cast<size_t>(oppsett.Maate)]},

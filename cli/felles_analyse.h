@@ -32,6 +32,7 @@ struct TAnalyseValg {
     std::string FMaksMHz = "auto";
     bool Robust = true;    // false with --klassisk
     std::string Farge;     // --farge, as typed; empty: not known
+    std::string Type;      // --type, as typed; empty: ukjent
     std::string LsNH;  // empty: not given
     std::filesystem::path Materialer;
     std::filesystem::path Brukermaterialer;  // empty: as LesBibliotek decides
@@ -51,10 +52,17 @@ void FyllOppsett(const TAnalyseValg& valg, TMaalemaate maate, const std::string&
 // Whether the text of a numeric analysis option parses as the command line
 // demands (the window falls back instead): a number for --od, --id, --h,
 // --n, --z0, --zmin, --zmax and --cpmaks, a number or "auto" for
-// --fmaks-mhz, a colour code for --farge. Other options pass. On failure
-// `feiltekst` is "<option>: «<text>» er ikke et tall." (for --farge: the
-// colours there are).
+// --fmaks-mhz, a colour code for --farge, a kind for --type (ukjent,
+// ferritt, jernpulver). Other options pass. On failure `feiltekst` is
+// "<option>: «<text>» er ikke et tall." (for --farge: the colours there
+// are; for --type: the kinds).
 bool GyldigAnalyseVerdi(const std::string& valg, const std::string& verdi,
+                        std::string& feiltekst);
+
+// Whether the kind typed for --type goes with the colour typed for --farge:
+// a colour code is an iron powder's, so ferritt does not. On failure
+// `feiltekst` says so.
+bool KjernetypeMedFarge(const std::string& type, const std::string& farge,
                         std::string& feiltekst);
 
 // The findings of the options (VurderInndataUtenBokser: the dimensions

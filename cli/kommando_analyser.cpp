@@ -19,7 +19,8 @@ namespace {
 const char* const Bruk =
     "kjernfin-cli analyser [--kjerne NAVN] [--od MM] [--id MM] [--h MM] [--n N] [--ukjente-maal] "
     "[--maate s21|s11|s11last|s21shunt] [--z0 OHM] [--zmin OHM] [--zmax OHM] [--cpmaks PF] "
-    "[--fmaks-mhz MHZ|auto] [--klassisk] [--farge FARGE] [--ls-nh NH] [--materialer MAPPE] "
+    "[--fmaks-mhz MHZ|auto] [--klassisk] [--farge FARGE] [--type ukjent|ferritt|jernpulver] "
+    "[--ls-nh NH] [--materialer MAPPE] "
     "[--brukermaterialer MAPPE] [--json] [--n2 N2 --fil2 FIL2] FIL...";
 
 int Bruksfeil(std::ostream& feil, const std::string& tekst)
@@ -38,7 +39,7 @@ bool LesArgumenter(const std::vector<std::string>& argumenter, TAnalyseValg& inn
     const std::map<std::string, std::string*> tekster = {
         {"--od", &inn.OD},      {"--id", &inn.ID},         {"--h", &inn.H},
         {"--n", &inn.N},        {"--cpmaks", &inn.CpMaks}, {"--fmaks-mhz", &inn.FMaksMHz},
-        {"--ls-nh", &inn.LsNH}, {"--farge", &inn.Farge},
+        {"--ls-nh", &inn.LsNH}, {"--farge", &inn.Farge},   {"--type", &inn.Type},
     };
     const std::map<std::string, std::optional<std::string>*> valgfrie = {
         {"--z0", &inn.Z0}, {"--zmin", &inn.ZMin}, {"--zmax", &inn.ZMax}};
@@ -107,6 +108,7 @@ bool LesArgumenter(const std::vector<std::string>& argumenter, TAnalyseValg& inn
         feiltekst = "ingen filer.";
         return false;
     }
+    if (!KjernetypeMedFarge(inn.Type, inn.Farge, feiltekst)) return false;
     return SjekkAndreVikling(gitt, n2, feiltekst);
 }
 

@@ -10,6 +10,7 @@
 #include "felles_utskrift.h"
 #include "felles_valg.h"
 #include "fargekode.h"
+#include "kjernetype.h"
 #include "filer.h"
 #include "filsett.h"
 #include "inndatavurdering.h"
@@ -41,7 +42,8 @@ const char* const Bruk =
     "  leveranse-ny, leveranser, leveranse-slett, sjekk: se nedenfor\n"
     "analysevalg: --kjerne NAVN --od MM --id MM --h MM --n N --ukjente-maal "
     "--maate s21|s11|s11last|s21shunt --z0 OHM --zmin OHM --zmax OHM --cpmaks PF --fmaks-mhz MHZ|auto "
-    "--klassisk --farge FARGE --ls-nh NH; --materialer MAPPE --brukermaterialer MAPPE for "
+    "--klassisk --farge FARGE --type ukjent|ferritt|jernpulver --ls-nh NH; --materialer MAPPE "
+    "--brukermaterialer MAPPE for "
     "biblioteket";
 
 int Bruksfeil(std::ostream& feil, const std::string& tekst)
@@ -60,7 +62,8 @@ const std::map<std::string, std::string TInndata::*> Tekstvalg = {
 void LeggTilAnalysevalg(TKommandolinje& k)
 {
     for (const auto& [navn, felt] : Tekstvalg) k.Verdier[navn] = "";
-    for (const char* v : {"--kjerne", "--maate", "--farge", "--materialer", "--brukermaterialer"}) {
+    for (const char* v :
+         {"--kjerne", "--maate", "--farge", "--type", "--materialer", "--brukermaterialer"}) {
         k.Verdier[v] = "";
     }
     k.Flagg["--ukjente-maal"] = false;
@@ -73,7 +76,8 @@ bool AnalysevalgGitt(const TKommandolinje& k)
     for (const auto& [navn, felt] : Tekstvalg) {
         if (k.ErGitt(navn)) return true;
     }
-    for (const char* v : {"--kjerne", "--maate", "--farge", "--ukjente-maal", "--klassisk", "--robust"}) {
+    for (const char* v :
+         {"--kjerne", "--maate", "--farge", "--type", "--ukjente-maal", "--klassisk", "--robust"}) {
         if (k.ErGitt(v)) return true;
     }
     return false;
@@ -118,7 +122,22 @@ int BrukAnalysevalg(TKommandolinje& k, const TKjerner& kjerner, TInndata& inn, s
     UkjenteMaalUtenKjerne(inn);
     if (k.Flagg["--klassisk"]) inn.Robust = false;
     if (k.Flagg["--robust"]) inn.Robust = true;
-    if (k.ErGitt("--farge")) LesFargekode(k.Verdier["--farge"], inn.Fargekode);
+    if (k.ErGitt("--type") && k.ErGitt("--farge") &&
+        !KjernetypeMedFarge(k.Verdier["--type"], k.Verdier["--farge"], tekst)) {
+        return Bruksfeil(feil, tekst);
+    }
+    if (k.ErGitt("--farge")) {
+        LesFargekode(k.Verdier["--farge"], inn.Fargekode);
+        // A colour code is an iron powder's.
+        if (inn.Fargekode > 0) inn.Kjernetype = ktJernpulver;
+    }
+    if (k.ErGitt("--type")) {
+        TKjernetype type = ktUkjent;
+        LesKjernetype(k.Verdier["--type"], type);
+        inn.Kjernetype = type;
+        // A ferrite has no colour code.
+        if (type == ktFerritt) inn.Fargekode = 0;
+    }
     (void)kjerner;
     return 0;
 }
@@ -402,7 +421,8 @@ int Vis(TKontekst& kx, const std::vector<std::string>& arg, std::ostream& ut, st
                          {"zmin", i.ZMin}, {"zmax", i.ZMax}, {"cpmaks", i.CpMaks},
                          {"fmaksMHz", i.FMaksMHz}, {"robust", i.Robust}, {"lsNH", i.LsNH},
                          {"fargekode", i.Fargekode > 0 ? nlohmann::ordered_json(FargekodeTekst(i.Fargekode))
-                                                       : nlohmann::ordered_json(nullptr)}}},
+                                                       : nlohmann::ordered_json(nullptr)},
+                         {"kjernetype", KjernetypeNavn(KjernetypeFraIndeks(i.Kjernetype))}}},
             {"kilde", p.Kilde}, {"filer", p.Filer}, {"analysator", p.Analysator},
             {"fastvare", p.Fastvare}, {"kalibrering", p.Kalibrering},
             {"beste", p.Svar.Beste}, {"familie", p.Svar.Familie},
@@ -424,6 +444,9 @@ int Vis(TKontekst& kx, const std::vector<std::string>& arg, std::ostream& ut, st
     if (!p.Oppgitt.empty() || p.LeveranseId > 0) {
         ut << "Oppgitt: " << (p.Oppgitt.empty() ? "\xE2\x80\x93" : p.Oppgitt)
            << (p.LeveranseId > 0 ? ", leveranse " + std::to_string(p.LeveranseId) : "") << "\n";
+    }
+    if (i.Kjernetype != ktUkjent) {
+        ut << "Kjernetype: " << KjernetypeVisning(KjernetypeFraIndeks(i.Kjernetype)) << "\n";
     }
     ut << "M\xC3\xA5lem\xC3\xA5te: " << maate << ", Z0 " << i.Z0 << " \xCE\xA9\n";
     ut << "Kilde: " << p.Kilde << "\n";

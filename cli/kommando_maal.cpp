@@ -27,7 +27,8 @@ const char* const Bruk =
     "kjernfin-cli maal --port P --kal FIL -o UT.s2p [--maate s21|s11|s11last|s21shunt] [--snitt N] "
     "[--start-khz K] [--stopp-mhz M] [--pr-dekade P] [--kjerne NAVN] [--od MM] [--id MM] [--h MM] [--n N] "
     "[--ukjente-maal] [--z0 OHM] [--zmin OHM] [--zmax OHM] [--cpmaks PF] [--fmaks-mhz MHZ|auto] "
-    "[--klassisk] [--farge FARGE] [--ls-nh NH] [--materialer MAPPE] [--brukermaterialer MAPPE] [--json] "
+    "[--klassisk] [--farge FARGE] [--type ukjent|ferritt|jernpulver] [--ls-nh NH] [--materialer MAPPE] "
+    "[--brukermaterialer MAPPE] [--json] "
     "[--n2 N2 --fil2 FIL2]";
 
 // Options handed on to the analysis as they were typed.
@@ -35,7 +36,7 @@ const std::vector<std::string> AnalyseValg = {"--od",     "--id",         "--h",
                                               "--n",      "--z0",         "--zmin",
                                               "--zmax",   "--cpmaks",     "--fmaks-mhz",
                                               "--ls-nh",  "--materialer", "--brukermaterialer",
-                                              "--farge"};
+                                              "--farge",  "--type"};
 const std::vector<std::string> AnalyseFlagg = {"--ukjente-maal", "--robust", "--klassisk",
                                                "--json"};
 
@@ -53,6 +54,7 @@ TAnalyseValg Analysevalg(std::map<std::string, std::string>& valg,
     a.Robust = !flagg["--klassisk"];
     a.LsNH = valg["--ls-nh"];
     a.Farge = valg["--farge"];
+    a.Type = valg["--type"];
     if (!valg["--z0"].empty()) a.Z0 = valg["--z0"];
     if (!valg["--zmin"].empty()) a.ZMin = valg["--zmin"];
     if (!valg["--zmax"].empty()) a.ZMax = valg["--zmax"];
@@ -103,6 +105,10 @@ int Maal(const std::vector<std::string>& argumenter, std::ostream& ut, std::ostr
     std::string melding;
     for (const auto& navn : AnalyseValg) {
         if (valg[navn].empty() || GyldigAnalyseVerdi(navn, valg[navn], melding)) continue;
+        feil << "kjernfin-cli maal: " << melding << "\nBruk: " << Bruk << "\n";
+        return 2;
+    }
+    if (!KjernetypeMedFarge(valg["--type"], valg["--farge"], melding)) {
         feil << "kjernfin-cli maal: " << melding << "\nBruk: " << Bruk << "\n";
         return 2;
     }

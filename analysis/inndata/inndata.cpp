@@ -55,6 +55,8 @@ bool LesInndata(const TInndata& inn, TAnalyseOppsett& o)
     o.Fargekode = (inn.Fargekode > 0 && inn.Fargekode < static_cast<int>(Fargekoder.size()))
                       ? inn.Fargekode
                       : 0;
+    // A colour code is an iron powder's.
+    o.Kjernetype = o.Fargekode > 0 ? ktJernpulver : KjernetypeFraIndeks(inn.Kjernetype);
     return o.UkjenteMaal || BrukbareMaal(o.KjerneMaal);
 }
 

@@ -23,13 +23,16 @@ struct TInndata {
     bool Robust = true;   // "Robust tilpasning" ticked (the default)
     std::string LsNH;     // "Tilledning Ls (nH)"; empty: not given
     int Fargekode = 0;    // selected index of the colour list (Fargekoder); 0: "ukjent"
+    int Kjernetype = 0;   // selected index of the kind list (TKjernetype); 0: "ukjent"
 };
 
 // Clears `oppsett` and fills it from the texts with the fallbacks for what
 // does not parse (Z0 50, ZMin 0, ZMax 1e12, dimensions 0, N rounded half to
 // even within 1 <= N < 1000 else 0, CpMaks >= 0, FMaks 0 = automatic,
 // CpMaks above MaksCpPF 0, LsNH NaN = not given for an empty, unparsable,
-// negative or too large text; LsFraTekst).
+// negative or too large text; LsFraTekst; the core's kind iron powder
+// whenever a colour code is given, else the kind's index, outside the list
+// ukjent).
 // True when the dimensions may be used (BrukbareMaal: GyldigeMaal and within
 // the limits of a toroid) or are not needed.
 bool LesInndata(const TInndata& inn, TAnalyseOppsett& oppsett);

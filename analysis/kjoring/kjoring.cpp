@@ -1,6 +1,7 @@
 #include "kjoring.h"
 
 #include "fargekode.h"
+#include "kjernetype.h"
 #include "inndatavurdering.h"
 #include "kontroll.h"
 #include "planlegging.h"
@@ -53,6 +54,19 @@ void LeggTilMaaleRaad(const TAnalyseOppsett& oppsett, TAnalyseKjoring& k,
 {
     const TResultat* beste =
         (!k.Resultater.empty() && std::isfinite(k.Resultater[0].Kostnad)) ? &k.Resultater[0] : nullptr;
+    // With another N suggested the advice is for the answer with it: its
+    // material's class, and the µ measured with it.
+    const TVurdering& v = k.Vurdering;
+    const bool annenN = v.ForeslaattN > 0 && v.VedForeslaattN.Beste != nullptr;
+    const TMaterial* material = annenN ? v.VedForeslaattN.Beste
+                                       : (beste != nullptr ? beste->Material : nullptr);
+    TAnalyseOppsett raad = oppsett;
+    double mu = k.Sammendrag.MaaltMuI;
+    if (annenN && oppsett.KjerneMaal.N > 0) {
+        raad.KjerneMaal.N = v.ForeslaattN;
+        const double forhold = static_cast<double>(oppsett.KjerneMaal.N) / v.ForeslaattN;
+        mu *= forhold * forhold;
+    }
     // The planner's N for the class of the best material, over the band measured.
     std::optional<TPlanKlasse> plan;
     double fFra = NAN, fTil = NAN;
@@ -61,21 +75,20 @@ void LeggTilMaaleRaad(const TAnalyseOppsett& oppsett, TAnalyseKjoring& k,
         if (std::isnan(fFra)) fFra = p.Frekvens;
         fTil = p.Frekvens;
     }
-    if (materialer != nullptr && beste != nullptr && !oppsett.UkjenteMaal &&
-        GyldigeMaal(oppsett.KjerneMaal) && fTil > fFra) {
-        if (const auto klasse = KlasseFor(*beste->Material)) {
-            plan = PlanForKlasse(oppsett.KjerneMaal, oppsett.Maate, fFra, fTil, *materialer, *klasse);
+    if (materialer != nullptr && material != nullptr && !raad.UkjenteMaal &&
+        GyldigeMaal(raad.KjerneMaal) && fTil > fFra) {
+        if (const auto klasse = KlasseFor(*material)) {
+            plan = PlanForKlasse(raad.KjerneMaal, raad.Maate, fFra, fTil, *materialer, *klasse);
         }
     }
     std::string& m = k.Sammendrag.Merknader;
     if (plan) {
-        const std::string vinding = VindingRaad(k.Sammendrag.MaaltMuI, oppsett.KjerneMaal.N, *plan,
-                                                oppsett.Maate, fFra, fTil);
+        const std::string vinding =
+            VindingRaad(mu, raad.KjerneMaal.N, *plan, raad.Maate, fFra, fTil);
         if (!vinding.empty()) m += vinding + "\r\n";
     }
-    const std::string raad =
-        MaaleRaad(k.ZPunkter, k.Sammendrag.FOvre, oppsett, plan ? &*plan : nullptr);
-    if (!raad.empty()) m += raad + "\r\n";
+    const std::string raadTekst = MaaleRaad(k.ZPunkter, k.Sammendrag.FOvre, raad, plan ? &*plan : nullptr);
+    if (!raadTekst.empty()) m += raadTekst + "\r\n";
     // One winding whose answer two would settle (the joint analysis of two
     // checks the turns itself).
     if (oppsett.Vindingssjekk && !oppsett.UkjenteMaal) {
@@ -182,6 +195,28 @@ void SjekkMaaten(const TPunkter& punkter, const TAnalyseOppsett& o, TAnalyseKjor
     v.VedForeslaattN = TSvarVedN{};
 }
 
+namespace {
+
+// A run with the core's kind given that may contradict it is run again
+// without the kind (`kjor`); where that run leads with a material of the
+// other kind, it is the answer, led by the line that says why.
+template <class TKjor>
+void UtenMotsagtKjernetype(const TAnalyseOppsett& oppsett, TAnalyseKjoring& k, TKjor kjor)
+{
+    if (oppsett.Kjernetype == ktUkjent || !KjernetypeMotsagt(k, oppsett)) return;
+    TAnalyseOppsett uten = oppsett;
+    uten.Kjernetype = ktUkjent;
+    TAnalyseKjoring u;
+    kjor(uten, u);
+    std::string linje = KjernetypeMotsagtLinje(u, oppsett.KjerneMaal.N, oppsett.Kjernetype);
+    if (linje.empty()) return;
+    k = std::move(u);
+    k.MotsagtKjernetype = oppsett.Kjernetype;
+    k.Innledning.insert(k.Innledning.begin(), std::move(linje));
+}
+
+}  // namespace
+
 void KjorAnalyse(const TPunkter& punkter, const TAnalyseOppsett& oppsett,
                  const TMaterialer& materialer, TAnalyseKjoring& k)
 {
@@ -221,6 +256,9 @@ void KjorAnalyse(const TPunkter& punkter, const TAnalyseOppsett& oppsett,
     if (const std::string shunt = ShuntMerknad(punkter, oppsett.Maate); !shunt.empty()) {
         k.Sammendrag.Merknader = shunt + "\r\n" + k.Sammendrag.Merknader;
     }
+    UtenMotsagtKjernetype(oppsett, k, [&](const TAnalyseOppsett& uten, TAnalyseKjoring& u) {
+        KjorAnalyse(punkter, uten, materialer, u);
+    });
 }
 
 void KjorAnalyseAvImpedans(const TZPunkter& zpunkter, const TAnalyseOppsett& oppsett,
@@ -235,7 +273,11 @@ void KjorAnalyseAvImpedans(const TZPunkter& zpunkter, const TAnalyseOppsett& opp
         uten.Fargekode = 0;
         KjorAnalyseAvImpedans(zpunkter, uten, materialer, k);
         k.Vurdering.FargeUtenTreff = oppsett.Fargekode;
+        return;
     }
+    UtenMotsagtKjernetype(oppsett, k, [&](const TAnalyseOppsett& uten, TAnalyseKjoring& u) {
+        KjorAnalyseAvImpedans(zpunkter, uten, materialer, u);
+    });
 }
 
 namespace {
@@ -263,6 +305,10 @@ bool Fullfoer(const TPunkter& punkter, const TAnalyseOppsett& oppsett,
         const std::string tilledning = TilledningsMerknad(k.ZPunkter, oppsett);
         if (!tilledning.empty()) k.Sammendrag.Merknader += tilledning + "\r\n";
         for (const std::string& linje : k.Vurdering.Merknader) {
+            k.Sammendrag.Merknader += linje + "\r\n";
+        }
+        // Where the core's kind decided the answer, the notes say so.
+        if (std::string linje = KjernetypeAvgjoerLinje(k, oppsett); !linje.empty()) {
             k.Sammendrag.Merknader += linje + "\r\n";
         }
         LeggTilMaaleRaad(oppsett, k, &materialer);

@@ -24,8 +24,12 @@ struct TAnalyseKjoring {
     // The judgement of the fit: grade, turns, what was not tried, colour.
     TVurdering Vurdering;
     // Lines that lead the summary before its data line (the joint answer
-    // of two windings, toviklinger.h); empty for one measurement.
+    // of two windings, toviklinger.h; a core's kind the measurement
+    // contradicts); empty for one measurement.
     std::vector<std::string> Innledning;
+    // The core's kind given that the measurement contradicted: the run is
+    // the one without it (kjernetype.h); ukjent otherwise.
+    TKjernetype MotsagtKjernetype = ktUkjent;
 };
 
 // The diagnostics line about the leads, or empty: with the robust fit or a
@@ -38,7 +42,9 @@ std::string TilledningsMerknad(const TZPunkter& punkter, const TAnalyseOppsett& 
 // the measured µi (VindingRaad) and on method and turns from the band
 // outside the |Z| window (MaaleRaad), both with the planner's N for the
 // class of the best material (PlanForKlasse over the band measured, the
-// library `materialer`; without it, or without a fitted best, no N).
+// library `materialer`; without it, or without a fitted best, no N). Where
+// the turn check suggests another N, the advice is for the answer with it:
+// its material's class, and the µ the measurement gives with that N.
 void LeggTilMaaleRaad(const TAnalyseOppsett& oppsett, TAnalyseKjoring& kjoring,
                       const TMaterialer* materialer = nullptr);
 
@@ -64,7 +70,12 @@ void SjekkMaaten(const TPunkter& punkter, const TAnalyseOppsett& oppsett, TAnaly
 // diagnostics of the summary; the lead line (TilledningsMerknad) follows
 // the screening's diagnostics. With the robust fit the set of materials
 // that cannot be told apart is counted. With a colour code the iron-powder
-// mixes of other colours are left out of the fit. The fit is judged
+// mixes of other colours are left out of the fit. With the core's kind the
+// other kind's materials are held down (kjernetype.h); a measurement that
+// contradicts the kind leads the summary (KjernetypeMotsagtLinje), and
+// where the kind decided the answer the notes say so. A kind the
+// measurement contradicts (KjernetypeMotsagt) gives the answer without it,
+// led by the line that says why. The fit is judged
 // (Vurder) and the judgement's diagnostics follow the lead line, then the
 // advice on method and turns (LeggTilMaaleRaad, with the planner's N).
 // Data that contradict the method name no material (SjekkMaaten). A colour

@@ -312,6 +312,14 @@ TParKandidat VurderPar(const std::vector<TFellesPunkt>& felles, int m1, int m2)
     return k;
 }
 
+// The free fit's cost of a result: its error, the cost rule's penalty for
+// coverage, and for a material of the other kind than the core's kind.
+double FriKost(const TResultat& r)
+{
+    const double k = r.FriFeil + (r.Dekning < 0.5 ? 0.5 - r.Dekning : 0.0);
+    return r.AnnenKjernetype ? k * KjernetypeFaktor : k;
+}
+
 // What the scale penalty of the turn check adds to the best free cost of
 // the best-shaped materials when their scales are multiplied by `faktor`.
 double Nivaa(const std::vector<const TResultat*>& formbeste, double faktor)
@@ -321,7 +329,7 @@ double Nivaa(const std::vector<const TResultat*>& formbeste, double faktor)
     double beste = std::numeric_limits<double>::infinity();
     for (const TResultat* r : formbeste) {
         const double s = r->FriMuSkala * faktor;
-        const double kost = r->FriFeil + (r->Dekning < 0.5 ? 0.5 - r->Dekning : 0.0);
+        const double kost = FriKost(*r);
         grunn = std::min(grunn, kost);
         beste = std::min(beste, kost + VindingSkalaVekt *
                                            std::max(0.0, std::fabs(std::log(s)) -
@@ -369,7 +377,7 @@ std::vector<const TResultat*> Formbeste(const TResultater& resultater)
         }
     }
     std::stable_sort(fri.begin(), fri.end(), [](const TResultat* a, const TResultat* b) {
-        return a->FriFeil < b->FriFeil;
+        return FriKost(*a) < FriKost(*b);
     });
     if (fri.size() > VindingUtvalg) fri.resize(VindingUtvalg);
     return fri;
@@ -847,7 +855,8 @@ void KjorToViklinger(const TVikling& v1, const TVikling& v2, const TMaterialer& 
     if (beste != nullptr && oppgittMulig) {
         linjer.push_back("Svaret under gjelder N = " + ParTekst(n1, n2) + " som oppgitt:");
     }
-    svar.Kjoring.Innledning = std::move(linjer);
+    // The joint lines lead; the run's own (the core's kind) follow them.
+    svar.Kjoring.Innledning.insert(svar.Kjoring.Innledning.begin(), linjer.begin(), linjer.end());
 }
 
 std::string TilledningFunnLinje(const TToViklingerSvar& s)

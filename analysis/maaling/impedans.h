@@ -2,6 +2,7 @@
 // S-parameters into the winding's impedance.
 #pragma once
 
+#include "kjernetype.h"
 #include "punkter.h"
 
 #include <array>
@@ -80,6 +81,9 @@ struct TAnalyseOppsett {
     // the iron-powder mix of that colour stays a candidate among the iron
     // powders.
     std::int32_t Fargekode = 0;
+    // The core's kind as the user gave it (kjernetype.h): the materials of
+    // the other kind are held down, not left out.
+    TKjernetype Kjernetype = ktUkjent;
     // The judgement's turn check (vurdering.h) runs; off where the caller
     // checks the turns itself (two windings of one core).
     bool Vindingssjekk = true;

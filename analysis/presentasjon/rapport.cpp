@@ -1,6 +1,7 @@
 #include "rapport.h"
 
 #include "fargekode.h"
+#include "kjernetype.h"
 #include "punkter.h"
 #include "tilledning.h"
 
@@ -25,6 +26,7 @@ std::vector<std::pair<std::string, std::string>> RapportInndata(const TAnalyseOp
     if (o.Fargekode > 0 && o.Fargekode < static_cast<int>(Fargekoder.size())) {
         ut.emplace_back("Fargekode", Fargekoder[static_cast<std::size_t>(o.Fargekode)].Farge);
     }
+    if (o.Kjernetype != ktUkjent) ut.emplace_back("Kjernetype", KjernetypeVisning(o.Kjernetype));
     return ut;
 }
 

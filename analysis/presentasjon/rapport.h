@@ -12,7 +12,8 @@
 // The report's input lines, caption and value, in the order of the boxes:
 // the core (KjerneTekst), the method, Z0, the |Z| window, the largest stray
 // capacitance, the analysis limit, the leads' inductance and the robust
-// fit, each as the analysis used it, and the colour code when one is given.
+// fit, each as the analysis used it, the colour code when one is given and
+// the core's kind when it is known.
 std::vector<std::pair<std::string, std::string>> RapportInndata(const TAnalyseOppsett& oppsett,
                                                                 const std::string& kjernetekst);
 

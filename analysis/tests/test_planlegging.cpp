@@ -350,36 +350,57 @@ TEST(VindingRaad, PlanleggerensNForLavOgHoyMu)
 // an FT-37 of Fair-Rite 43 measured with 11 turns as S21 series lies
 // inside the planner's range and is told nothing about turns; with 30 it
 // is told the planner's range.
-TEST(LeggTilMaaleRaad, SammeNSomPlanleggeren)
+// The library's Fair-Rite 43 (null when missing).
+const TMaterial* Fr43(const TMaterialer& bib)
 {
-    TMaterialer bib;
-    std::string feil;
-    LesMaterialer(Bibliotek, bib, feil);
-    const TMaterial* f43 = nullptr;
     for (const auto& m : bib) {
-        if (m->Navn == "Fair-Rite 43") f43 = m.get();
+        if (m->Navn == "Fair-Rite 43") return m.get();
     }
-    ASSERT_NE(f43, nullptr);
+    return nullptr;
+}
+
+// The robust analysis of S21 series-through with the window's |Z| limits.
+TAnalyseOppsett S21Oppsett(const TKjerneMaal& kjerne)
+{
     TAnalyseOppsett o;
     o.Maate = mmS21Serie;
     o.ZMin = 10.0;
     o.ZMax = 20000.0;
     o.CpMaks = 20.0;
     o.Robust = true;
+    o.KjerneMaal = kjerne;
+    return o;
+}
+
+// S21 series-through of `m` wound on `kjerne` (its N turns, 2 pF across
+// them), 100 kHz – 100 MHz, without noise.
+TPunkter S21Vikling(const TMaterial& m, const TKjerneMaal& kjerne)
+{
+    const double l0 = BeregnL0(kjerne);
+    TPunkter pk;
+    for (int i = 0; i < 300; ++i) {
+        TPunkt p;
+        p.Frekvens = 1e5 * std::pow(1e3, i / 299.0);
+        TKompleks z;
+        if (!ModellImpedans(m, p.Frekvens, l0, 1.0, 2.0, z)) continue;
+        p.S21 = Kvotient(TKompleks{100, 0}, TKompleks{100, 0} + z);
+        p.S11 = TKompleks{1, 0} - p.S21;
+        p.HarS21 = p.HarS11 = true;
+        pk.push_back(p);
+    }
+    return pk;
+}
+
+TEST(LeggTilMaaleRaad, SammeNSomPlanleggeren)
+{
+    TMaterialer bib;
+    std::string feil;
+    LesMaterialer(Bibliotek, bib, feil);
+    const TMaterial* f43 = Fr43(bib);
+    ASSERT_NE(f43, nullptr);
     for (const int n : {11, 30}) {
-        o.KjerneMaal = {9.5, 4.75, 3.2, n};
-        const double l0 = BeregnL0(o.KjerneMaal);
-        TPunkter pk;
-        for (int i = 0; i < 300; ++i) {
-            TPunkt p;
-            p.Frekvens = 1e5 * std::pow(1e3, i / 299.0);
-            TKompleks z;
-            if (!ModellImpedans(*f43, p.Frekvens, l0, 1.0, 2.0, z)) continue;
-            p.S21 = Kvotient(TKompleks{100, 0}, TKompleks{100, 0} + z);
-            p.S11 = TKompleks{1, 0} - p.S21;
-            p.HarS21 = p.HarS11 = true;
-            pk.push_back(p);
-        }
+        const TAnalyseOppsett o = S21Oppsett({9.5, 4.75, 3.2, n});
+        const TPunkter pk = S21Vikling(*f43, o.KjerneMaal);
         TAnalyseKjoring k;
         KjorAnalyse(pk, o, bib, k);
         ASSERT_EQ(KlasseFor(*k.Resultater[0].Material), mkNiZn) << k.Resultater[0].Material->Navn;
@@ -398,6 +419,33 @@ TEST(LeggTilMaaleRaad, SammeNSomPlanleggeren)
                       std::string::npos);
         }
     }
+}
+
+// Where the turn check suggests another N, the advice is for the answer
+// with it: a ferrite of one turn given three is not told to wind as for
+// the iron powder its level at three turns resembles.
+TEST(LeggTilMaaleRaad, ForSvaretVedForeslaattN)
+{
+    TMaterialer bib;
+    std::string feil;
+    LesMaterialer(Bibliotek, bib, feil);
+    const TMaterial* f43 = Fr43(bib);
+    ASSERT_NE(f43, nullptr);
+    TAnalyseOppsett o = S21Oppsett({12.7, 7.9, 6.35, 1});
+    const TPunkter pk = S21Vikling(*f43, o.KjerneMaal);
+    o.KjerneMaal.N = 3;
+    TAnalyseKjoring k;
+    KjorAnalyse(pk, o, bib, k);
+    ASSERT_EQ(k.Vurdering.ForeslaattN, 1);
+    ASSERT_NE(k.Vurdering.VedForeslaattN.Beste, nullptr);
+    ASSERT_EQ(KlasseFor(*k.Vurdering.VedForeslaattN.Beste), mkNiZn);
+    ASSERT_EQ(KlasseFor(*k.Resultater[0].Material), mkJernpulver) << k.Resultater[0].Material->Navn;
+    SCOPED_TRACE(k.Sammendrag.Merknader);
+    EXPECT_EQ(k.Sammendrag.Merknader.find("jernpulver"), std::string::npos);
+    EXPECT_EQ(k.Sammendrag.Merknader.find("µi er lav"), std::string::npos);
+    const TPlanKlasse plan =
+        PlanForKlasse(o.KjerneMaal, o.Maate, pk.front().Frekvens, pk.back().Frekvens, bib, mkNiZn);
+    EXPECT_NE(k.Sammendrag.Merknader.find(NTekst(plan)), std::string::npos) << NTekst(plan);
 }
 
 }  // namespace

@@ -33,12 +33,21 @@ TEST(RapportInndata, SomAnalysenBrukteDem)
     inn.Fargekode = 2;
     LesInndata(inn, o);
     const auto standard = RapportInndata(o, "x");
-    ASSERT_EQ(standard.size(), 9u);
+    // A colour code is an iron powder's.
+    ASSERT_EQ(standard.size(), 10u);
     EXPECT_EQ(standard[8], (std::pair<std::string, std::string>{"Fargekode", "rød"}));
+    EXPECT_EQ(standard[9], (std::pair<std::string, std::string>{"Kjernetype", "jernpulver (malt)"}));
     EXPECT_EQ(standard[3].second, "10 – 20000 Ω");
     EXPECT_EQ(standard[5].second, "auto (0,8 × resonans)");
     EXPECT_EQ(standard[6].second, "ikke målt");
     EXPECT_EQ(standard[7].second, "nei");
+    inn.Fargekode = 0;
+    inn.Kjernetype = ktFerritt;
+    LesInndata(inn, o);
+    const auto ferritt = RapportInndata(o, "x");
+    ASSERT_EQ(ferritt.size(), 9u);
+    EXPECT_EQ(ferritt[8], (std::pair<std::string, std::string>{"Kjernetype",
+                                                               "ferritt (umalt, grå eller svart)"}));
 }
 
 TEST(ResultaterCsv, SemikolonOgAnforselstegn)

@@ -3,6 +3,7 @@
 // refusals, and the run from converted points the joint analysis rests on.
 #include "relaksasjon.h"
 #include "familie.h"
+#include "kjernetype.h"
 #include "kjoring.h"
 #include "presentasjon.h"
 #include "tilledning.h"
@@ -178,7 +179,8 @@ TEST(ToViklinger, UlikeFrekvenserInterpoleresIkkeEkstrapoleres)
     EXPECT_GE(s.FFra, 3e5);
     EXPECT_LE(s.FTil, 6e7);
     // The interpolation in ln |Z| and phase carries a reactance ∝ f
-    // exactly between points a decade apart.
+    // exactly between points a decade apart; the denser sweep's points
+    // beyond the other's band are left out, not extrapolated to.
     TZPunkter glissen(2);
     glissen[0].Frekvens = 1e6;
     glissen[0].Z = {0.0, 10.0};
@@ -186,7 +188,7 @@ TEST(ToViklinger, UlikeFrekvenserInterpoleresIkkeEkstrapoleres)
     glissen[1].Z = {0.0, 100.0};
     for (TZPunkt& p : glissen) p.Gyldig = p.IAnalyse = true;
     TZPunkter tett;
-    for (int i = 0; i <= 10; ++i) {
+    for (int i = -10; i <= 20; ++i) {
         TZPunkt p;
         p.Frekvens = 1e6 * std::pow(10.0, i / 10.0);
         p.Z = {0.0, 10.0 * p.Frekvens / 1e6};
@@ -195,7 +197,10 @@ TEST(ToViklinger, UlikeFrekvenserInterpoleresIkkeEkstrapoleres)
     }
     const std::vector<TFellesPunkt> f = FellesPunkter(tett, glissen);
     ASSERT_EQ(f.size(), 11u);
+    EXPECT_NEAR(f.front().Frekvens, 1e6, 1e-3);
+    EXPECT_NEAR(f.back().Frekvens, 1e7, 1e-2);
     for (const TFellesPunkt& p : f) EXPECT_NEAR(Modulus(p.Z2 - p.Z1) / Modulus(p.Z1), 0.0, 1e-12);
+    EXPECT_EQ(FellesPunkter(glissen, tett).size(), 11u);
 }
 
 TEST(ToViklinger, AntallSomIkkePasserGirRiktigPar)
@@ -228,6 +233,40 @@ TEST(ToViklinger, AntallSomIkkePasserGirRiktigPar)
     // The leads with the wrong pair hold a share of the core: far from 29 nH.
     EXPECT_GT(std::fabs(feil.LsNH - 29.0), 20.0);
     EXPECT_NEAR(riktig.LsNH, 29.0, 3.0);
+}
+
+// The core's kind goes with the pair: a ferrite said to be iron powder is
+// contradicted after the joint lines, and with the right kind the pair check
+// still finds the pair.
+TEST(ToViklinger, KjernetypenFolgerParet)
+{
+    const TMaterialer bib = LesKildebiblioteket();
+    const TMaterial& m = Finn(bib, "Fair-Rite 43");
+    const TPunkter en = Vikling(m, 1, 29, 0.2, 1.0, mmS11Refleksjon, 0.002, 5);
+    const TPunkter tre = Vikling(m, 3, 29, 0.2, 2.0, mmS11Refleksjon, 0.002, 6);
+    auto par = [&](const TPunkter& p, int n, TKjernetype t) {
+        TVikling v = Par(p, n);
+        v.Oppsett.Kjernetype = t;
+        return v;
+    };
+    TToViklingerSvar jern;
+    KjorToViklinger(par(en, 1, ktJernpulver), par(tre, 3, ktJernpulver), bib, jern);
+    ASSERT_TRUE(jern.Brukt) << jern.Avvist;
+    EXPECT_EQ(jern.Oppsett.Kjernetype, ktJernpulver);
+    EXPECT_EQ(jern.Kjoring.MotsagtKjernetype, ktJernpulver);
+    EXPECT_EQ(jern.Kjoring.Vurdering.Familie, "Fair-Rite 43");
+    ASSERT_GE(jern.Kjoring.Innledning.size(), 2u);
+    EXPECT_EQ(jern.Kjoring.Innledning[0].rfind("Tilledninger og fikstur: Ls ≈ ", 0), 0u)
+        << jern.Kjoring.Innledning[0];
+    EXPECT_EQ(jern.Kjoring.Innledning[1].rfind("Målingen passer ikke med jernpulver: µ ≈ ", 0), 0u)
+        << jern.Kjoring.Innledning[1];
+
+    TToViklingerSvar feil;
+    KjorToViklinger(par(en, 1, ktFerritt), par(tre, 2, ktFerritt), bib, feil);
+    ASSERT_TRUE(feil.Brukt) << feil.Avvist;
+    EXPECT_EQ(feil.ForeslaattN1, 1);
+    EXPECT_EQ(feil.ForeslaattN2, 3);
+    EXPECT_EQ(feil.Kjoring.MotsagtKjernetype, ktUkjent);
 }
 
 TEST(ToViklinger, AvvistMedGrunnOgSvaretFraEnViklingStaar)

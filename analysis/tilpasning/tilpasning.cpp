@@ -2,6 +2,7 @@
 
 #include "familie.h"
 #include "feilkjerne.h"
+#include "kjernetype.h"
 
 #include <algorithm>
 #include <atomic>
@@ -581,6 +582,8 @@ void TilpassMaterialer(const TZPunkter& punkter, const std::vector<const TMateri
             r.FriMuSkala = t.FriMuSkala;
             r.FriFeil = t.FriFeil;
             r.Kostnad = BeregnKostnad(t.FBest, t.MuSkala, t.Dekning, oppsett.UkjenteMaal);
+            r.AnnenKjernetype = AnnenKjernetype(m, oppsett.Kjernetype);
+            if (r.AnnenKjernetype) r.Kostnad *= KjernetypeFaktor;
         }
     };
     const unsigned traader = TilpasningsTraader(materialer.size());

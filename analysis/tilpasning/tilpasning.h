@@ -35,6 +35,9 @@ struct TResultat {
     // when not computed (the classic fit, unknown dimensions, or not fitted).
     double FriMuSkala = std::numeric_limits<double>::quiet_NaN();
     double FriFeil = std::numeric_limits<double>::quiet_NaN();
+    // The material is of the other kind than the core's kind given: its
+    // cost is KjernetypeFaktor times its fit's (kjernetype.h).
+    bool AnnenKjernetype = false;
 };
 
 using TResultater = std::vector<TResultat>;

@@ -232,8 +232,12 @@ private slots:
         QTest::mouseClick(v->AapneKnapp, Qt::LeftButton);
         QCOMPARE(v->FargeListe->currentIndex(), 0);
         QCOMPARE(v->Oppsett.Fargekode, 0);
+        // The colour code made the core iron powder; the kind goes with it.
+        QCOMPARE(v->TypeListe->currentIndex(), 0);
+        QCOMPARE(v->Oppsett.Kjernetype, ktUkjent);
         QVERIFY2(Status(v.get()).startsWith(
-                     QStringLiteral("Fargekoden er satt tilbake til «ukjent» for den nye målingen.  Analysert som ")),
+                     QStringLiteral("Fargekoden og kjernetypen er satt tilbake til «ukjent» for den nye "
+                                    "målingen.  Analysert som ")),
                  qPrintable(Status(v.get())));
         // Already "ukjent": nothing to say.
         m.Dialoger->Aapnes.push_back({m.Fil(QStringLiteral("t.s2p"))});

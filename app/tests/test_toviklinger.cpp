@@ -9,7 +9,6 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -89,13 +88,7 @@ private slots:
 
 #ifndef Q_OS_WIN
         // The report names both windings and leads with the leads found.
-        m.Dialoger->Lagres.push_back(m.Fil(QStringLiteral("rapport.csv")));
-        v->LagreRapportHandling->trigger();
-        QProcess pdftotext;
-        pdftotext.start(QStringLiteral("pdftotext"),
-                        {QStringLiteral("-layout"), m.Fil(QStringLiteral("rapport.pdf")), QStringLiteral("-")});
-        QVERIFY(pdftotext.waitForFinished(30000));
-        const QString rapport = QString::fromUtf8(pdftotext.readAllStandardOutput());
+        const QString rapport = LagretRapportTekst(m, v.get());
         QVERIFY2(rapport.contains(QStringLiteral("Tilledninger og fikstur: Ls")), qPrintable(rapport.left(2000)));
         QVERIFY2(rapport.contains(QStringLiteral("n4.s2p, N = 4; n8.s2p, N = 8")), qPrintable(rapport.left(3000)));
 #endif

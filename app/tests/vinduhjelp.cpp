@@ -5,9 +5,11 @@
 #include "tilpasning.h"
 #include "touchstone.h"
 
+#include <QAction>
 #include <QFile>
 #include <QFileInfo>
 #include <QAbstractButton>
+#include <QProcess>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -113,6 +115,17 @@ void SkrivFil(const QString& sti, const QByteArray& innhold)
     QFile f(sti);
     QVERIFY2(f.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(sti));
     QCOMPARE(f.write(innhold), innhold.size());
+}
+
+QString LagretRapportTekst(TTestMiljo& m, TMainForm* v)
+{
+    m.Dialoger->Lagres.push_back(m.Fil(QStringLiteral("rapport.csv")));
+    v->LagreRapportHandling->trigger();
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-layout"), m.Fil(QStringLiteral("rapport.pdf")), QStringLiteral("-")});
+    if (!pdftotext.waitForFinished(30000)) return {};
+    return QString::fromUtf8(pdftotext.readAllStandardOutput());
 }
 
 void Skriv(QWidget* edit, const QString& tekst)

@@ -157,6 +157,11 @@ std::unique_ptr<TMainForm> MedToroid(TTestMiljo& m);
 // Writes `innhold` as the whole file (its folder made first).
 void SkrivFil(const QString& sti, const QByteArray& innhold);
 
+// The report saved as the user saves it (Fil → Lagre rapport …, named
+// "rapport.csv" in the test's folder, the PDF beside it) and its text as
+// pdftotext -layout gives it; empty when pdftotext could not run.
+QString LagretRapportTekst(TTestMiljo& m, TMainForm* v);
+
 // Types into an edit box as the user does: select all, then the keys.
 void Skriv(QWidget* edit, const QString& tekst);
 

@@ -79,6 +79,7 @@ TArkivpost EnPost(const std::string& etikett)
     p.Inndata.Robust = false;
     p.Inndata.LsNH = "29,4";
     p.Inndata.Fargekode = 2;
+    p.Inndata.Kjernetype = ktJernpulver;
     p.Kilde = "LiteVNA 2026-12-16 04:55";
     p.Filer = {"a.s1p", "b æ.s1p"};
     p.Analysator = "LiteVNA";
@@ -204,9 +205,9 @@ TEST(Arkiv, LagrerOgHenterEnKjerneBitForBit)
     EXPECT_EQ(q.Kjerne, p.Kjerne);
     const TInndata &i = q.Inndata, &j = p.Inndata;
     EXPECT_EQ(std::tie(i.OD, i.ID, i.H, i.N, i.UkjenteMaal, i.Maate, i.Z0, i.ZMin, i.ZMax, i.CpMaks,
-                       i.FMaksMHz, i.Robust, i.LsNH, i.Fargekode),
+                       i.FMaksMHz, i.Robust, i.LsNH, i.Fargekode, i.Kjernetype),
               std::tie(j.OD, j.ID, j.H, j.N, j.UkjenteMaal, j.Maate, j.Z0, j.ZMin, j.ZMax, j.CpMaks,
-                       j.FMaksMHz, j.Robust, j.LsNH, j.Fargekode));
+                       j.FMaksMHz, j.Robust, j.LsNH, j.Fargekode, j.Kjernetype));
     EXPECT_EQ(q.Kilde, p.Kilde);
     EXPECT_EQ(q.Filer, p.Filer);
     EXPECT_EQ(std::tie(q.Analysator, q.Fastvare, q.Kalibrering),
@@ -527,17 +528,17 @@ TEST(Arkiv, ToViklingerLagresOgHentesBitForBit)
     EXPECT_EQ(db.Heltall("SELECT count(*) FROM kjerner"), 1);
 }
 
-// An archive of schema 3 gets the table of second windings, its cores as
-// they were, and a copy of it is kept.
-TEST(Arkiv, MigrererFraSkjema3OgBeholderEnKopi)
+namespace {
+
+// An archive of an older schema (`skjema`, the SQL of its tables, at
+// `versjon`) holding one core of the columns schema 3 has, and its content
+// before it is opened (`foer`).
+void LagGammeltArkiv(const fs::path& fil, const std::string& skjema, int versjon, std::string& foer)
 {
-    TMidlertidigMappe mappe;
-    const fs::path fil = mappe.Sti / "skjema3.sqlite";
     {
         TRaaDb db(fil);
         ASSERT_EQ(db.Utfor("PRAGMA application_id = " + std::to_string(ArkivApplikasjonsId) + ";" +
-                           ArkivSkjema1 + ArkivSkjema2Tillegg + ArkivSkjema3Tillegg +
-                           "PRAGMA user_version = 3;"),
+                           skjema + "PRAGMA user_version = " + std::to_string(versjon) + ";"),
                   SQLITE_OK);
         ASSERT_EQ(db.Utfor("INSERT INTO kjerner VALUES(1, 'Kjerne 1', '', '2025-01-02 03:04:05', '', "
                            "'', '12,7', '7,15', '4,9', '5', 0, 0, '50', '10', '20000', '20', 'auto', "
@@ -546,11 +547,21 @@ TEST(Arkiv, MigrererFraSkjema3OgBeholderEnKopi)
                            "INSERT INTO maalinger VALUES(1, 0, X'4B4A5031');"),
                   SQLITE_OK);
     }
+    TRaaDb db(fil);
+    foer = Innhold(db);
+}
+
+}  // namespace
+
+// An archive of schema 3 gets the table of second windings, its cores as
+// they were, and a copy of it is kept.
+TEST(Arkiv, MigrererFraSkjema3OgBeholderEnKopi)
+{
+    TMidlertidigMappe mappe;
+    const fs::path fil = mappe.Sti / "skjema3.sqlite";
     std::string foer;
-    {
-        TRaaDb db(fil);
-        foer = Innhold(db);
-    }
+    ASSERT_NO_FATAL_FAILURE(LagGammeltArkiv(
+        fil, std::string(ArkivSkjema1) + ArkivSkjema2Tillegg + ArkivSkjema3Tillegg, 3, foer));
     TArkiv a;
     std::string melding;
     ASSERT_TRUE(a.Aapne(fil, TArkivModus::Skrive, melding)) << melding;
@@ -563,7 +574,7 @@ TEST(Arkiv, MigrererFraSkjema3OgBeholderEnKopi)
     a.Lukk();
     {
         TRaaDb db(fil);
-        EXPECT_EQ(db.Heltall("PRAGMA user_version"), 4);
+        EXPECT_EQ(db.Heltall("PRAGMA user_version"), ArkivSkjemaVersjon);
         EXPECT_EQ(db.Heltall("SELECT count(*) FROM andre_viklinger"), 1);
     }
     const fs::path kopi = MigreringsKopi(fil, 3);
@@ -571,6 +582,42 @@ TEST(Arkiv, MigrererFraSkjema3OgBeholderEnKopi)
     TRaaDb db(kopi);
     EXPECT_EQ(db.Heltall("PRAGMA user_version"), 3);
     EXPECT_EQ(db.Heltall("SELECT count(*) FROM sqlite_schema WHERE name = 'andre_viklinger'"), 0);
+    EXPECT_EQ(Innhold(db), foer);
+}
+
+// An archive of schema 4 gets the core's kind, ukjent for its cores (ferritt
+// or jernpulver once set), and a copy of it is kept.
+TEST(Arkiv, MigrererFraSkjema4OgBeholderEnKopi)
+{
+    TMidlertidigMappe mappe;
+    const fs::path fil = mappe.Sti / "skjema4.sqlite";
+    std::string foer;
+    ASSERT_NO_FATAL_FAILURE(LagGammeltArkiv(
+        fil,
+        std::string(ArkivSkjema1) + ArkivSkjema2Tillegg + ArkivSkjema3Tillegg + ArkivSkjema4Tillegg, 4,
+        foer));
+    TArkiv a;
+    std::string melding;
+    ASSERT_TRUE(a.Aapne(fil, TArkivModus::Skrive, melding)) << melding;
+    TArkivpost p;
+    ASSERT_TRUE(a.Hent(1, p, melding)) << melding;
+    EXPECT_EQ(p.Svar.Familie, "TDK K10");
+    EXPECT_EQ(p.Inndata.Kjernetype, ktUkjent);
+    p.Inndata.Kjernetype = ktFerritt;
+    ASSERT_TRUE(a.Oppdater(p, melding)) << melding;
+    TArkivpost q;
+    ASSERT_TRUE(a.Hent(1, q, melding)) << melding;
+    EXPECT_EQ(q.Inndata.Kjernetype, ktFerritt);
+    a.Lukk();
+    {
+        TRaaDb db(fil);
+        EXPECT_EQ(db.Heltall("PRAGMA user_version"), 5);
+        EXPECT_EQ(db.Heltall("SELECT kjernetype FROM kjerner WHERE id = 1"), ktFerritt);
+    }
+    const fs::path kopi = MigreringsKopi(fil, 4);
+    ASSERT_TRUE(fs::exists(kopi));
+    TRaaDb db(kopi);
+    EXPECT_EQ(db.Heltall("PRAGMA user_version"), 4);
     EXPECT_EQ(Innhold(db), foer);
 }
 

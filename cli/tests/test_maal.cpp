@@ -128,6 +128,18 @@ TEST_F(Maal, FeilForMaaling)
               0u)
         << u.feil;
 
+    // The core's kind: a word of its own, and ferrite goes with no colour.
+    u = kjor({"--type", "malt"});
+    EXPECT_EQ(u.status, 2);
+    EXPECT_EQ(u.feil.rfind("kjernfin-cli maal: --type: «malt» er verken ukjent, ferritt eller "
+                           "jernpulver.\nBruk: ",
+                           0),
+              0u)
+        << u.feil;
+    u = kjor({"--type", "ferritt", "--farge", "rød"});
+    EXPECT_EQ(u.status, 2);
+    EXPECT_EQ(u.feil.rfind("kjernfin-cli maal: --type ferritt passer ikke med --farge", 0), 0u) << u.feil;
+
     u = kjor({"--materialer", (Mappe / "finnes_ikke").string()});
     EXPECT_EQ(u.status, 1);
     EXPECT_EQ(u.feil, "Materialmappen finnes ikke: " + (Mappe / "finnes_ikke").string() + "\n");

@@ -2,6 +2,7 @@
 // measurement made from its own curve, and which materials lie close?
 // (A measured file is analysed with "kjernfin-cli analyser".)
 #include "filer.h"
+#include "kjernetypeproever.h"
 #include "punkter.h"
 #include "oppgitt.h"
 #include "paalitelighet.h"
@@ -25,7 +26,8 @@ const char* const Bruk =
     "kjernfin-skillbarhet [--materialer MAPPE] [--od MM] [--id MM] [--h MM] [--n N]\n"
     "                     [--cp PF] [--skala S] [--stoy REL] [--stoygulv ABS] [--ls-nh NH]\n"
     "                     [--fikstur] [--ls-oppgitt] [--klassisk]\n"
-    "kjernfin-skillbarhet --paalitelighet ANTALL [--fro N] [--to-viklinger] [--materialer MAPPE]\n"
+    "kjernfin-skillbarhet --paalitelighet ANTALL [--fro N] [--to-viklinger] [--kjernetype]\n"
+    "                     [--materialer MAPPE]\n"
     "kjernfin-skillbarhet --kalibrer-sett ANTALL --fro N[,N ...] [--materialer MAPPE]\n"
     "kjernfin-skillbarhet --virkelighet ANTALL --fro N[,N ...] [--fil FIL --od MM --id MM --h MM --n N]\n"
     "kjernfin-skillbarhet --oppgitt ANTALL [--fro N] [--detaljer] [--materialer MAPPE]";
@@ -40,6 +42,7 @@ struct TValg {
     fs::path Materialer;
     int Proever = 0;          // > 0: the reliability table of that many cases
     bool ToViklinger = false; // the table of two-winding cases instead
+    bool Kjernetype = false;  // the table with the core's kind given instead
     int Oppgitt = 0;          // > 0: the rates of the claimed-material check
     bool Detaljer = false;    // with them, every case that went against its truth
     std::uint32_t Fro = 1;
@@ -83,6 +86,10 @@ int main(int argc, char** argv)
         }
         if (a == "--to-viklinger") {
             v.ToViklinger = true;
+            continue;
+        }
+        if (a == "--kjernetype") {
+            v.Kjernetype = true;
             continue;
         }
         if (a == "--detaljer") {
@@ -192,8 +199,17 @@ int main(int argc, char** argv)
     }
     if (v.Proever > 0 && v.ToViklinger) {
         TParPaalitelighet utfall;
-        VurderParProever(LagParProever(bibliotek, v.Proever, v.Fro), bibliotek, v.Fro, utfall);
-        for (const auto& linje : ParPaalitelighetRapport(utfall, v.Proever, v.Fro)) {
+        VurderParProever(LagParProever(bibliotek, v.Proever, v.Fro), bibliotek, v.Fro, utfall,
+                         v.Kjernetype);
+        for (const auto& linje : ParPaalitelighetRapport(utfall, v.Proever, v.Fro, v.Kjernetype)) {
+            std::cout << linje << "\n";
+        }
+        return 0;
+    }
+    if (v.Proever > 0 && v.Kjernetype) {
+        TKjernetypePaalitelighet utfall;
+        VurderKjernetypeProever(LagProever(bibliotek, v.Proever, v.Fro), bibliotek, v.Fro, utfall);
+        for (const auto& linje : KjernetypeRapport(utfall, v.Proever, v.Fro)) {
             std::cout << linje << "\n";
         }
         return 0;

@@ -245,24 +245,29 @@ void VurderProever(const std::vector<TProeve>& proever, const TMaterialer& bibli
                     }
                 }
             }
-            if (p.FeilN > 0) {
-                oppsett.KjerneMaal.N = p.FeilN;
-                KjorAnalyse(punkter, oppsett, bibliotek, k);
-                ++r.FeilNGitt;
-                const double forhold = static_cast<double>(p.Sann.N) / p.FeilN;
-                const bool paavisbar =
-                    std::fabs(2.0 * std::log(forhold)) >= std::log(ProevePaavisbar);
-                r.FeilNPaavisbar += paavisbar ? 1 : 0;
-                r.FeilNKjent += paavisbar && kjent ? 1 : 0;
-                if (k.Vurdering.ForeslaattN == p.Sann.N) {
-                    ++r.RiktigeForslag;
-                    r.RiktigePaavisbar += paavisbar ? 1 : 0;
-                    r.RiktigeKjent += paavisbar && kjent ? 1 : 0;
-                } else if (k.Vurdering.ForeslaattN > 0) {
-                    ++r.AndreForslag;
-                }
-            }
+            TellFeilN(p, punkter, oppsett, kjent, bibliotek, r);
         }
+    }
+}
+
+void TellFeilN(const TProeve& p, const TPunkter& punkter, TAnalyseOppsett oppsett, bool kjent,
+               const TMaterialer& bibliotek, TPaalitelighet& r)
+{
+    if (p.FeilN <= 0) return;
+    oppsett.KjerneMaal.N = p.FeilN;
+    TAnalyseKjoring k;
+    KjorAnalyse(punkter, oppsett, bibliotek, k);
+    ++r.FeilNGitt;
+    const double forhold = static_cast<double>(p.Sann.N) / p.FeilN;
+    const bool paavisbar = std::fabs(2.0 * std::log(forhold)) >= std::log(ProevePaavisbar);
+    r.FeilNPaavisbar += paavisbar ? 1 : 0;
+    r.FeilNKjent += paavisbar && kjent ? 1 : 0;
+    if (k.Vurdering.ForeslaattN == p.Sann.N) {
+        ++r.RiktigeForslag;
+        r.RiktigePaavisbar += paavisbar ? 1 : 0;
+        r.RiktigeKjent += paavisbar && kjent ? 1 : 0;
+    } else if (k.Vurdering.ForeslaattN > 0) {
+        ++r.AndreForslag;
     }
 }
 
@@ -286,6 +291,21 @@ std::vector<std::string> GradRader(const TPaalitelighet& p)
     return linjer;
 }
 
+std::string VindingssjekkLinje(const TPaalitelighet& p)
+{
+    return "Vindingssjekken: riktig N foreslått i " + Prosent(p.RiktigeForslag, p.FeilNGitt) +
+           " av " + std::to_string(p.FeilNGitt) + " prøver med feil N (annen N: " +
+           Prosent(p.AndreForslag, p.FeilNGitt) + "; " +
+           Prosent(p.RiktigePaavisbar, p.FeilNPaavisbar) + " av " +
+           std::to_string(p.FeilNPaavisbar) + " der nivået endres minst " +
+           FormaterTall(ProevePaavisbar, 1) + " ganger, " + Prosent(p.RiktigeKjent, p.FeilNKjent) +
+           " av " + std::to_string(p.FeilNKjent) +
+           " av dem der riktig N gir riktig familie som god eller middels); falskt forslag i " +
+           Prosent(p.FalskeForslag, p.RiktigNGitt) + " av " + std::to_string(p.RiktigNGitt) +
+           " med riktig N. Av forslagene med feil N var " +
+           Prosent(p.RiktigeForslag, p.RiktigeForslag + p.AndreForslag) + " riktige.";
+}
+
 std::vector<std::string> PaalitelighetRapport(const TPaalitelighet (&utfall)[AntProeveModi],
                                               int antall, std::uint32_t fro)
 {
@@ -298,18 +318,7 @@ std::vector<std::string> PaalitelighetRapport(const TPaalitelighet (&utfall)[Ant
         linjer.push_back(std::string("Modus: ") + ProeveModusNavn(static_cast<TProeveModus>(m)));
         for (const std::string& linje : GradRader(p)) linjer.push_back(linje);
         if (m == pmRobust) {
-            linjer.push_back(
-                "Vindingssjekken: riktig N foreslått i " + Prosent(p.RiktigeForslag, p.FeilNGitt) +
-                " av " + std::to_string(p.FeilNGitt) + " prøver med feil N (annen N: " +
-                Prosent(p.AndreForslag, p.FeilNGitt) + "; " +
-                Prosent(p.RiktigePaavisbar, p.FeilNPaavisbar) + " av " +
-                std::to_string(p.FeilNPaavisbar) + " der nivået endres minst " +
-                FormaterTall(ProevePaavisbar, 1) + " ganger, " +
-                Prosent(p.RiktigeKjent, p.FeilNKjent) + " av " + std::to_string(p.FeilNKjent) +
-                " av dem der riktig N gir riktig familie som god eller middels); falskt forslag i " +
-                Prosent(p.FalskeForslag, p.RiktigNGitt) + " av " + std::to_string(p.RiktigNGitt) +
-                " med riktig N. Av forslagene med feil N var " +
-                Prosent(p.RiktigeForslag, p.RiktigeForslag + p.AndreForslag) + " riktige.");
+            linjer.push_back(VindingssjekkLinje(p));
             linjer.push_back("Målsjekken: andre standardkjerner nevnt i " +
                              Prosent(p.FalskeKjerneForslag, p.RiktigNGitt) + " av " +
                              std::to_string(p.RiktigNGitt) + " prøver med riktige mål og N.");

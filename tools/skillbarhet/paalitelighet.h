@@ -168,12 +168,22 @@ std::string Prosent(int del, int av);
 // and the share graded "god" or "middels".
 std::vector<std::string> GradRader(const TPaalitelighet& paalitelighet);
 
+// The turn check's line of a mode's table: the right N suggested among the
+// cases given a wrong N, false suggestions among those given the right N.
+std::string VindingssjekkLinje(const TPaalitelighet& paalitelighet);
+
 // Analyses every case in every mode (and the robust one once more with its
 // wrong N), adding to one TPaalitelighet per mode. With `kjerner` the
 // analysis checks the dimensions against those standard cores.
 void VurderProever(const std::vector<TProeve>& proever, const TMaterialer& bibliotek,
                    std::uint32_t fro, TPaalitelighet (&utfall)[AntProeveModi],
                    const TKjerner* kjerner = nullptr);
+
+// The case `p` analysed as `oppsett` (the robust fit) with its wrong N, if
+// it has one, counted into the turn check of `r`; `kjent`: the analysis
+// with the right N named the right family as "god" or "middels".
+void TellFeilN(const TProeve& p, const TPunkter& punkter, TAnalyseOppsett oppsett, bool kjent,
+               const TMaterialer& bibliotek, TPaalitelighet& r);
 
 // The reliability table as text lines.
 std::vector<std::string> PaalitelighetRapport(const TPaalitelighet (&utfall)[AntProeveModi],

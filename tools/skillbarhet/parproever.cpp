@@ -1,5 +1,6 @@
 #include "parproever.h"
 
+#include "kjernetype.h"
 #include "punkter.h"
 #include "skillbarhet.h"
 #include "toviklinger.h"
@@ -93,7 +94,7 @@ TPunkter SyntetiserVikling(const TParProeve& p, int vikling, std::uint32_t fro)
 }
 
 void VurderParProever(const std::vector<TParProeve>& proever, const TMaterialer& bibliotek,
-                      std::uint32_t fro, TParPaalitelighet& u)
+                      std::uint32_t fro, TParPaalitelighet& u, bool medKjernetype)
 {
     for (std::size_t i = 0; i < proever.size(); ++i) {
         const TParProeve& p = proever[i];
@@ -101,6 +102,9 @@ void VurderParProever(const std::vector<TParProeve>& proever, const TMaterialer&
         TVikling v1{SyntetiserVikling(p, 1, f), ProeveOppsett(p.Proeve, pmRobust, p.Proeve.Sann.N),
                     "A"};
         TVikling v2{SyntetiserVikling(p, 2, f + 1), ProeveOppsett(p.Proeve, pmRobust, p.N2), "B"};
+        if (medKjernetype) {
+            v1.Oppsett.Kjernetype = v2.Oppsett.Kjernetype = KjernetypeFor(*p.Proeve.Material);
+        }
         TToViklingerSvar svar;
         KjorToViklinger(v1, v2, bibliotek, svar);
         Tell(u.Felles, Utfall(svar.Kjoring, *p.Proeve.Material, bibliotek));
@@ -131,12 +135,13 @@ void VurderParProever(const std::vector<TParProeve>& proever, const TMaterialer&
 }
 
 std::vector<std::string> ParPaalitelighetRapport(const TParPaalitelighet& u, int antall,
-                                                 std::uint32_t fro)
+                                                 std::uint32_t fro, bool medKjernetype)
 {
     std::vector<std::string> linjer;
     linjer.push_back("To viklinger: " + std::to_string(antall) +
                      " syntetiske par (samme kjerne og fikstur), frø " + std::to_string(fro) +
-                     ", robust tilpasning med kjente mål.");
+                     ", robust tilpasning med kjente mål" +
+                     (medKjernetype ? ", kjernetypen oppgitt." : "."));
     const std::pair<const char*, const TPaalitelighet*> moduser[] = {
         {"to viklinger sammen", &u.Felles},
         {"første vikling alene", &u.Forste},

@@ -59,10 +59,12 @@ struct TParPaalitelighet {
 int SumSett(const TPaalitelighet& paalitelighet);
 
 // Analyses every case: the joint analysis with the right pair and with its
-// wrong pair, and each winding alone (robust fit, known dimensions).
+// wrong pair, and each winding alone (robust fit, known dimensions); with
+// `medKjernetype` each analysis is given the core's kind (kjernetype.h) of
+// its material.
 void VurderParProever(const std::vector<TParProeve>& proever, const TMaterialer& bibliotek,
-                      std::uint32_t fro, TParPaalitelighet& utfall);
+                      std::uint32_t fro, TParPaalitelighet& utfall, bool medKjernetype = false);
 
 // The table as text lines.
 std::vector<std::string> ParPaalitelighetRapport(const TParPaalitelighet& utfall, int antall,
-                                                 std::uint32_t fro);
+                                                 std::uint32_t fro, bool medKjernetype = false);

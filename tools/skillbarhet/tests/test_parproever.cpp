@@ -6,6 +6,8 @@
 #include "parproever.h"
 
 #include "kildebibliotek.h"
+#include "kjernetype.h"
+#include "toviklinger.h"
 
 #include <gtest/gtest.h>
 
@@ -102,4 +104,38 @@ TEST(ParPaalitelighet, ParetTrekkesSomBrukerneVikler)
     ASSERT_FALSE(en.empty());
     ASSERT_FALSE(to.empty());
     EXPECT_NE(en.back().S11, to.back().S11);
+}
+
+// Both counts twice the true ones keep the ratio and the leads: only the
+// level tells the twin from the pair. With the core's kind the other kind's
+// mixes of the same shape are held down in the pair check, and the right
+// pair is found (a TDK K10 wound with 8 and 16 turns, stated as 8 and 32:
+// case 35 of the tuning seed 505).
+TEST(ParPaalitelighet, KjernetypenSkillerTvillingene)
+{
+    const TMaterialer bibliotek = LesKildebiblioteket();
+    constexpr std::uint32_t Fro = 505;
+    const std::vector<TParProeve> proever = LagParProever(bibliotek, 36, Fro);
+    const TParProeve& p = proever[35];
+    ASSERT_EQ(p.Proeve.Material->Navn, "TDK K10");
+    ASSERT_EQ(p.Proeve.Sann.N, 8);
+    ASSERT_EQ(p.N2, 16);
+    ASSERT_EQ(p.FeilN1, 8);
+    ASSERT_EQ(p.FeilN2, 32);
+    const std::uint32_t f = Fro + 2 * 35;
+    int par[2][2] = {};
+    for (int k = 0; k < 2; ++k) {
+        TVikling v1{SyntetiserVikling(p, 1, f), ProeveOppsett(p.Proeve, pmRobust, p.FeilN1), "A"};
+        TVikling v2{SyntetiserVikling(p, 2, f + 1), ProeveOppsett(p.Proeve, pmRobust, p.FeilN2), "B"};
+        if (k == 1) v1.Oppsett.Kjernetype = v2.Oppsett.Kjernetype = ktFerritt;
+        TToViklingerSvar svar;
+        KjorToViklinger(v1, v2, bibliotek, svar);
+        ASSERT_TRUE(svar.Brukt) << svar.Avvist;
+        par[k][0] = svar.ForeslaattN1;
+        par[k][1] = svar.ForeslaattN2;
+    }
+    EXPECT_EQ(par[0][0], 16);
+    EXPECT_EQ(par[0][1], 32);
+    EXPECT_EQ(par[1][0], 8);
+    EXPECT_EQ(par[1][1], 16);
 }
