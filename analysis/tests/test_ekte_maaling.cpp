@@ -40,7 +40,7 @@ struct TFT37 {
     TAnalyseKjoring K;
 };
 
-void Analyser(bool robust, TFT37& a, int n = 2)
+void Analyser(bool robust, TFT37& a, int n = 2, TKjernetype type = ktUkjent)
 {
     double z0 = 0.0;
     std::string melding;
@@ -55,6 +55,7 @@ void Analyser(bool robust, TFT37& a, int n = 2)
     a.Oppsett.CpMaks = 20.0;
     a.Oppsett.FMaks = 0.0;
     a.Oppsett.Robust = robust;
+    a.Oppsett.Kjernetype = type;
     KjorAnalyse(a.Punkter, a.Oppsett, a.Materialer, a.K);
     ASSERT_EQ(a.K.Resultater.size(), a.Materialer.size());
 }
@@ -157,4 +158,23 @@ TEST(EkteMaaling, FT37_43MedFeilAntallVindingerPekerPaaTo)
     Analyser(true, riktig, 2);
     if (HasFatalFailure()) return;
     EXPECT_EQ(riktig.K.Vurdering.ForeslaattN, 0);
+}
+
+// Three times the turns: with N = 6 the 2-turn core's level is nine times
+// too low, and an iron powder (Micrometals -52) fits it as well as 43 does
+// with 2 turns. Told that the core is a ferrite, the summary leads with
+// N = 2 and 43, not with a ferrite contradicted by a level the turns made.
+TEST(EkteMaaling, FT37_43MedTreGangerVindingeneOgFerrittPekerPaaTo)
+{
+    TFT37 uten;
+    Analyser(true, uten, 6);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(uten.K.Vurdering.ForeslaattN, 0);
+
+    TFT37 ferritt;
+    Analyser(true, ferritt, 6, ktFerritt);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(ferritt.K.Vurdering.ForeslaattN, 2);
+    EXPECT_EQ(ferritt.K.Vurdering.VedForeslaattN.Familie, "Fair-Rite 43");
+    EXPECT_EQ(ferritt.K.MotsagtKjernetype, ktUkjent);
 }

@@ -3,6 +3,7 @@
 #include "familie.h"
 #include "fargekode.h"
 #include "kjerner.h"
+#include "kjernetype.h"
 #include "kjoring.h"
 #include "punkter.h"
 
@@ -246,6 +247,20 @@ void SjekkVindinger(const TZPunkter& punkter, const TSammendrag& s,
     for (std::size_t i = 0; i < forslag.size(); ++i) {
         if (KlartBedre(alle[i].P, poeng) && (besteI == forslag.size() || alle[i].P < alle[besteI].P)) {
             besteI = i;
+        }
+    }
+    // With the core's kind given, where the answer with the turns given is
+    // of the other kind, a count whose answer is of the kind given and
+    // scores better by KjernetypeBedreNAndel explains the measurement with
+    // the user's own evidence: the level is what the turns move, the kind
+    // is not.
+    if (besteI == forslag.size() && o.Kjernetype != ktUkjent && resultater[0].AnnenKjernetype) {
+        for (std::size_t i = 0; i < forslag.size(); ++i) {
+            if (alle[i].Beste == nullptr || AnnenKjernetype(*alle[i].Beste, o.Kjernetype) ||
+                !(alle[i].P <= KjernetypeBedreNAndel * poeng && poeng - alle[i].P >= BedreNMargin)) {
+                continue;
+            }
+            if (besteI == forslag.size() || alle[i].P < alle[besteI].P) besteI = i;
         }
     }
     if (besteI == forslag.size()) return;

@@ -184,6 +184,11 @@ inline constexpr std::size_t VindingUtvalg = 12;
 inline constexpr double VindingSkalaVekt = 0.5;
 inline constexpr double VindingSkalaToleranse = 1.25;
 inline constexpr double BedreNAndel = 0.4;
+// With the core's kind given and an answer of the other kind with the turns
+// given, a count whose answer is of the kind given needs only this share of
+// the score (on the ensemble: no more false suggestions with the right kind
+// and N than without the rule, 30 of 3000).
+inline constexpr double KjernetypeBedreNAndel = 0.5;
 inline constexpr double BedreNMargin = 0.02;
 
 // The catalogue fit of the classic analysis: "god" below 0.06, "middels"
