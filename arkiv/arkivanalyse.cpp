@@ -257,11 +257,9 @@ bool LesImporttabell(std::string_view tekst, const std::filesystem::path& mappe,
         inn.H = felt("h");
         inn.N = felt("n");
         const std::string kjerne = felt("kjerne");
-        bool ukjent_kjerne = false;
         if (!kjerne.empty()) {
             const int k = FinnKjerneNavn(kjerner, kjerne);
             if (k < 0) {
-                ukjent_kjerne = true;
                 grunner.push_back("ukjent kjerne \xC2\xAB" + kjerne + "\xC2\xBB");
             } else {
                 const TKjerne& kj = kjerner[static_cast<std::size_t>(k)];

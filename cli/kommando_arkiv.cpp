@@ -642,7 +642,7 @@ const RegistrerKommando Registrering(
     "arkiv", Bruk,
     "Kjernearkivet: hver m\xC3\xA5lte kjerne med etikett, m\xC3\xA5ling og svar i \xC3\xA9n "
     "SQLite-fil (standard: kjernearkiv.sqlite i innstillingsmappen). legg-til analyserer og "
-    "lagrer, importer lagrer mange fra en tabell (fil;etikett;kjerne;od;id;h;n;maate) i "
+    "lagrer, importer lagrer mange fra en tabell (fil;etikett;kjerne;od;id;h;n;maate;fil2;n2;type) i "
     "\xC3\xA9n transaksjon, analyser-alle analyserer alt p\xC3\xA5 nytt, eksporter skriver "
     "CSV, en PDF-katalog eller en mappe med Touchstone-filer. En leveranse (leveranse-ny) "
     "er flere kjerner av \xC3\xA9n oppgitt del; sjekk sjekker hver av dem mot den og skriver "
