@@ -4,6 +4,7 @@
 // the wrong turns, the temperature, a delivery with one core that stands
 // out, the claim's names, and the project's real FT37-43 file.
 #include "familie.h"
+#include "kildebibliotek.h"
 #include "kjoring.h"
 #include "sjekk.h"
 #include "testnavn.h"
@@ -26,26 +27,8 @@ namespace {
 
 constexpr double Pi = std::numbers::pi;
 
-const TMaterialer& Bibliotek()
-{
-    static const TMaterialer b = [] {
-        TMaterialer m;
-        std::string feiltekst;
-        LesMaterialer(fs::path(KJERNFIN_KILDEMAPPE) / "materialer", m, feiltekst);
-        return m;
-    }();
-    return b;
-}
-
-const TKjerner& Kjerner()
-{
-    static const TKjerner k = [] {
-        TKjerner kj;
-        LesKjerner(fs::path(KJERNFIN_KILDEMAPPE) / "kjerner.txt", kj);
-        return kj;
-    }();
-    return k;
-}
+const TMaterialer& Bibliotek() { return Kildebiblioteket(); }
+const TKjerner& Kjerner() { return Kildekjernene(); }
 
 const TMaterial& Finn(const std::string& navn)
 {

@@ -3,6 +3,7 @@
 // and the migration of a schema-2 archive with a kept copy.
 #include "arkiv.h"
 #include "arkivanalyse.h"
+#include "kildebibliotek.h"
 #include "leveranserapport.h"
 #include "touchstone.h"
 #include "filer.h"
@@ -221,26 +222,8 @@ TEST(ArkivLeveranse, MigrererFraSkjema2OgBeholderEnKopi)
 
 namespace {
 
-const TMaterialer& Bibliotek()
-{
-    static const TMaterialer b = [] {
-        TMaterialer m;
-        std::string feil;
-        LesMaterialer(fs::path(KJERNFIN_KILDEMAPPE) / "materialer", m, feil);
-        return m;
-    }();
-    return b;
-}
-
-const TKjerner& Kjerner()
-{
-    static const TKjerner k = [] {
-        TKjerner kj;
-        LesKjerner(fs::path(KJERNFIN_KILDEMAPPE) / "kjerner.txt", kj);
-        return kj;
-    }();
-    return k;
-}
+const TMaterialer& Bibliotek() { return Kildebiblioteket(); }
+const TKjerner& Kjerner() { return Kildekjernene(); }
 
 // The project's FT37-43 (2 turns, S11) as a core of the archive.
 TArkivpost Ekte(const std::string& etikett, std::int64_t leveranse, const std::string& n = "2")
