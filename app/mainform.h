@@ -22,6 +22,7 @@
 #include "sjekk.h"
 #include "tilpasning.h"
 #include "toviklinger.h"
+#include "touchstoneopplysninger.h"
 
 #include <QDateTime>
 #include <QMainWindow>
@@ -226,6 +227,9 @@ public:
     void LeggTilFil();
     void TomFiler();
     void LastFiler(const QStringList& stier, bool erstatt);
+    // Fills the method, core, turns, kind and claim boxes from what a file
+    // says of itself (its Kjernfin comment lines); true when it gave the core.
+    bool BrukFilensOpplysninger(const TTouchstoneOpplysninger& opplysninger);
     // Saves the measurement as S2P; false when cancelled or failed.
     bool LagreMaaling();
     // Before an unsaved analyser measurement is replaced: asks whether to

@@ -6,6 +6,7 @@
 #include "kjerner.h"
 #include "kjoring.h"
 #include "material.h"
+#include "touchstoneopplysninger.h"
 
 #include <filesystem>
 #include <string>
@@ -61,36 +62,74 @@ struct TImportRad {
 };
 
 // Reads an import table: a header line naming the columns (fil, etikett,
-// kjerne, od, id, h, n, maate, fil2, n2, type; fil is required, the rest
-// may be left out; fil2 and n2, a second winding of the core and its turns,
-// go together; type the core's kind: ukjent, ferritt, jernpulver or empty),
+// merknad, kjerne, od, id, h, n, maate, type, farge, oppgitt, fil2, n2; fil
+// is required, the rest may be left out; fil2 and n2, a second winding of
+// the core and its turns, go together; type the core's kind: ukjent,
+// ferritt, jernpulver or empty; farge an iron-powder colour code as
+// LesFargekode reads it, which makes the kind jernpulver; merknad and
+// oppgitt the note and the claimed material stored with the core; the
+// columns of ArkivCsvOpplysningskolonner, which the archive's own table
+// writes after these, are read past),
 // then one row per core, fields separated by ";" (or by "," when the header
 // has no ";"), numbers with a decimal comma or point. `fil` is one file or
 // several separated by "+", relative to `mappe`; `kjerne` a standard core
 // (its dimensions fill od, id and h that are left empty; a core still not
 // whole, or without n, is analysed with unknown dimensions,
-// UkjenteMaalUtenKjerne); `maate` a name
-// of MaalemaateNavn (s21, s11, s11last, s21shunt) or empty (S11 reflection
-// for a file without S21, else S21).
+// UkjenteMaalUtenKjerne; dimensions of a standard core give its name as
+// StandardKjerneNavn); `maate` a name
+// of MaalemaateNavn (s21, s11, s11last, s21shunt) or empty (the method the
+// file's Kjernfin comment lines name, else S11 reflection for a file
+// without S21, else S21; a second winding's file likewise).
 // Every row is checked, the files read (into `punkter`, one per row) and
 // the inputs judged; every bad row gives one line "linje N: reason" in
 // `feil`. True when there is no bad row.
+// The import table's columns as the messages list them.
+std::string ImportkolonneListe();
+
 bool LesImporttabell(std::string_view tekst, const std::filesystem::path& mappe,
                      const TKjerner& kjerner, std::vector<TImportRad>& rader,
                      std::vector<TArkivpost>& poster, std::vector<std::string>& feil);
 
-// The archive as CSV: a header line and one line per core, fields
-// separated by ";", numbers with a decimal comma, lines ended by CR LF.
-std::string ArkivCsv(const std::vector<TArkivpost>& poster);
+// The files of one core in an exported folder: its measurement's and its
+// second winding's (empty when none).
+struct TEksportfiler {
+    std::string Fil;
+    std::string Fil2;
+};
+
+// The columns of the archive's table after the import table's: what the
+// archive says of each core, which the import reads past.
+inline constexpr const char* ArkivCsvOpplysningskolonner[] = {
+    "arkiv-id", "tid", "m\xC3\xA5lem\xC3\xA5te", "kilde", "beste", "familie", "ikke skillbare", "sikkerhet",
+    "\xC2\xB5i", "R = X (MHz)", "bibliotek", "analysert"};
+
+// The archive as CSV, as the import table reads it: a byte-order mark, a
+// header line and one line per core, fields separated by ";", numbers with
+// a decimal comma, lines ended by CR LF. The import's columns (etikett,
+// merknad, kjerne, od, id, h, n, maate, type, farge, oppgitt, n2; with
+// `filer`, one per core, also fil and fil2) come first, then
+// ArkivCsvOpplysningskolonner.
+std::string ArkivCsv(const std::vector<TArkivpost>& poster,
+                     const std::vector<TEksportfiler>* filer = nullptr);
+
+// Whether a measurement is of S11 alone (no point has S21): it is written
+// as S1P.
+bool ErEnPort(const TPunkter& punkter);
 
 // The file name of a core's measurement in an exported folder:
-// "<id>-<label>.s2p", the label's characters that a file name cannot hold
-// replaced by "_".
-std::string EksportFilnavn(const TArkivpost& post);
+// "<id>-<label>.s1p" (S11 alone) or ".s2p", the label's characters that a
+// file name cannot hold replaced by "_"; with `andreVikling` its second
+// winding's, "<id>-<label>-N<n2>.s1p" or ".s2p".
+std::string EksportFilnavn(const TArkivpost& post, bool andreVikling = false);
+
+// What an exported measurement says of itself in its Kjernfin comment
+// lines (touchstoneopplysninger.h): its method, core, turns, kind, claim
+// and the parameters measured; with `andreVikling` of the second winding.
+TTouchstoneOpplysninger EksportOpplysninger(const TArkivpost& post, bool andreVikling = false);
 
 // The comment lines of an exported measurement: the label, the note, the
-// core, the source and the answer.
-std::vector<std::string> EksportKommentarer(const TArkivpost& post);
+// core, the source and the answer, then EksportOpplysninger's lines.
+std::vector<std::string> EksportKommentarer(const TArkivpost& post, bool andreVikling = false);
 
 // The standard core whose dimensions the inputs hold (KjerneValgForTekster),
 // or empty (also with unknown dimensions).
@@ -119,8 +158,9 @@ enum class TEksportform { Csv, Pdf, Mappe };
 // Writes the cores that match `sok` (PasserSok; empty: all): Csv the table
 // as ArkivCsv to `ut`; Pdf the catalogue (KatalogPdf) to `ut`, analysed
 // with `materialer` for its charts; Mappe a folder `ut` (made when missing)
-// with each measurement as Touchstone (EksportFilnavn, with the core's Z0)
-// and "kjerner.csv".
+// with each measurement as Touchstone (EksportFilnavn, with the core's Z0,
+// lossless, EksportKommentarer) and "kjerner.csv" (ArkivCsv with the
+// files), which `LesImporttabell` reads back into the same cores.
 // Every file is written whole or not at all. `antall` is the number of
 // cores written.
 bool EksporterArkiv(TArkiv& arkiv, TEksportform form, const std::filesystem::path& ut,

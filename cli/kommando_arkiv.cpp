@@ -602,7 +602,7 @@ int Eksporter(TKontekst& kx, const std::vector<std::string>& arg, std::ostream& 
         feil << melding << "\n";
         return 1;
     }
-    ut << antall << " kjerner eksportert til " << StiTekst(utsti) << ".\n";
+    ut << antall << (antall == 1 ? " kjerne" : " kjerner") << " eksportert til " << StiTekst(utsti) << ".\n";
     return 0;
 }
 

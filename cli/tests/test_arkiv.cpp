@@ -135,6 +135,10 @@ TEST_F(ArkivKommando, HverMaalemaateLagresVisesEksporteresOgImporteresSomSegSelv
     const std::vector<std::string> hode = CsvFelter(linjer[0]);
     const auto kolonne = std::find(hode.begin(), hode.end(), "målemåte") - hode.begin();
     ASSERT_LT(static_cast<std::size_t>(kolonne), hode.size());
+    const auto navnkolonne = std::find(hode.begin(), hode.end(), "maate") - hode.begin();
+    ASSERT_LT(static_cast<std::size_t>(navnkolonne), hode.size());
+    const auto idkolonne = std::find(hode.begin(), hode.end(), "arkiv-id") - hode.begin();
+    ASSERT_LT(static_cast<std::size_t>(idkolonne), hode.size());
 
     for (std::size_t id = 1; id <= 2 * antall; ++id) {
         const std::size_t m = (id - 1) % antall;
@@ -152,8 +156,9 @@ TEST_F(ArkivKommando, HverMaalemaateLagresVisesEksporteresOgImporteresSomSegSelv
         EXPECT_NE(v.ut.find("\nMålemåte: " + tekst + ", Z0 50 Ω\n"), std::string::npos) << v.ut;
         const std::vector<std::string> rad = CsvFelter(linjer[id]);
         ASSERT_EQ(rad.size(), hode.size()) << linjer[id];
-        EXPECT_EQ(rad[0], std::to_string(id));
+        EXPECT_EQ(rad[static_cast<std::size_t>(idkolonne)], std::to_string(id));
         EXPECT_EQ(rad[static_cast<std::size_t>(kolonne)], tekst);
+        EXPECT_EQ(rad[static_cast<std::size_t>(navnkolonne)], MaalemaateNavn[m]);
     }
 
     // `endre --maate` turns the first core into every other method, each
@@ -429,8 +434,8 @@ TEST_F(ArkivKommando, EksportererCsvPdfOgMappe)
     u = Kjor({"eksporter", "-o", StiTekst(Mappe.Sti / "mappe")});
     ASSERT_EQ(u.status, 0) << u.feil;
     EXPECT_TRUE(fs::exists(Mappe.Sti / "mappe" / "kjerner.csv"));
-    EXPECT_TRUE(fs::exists(Mappe.Sti / "mappe" / "1-Skuff_2.s2p"));
-    EXPECT_TRUE(fs::exists(Mappe.Sti / "mappe" / "2-Pose.s2p"));
+    EXPECT_TRUE(fs::exists(Mappe.Sti / "mappe" / "1-Skuff_2.s1p"));
+    EXPECT_TRUE(fs::exists(Mappe.Sti / "mappe" / "2-Pose.s1p"));
 }
 
 TEST_F(ArkivKommando, EtArkivSomAvvisesBlirIkkeRoert)
