@@ -230,6 +230,9 @@ public:
     // Fills the method, core, turns, kind and claim boxes from what a file
     // says of itself (its Kjernfin comment lines); true when it gave the core.
     bool BrukFilensOpplysninger(const TTouchstoneOpplysninger& opplysninger);
+    // The kind or colour code set from the file being opened: the new
+    // measurement keeps it (SettMaaling).
+    bool KjernetypeFraFil_ = false;
     // Saves the measurement as S2P; false when cancelled or failed.
     bool LagreMaaling();
     // Before an unsaved analyser measurement is replaced: asks whether to

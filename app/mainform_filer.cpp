@@ -82,6 +82,7 @@ void TMainForm::LastFiler(const QStringList& stier, bool erstatt)
     // Files added to an unsaved analyser measurement leave it unsaved.
     const bool ulagret = !erstatt && UlagretMaaling;
     SettMaaling(lest.Punkter, Q(FilKildetekst(linjer)), lest.Z0, !erstatt);
+    KjernetypeFraFil_ = false;
     UlagretMaaling = ulagret;
     // The notices lead the status line of this measurement only: a file
     // whose last row was cut, and the method switched.

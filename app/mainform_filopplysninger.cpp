@@ -43,6 +43,7 @@ bool TMainForm::BrukFilensOpplysninger(const TTouchstoneOpplysninger& o)
     if (!o.Type.empty() && LesKjernetype(o.Type, type) && !(farge > 0 && type == ktFerritt)) {
         TypeListe->setCurrentIndex(type);
     }
+    KjernetypeFraFil_ = farge > 0 || type != ktUkjent;
     if (!o.Oppgitt.empty()) OppgittListe->setCurrentText(Q(o.Oppgitt));
     Laster = false;
     OppdaterKjernevalg();

@@ -137,7 +137,12 @@ void BrukFilensOpplysninger(const TTouchstoneOpplysninger& o, const std::set<std
         valg.OD = o.OD;
         valg.ID = o.ID;
         valg.H = o.H;
-        brukt.push_back("kjerne " + (o.Kjerne.empty() ? o.OD + " \xC3\x97 " + o.ID + " \xC3\x97 " + o.H + " mm"
+        const auto mm = [](const std::string& t) {
+            double v = 0.0;
+            return LesTall(t, v) ? FormaterKort(v, 6) : t;
+        };
+        brukt.push_back("kjerne " + (o.Kjerne.empty() ? mm(o.OD) + " \xC3\x97 " + mm(o.ID) + " \xC3\x97 " +
+                                                            mm(o.H) + " mm"
                                                       : o.Kjerne));
     }
     if (!gitt.count("--n") && gyldig("--n", o.N)) {
