@@ -204,7 +204,7 @@ TEST_F(KalFil, LagreFeilerMedSystemetsMelding)
     std::string melding;
     // Missing folder.
     EXPECT_FALSE(Eksempel().LagreFil(mappe / "finnes_ikke" / "a.kal", melding));
-    EXPECT_EQ(melding, std::make_error_code(std::errc::no_such_file_or_directory).message());
+    EXPECT_EQ(melding, "filen eller mappen finnes ikke");
 
     // The target is a folder: the rename fails, the folder stays and the
     // temporary file is removed.
@@ -354,7 +354,7 @@ TEST_F(KalFil, FilSomIkkeKanLesesGirSystemetsMelding)
     TKalibrering kal = Eksempel();
     std::string melding;
     EXPECT_FALSE(kal.LesFil(mappe / "finnes_ikke.kal", melding));
-    EXPECT_EQ(melding, std::make_error_code(std::errc::no_such_file_or_directory).message());
+    EXPECT_EQ(melding, "filen eller mappen finnes ikke");
     ForventLik(kal, Eksempel());
 
     melding.clear();

@@ -93,7 +93,7 @@ TEST(Kalibrer, FeilForMaaling)
                                   uten_mappe});
     EXPECT_EQ(u.status, 1);
     EXPECT_EQ(u.feil, "Kan ikke lagre i " + uten_mappe + ": " +
-                          std::make_error_code(std::errc::no_such_file_or_directory).message() + "\n");
+                          "filen eller mappen finnes ikke" + "\n");
 
     // A file that is not a calibration is neither used nor overwritten.
     std::ofstream(kal) << "tull\n";
