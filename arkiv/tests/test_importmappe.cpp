@@ -3,6 +3,7 @@
 #include "importmappe.h"
 
 #include "filer.h"
+#include "kildebibliotek.h"
 #include "midlertidig_mappe.h"
 
 #include <gtest/gtest.h>
@@ -12,16 +13,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path Feltfil = fs::path(KJERNFIN_FELTFILER) / "known-core-t37-43.s1p";
-
-const TKjerner& Kjerner()
-{
-    static TKjerner k = [] {
-        TKjerner kj;
-        LesKjerner(fs::path(KJERNFIN_KILDEMAPPE) / "kjerner.txt", kj);
-        return kj;
-    }();
-    return k;
-}
 
 // A small two-port measurement with S21.
 const char* const Toport =
@@ -129,7 +120,7 @@ TEST(Importmappe, EnRadLesesOgVurderesForSeg)
         TImportRad r;
         TArkivpost post;
         std::vector<std::string> grunner;
-        ASSERT_EQ(LesImportrad(t.Felter, m.Sti, Kjerner(), r, post, grunner), t.God)
+        ASSERT_EQ(LesImportrad(t.Felter, m.Sti, Kildekjernene(), r, post, grunner), t.God)
             << (grunner.empty() ? "" : grunner.front());
         if (t.God) {
             EXPECT_EQ(post.Etikett, t.Feillinje);
@@ -151,7 +142,7 @@ TEST(Importmappe, EnRadLesesOgVurderesForSeg)
     TImportRad r;
     TArkivpost post;
     std::vector<std::string> grunner;
-    ASSERT_TRUE(LesImportrad(tilfeller[0].Felter, m.Sti, Kjerner(), r, post, grunner));
+    ASSERT_TRUE(LesImportrad(tilfeller[0].Felter, m.Sti, Kildekjernene(), r, post, grunner));
     EXPECT_EQ(post.Kjerne, "FT-37");
     EXPECT_EQ(post.Inndata.OD, "9,50");
     EXPECT_FALSE(post.Inndata.UkjenteMaal);
