@@ -150,7 +150,7 @@ void TMainForm::VisResultater(const TAnalyseKjoring& kjoring)
     // first, in the words the command line refuses it with.
     QStringList ubrukt;
     for (const TInndataFunn& f : VurderInndata(LesInndataTekster(), Punkter)) {
-        if (VerdiBrukesIkke(f)) ubrukt << Q(f.Tekst) + QLatin1Char('.');
+        if (VerdiBrukesIkke(f) && !sammendrag.contains(Q(f.Tekst))) ubrukt << Q(f.Tekst) + QLatin1Char('.');
     }
     if (!ubrukt.isEmpty() && !Punkter.empty()) sammendrag = ubrukt.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n") + sammendrag;
     if (const QString forrige = ForrigeKjerneLinje(); !forrige.isEmpty()) {
