@@ -51,6 +51,7 @@ class QTableWidget;
 class QMenu;
 class QTimer;
 class TGraf;
+class TImportDialog;
 
 // What the window starts from. The program fills it from its surroundings;
 // the tests give their own folders, arguments, dialogs and clock.
@@ -334,6 +335,12 @@ public:
     QPushButton* ArkivAnalyserKnapp = nullptr;
     QPushButton* ArkivEksporterKnapp = nullptr;
     QLabel* ArkivEtikett = nullptr;
+    // "Importer mappe …": a folder's Touchstone files in the import grid
+    // (app/mainform_import.cpp).
+    void ImporterMappe();
+    QPushButton* ArkivImporterKnapp = nullptr;
+    QPointer<TImportDialog> ImportDialog;
+    TFildialog ArkivImportMappeDialog;
     QAction* LagreTilbakeHandling = nullptr;
     TFildialog ArkivEksportDialog;
     // The entry the measurement was opened from (0: none) and its label.
