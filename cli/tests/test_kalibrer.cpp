@@ -139,6 +139,23 @@ TEST(Kalibrer, StandarderSamlesIFilenOgNyePlanerStarterPaaNytt)
     ASSERT_EQ(u.status, 0) << u.feil;
     EXPECT_NE(u.ut.find("\nKalibrert: THRU, åpen (41 punkter)\n"), std::string::npos) << u.ut;
 
+    // Isolation for the shunt fixture: the THRU of the series fixture goes,
+    // and is named; open stays.
+    u = kjor("isolasjon", [&] {
+        auto a = scan;
+        a.insert(a.end(), {"--maate", "s21shunt"});
+        return a;
+    }());
+    ASSERT_EQ(u.status, 0) << u.feil;
+    EXPECT_EQ(u.feil, "Kalibreringen i filen hadde THRU fra seriefiksturen; den delen er forkastet: for "
+                      "S21 shunt kobles THRU og isolasjon annerledes.\n");
+    EXPECT_NE(u.ut.find("\nKalibrert: isolasjon, åpen (41 punkter)\n"), std::string::npos) << u.ut;
+    ASSERT_EQ(emu.Kommando("thru"), "ok thru");
+    u = kjor("thru", scan);
+    ASSERT_EQ(u.status, 0) << u.feil;
+    EXPECT_NE(u.feil.find("hadde isolasjon fra shuntfiksturen"), std::string::npos) << u.feil;
+    EXPECT_NE(u.ut.find("\nKalibrert: THRU, åpen (41 punkter)\n"), std::string::npos) << u.ut;
+
     // The stored sweeps are the raw values of the emulated fixture.
     TKalibrering lest;
     std::string melding;
