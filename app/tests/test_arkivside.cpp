@@ -134,6 +134,8 @@ private slots:
         };
         QCOMPARE(tittel(0), QStringLiteral("Etikett"));
         QCOMPARE(tittel(1), QStringLiteral("Merknad"));
+        QVERIFY(Celletekst(t, 0, h->logicalIndex(0)).startsWith(QStringLiteral("Skuff 1, grå")));
+        QVERIFY(Celletekst(t, 0, h->logicalIndex(1)).startsWith(QStringLiteral("Kjøpt sammen med 1 ")));
         QCOMPARE(Celletekst(t, 0, TArkivModell::kEtikett),
                  QStringLiteral("Skuff 1, grå ferritt fra loppemarkedet i Trondheim, pose 1"));
         QVERIFY(Celletekst(t, 0, TArkivModell::kMerknad).startsWith(QStringLiteral("Kjøpt sammen med 1 andre;")));
