@@ -341,6 +341,25 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(t->model()->rowCount(), 9, 5 * TArkivside::IntervallMs);
         QTRY_COMPARE(Celletekst(t, 1, TArkivModell::kEtikett), QStringLiteral("Pose 99"));
         QCOMPARE(v->ValgtArkivId(), std::int64_t(1));
+
+        // A cell being edited is left alone: the list is read when the edit ends.
+        t->setCurrentIndex(t->model()->index(RadMedId(t, 3), TArkivModell::kMerknad));
+        QTest::keyClick(t, Qt::Key_F2);
+        QTRY_VERIFY(Redigerer(t));
+        QTest::keyClicks(Redigerer(t), QStringLiteral(" (sjekket)"));
+        {
+            std::vector<TArkivpost> en = {Ft37(*v, "Pose 10", "", 0.0, "2")};
+            TArkiv a;
+            std::string melding;
+            QVERIFY(a.Aapne(Sti(fil), TArkivModus::Skrive, melding));
+            QVERIFY2(a.LeggTilMange(en, melding), melding.c_str());
+        }
+        QTest::qWait(3 * TArkivside::IntervallMs);
+        QVERIFY(Redigerer(t));
+        QCOMPARE(t->model()->rowCount(), 9);
+        QTest::keyClick(Redigerer(t), Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(t->model()->rowCount(), 10, 5 * TArkivside::IntervallMs);
+        QVERIFY(Hentet(fil, 3).Merknad.ends_with(" (sjekket)"));
     }
 
     void MuIKolonnenSomSammendraget()
