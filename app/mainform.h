@@ -53,6 +53,7 @@ class QMenu;
 class QTimer;
 class TGraf;
 class QToolButton;
+class TImportDialog;
 
 // What the window starts from. The program fills it from its surroundings;
 // the tests give their own folders, arguments, dialogs and clock.
@@ -272,11 +273,21 @@ public:
     void KalibreringKlikk(QObject* sender);
     // The THRU and isolation buttons and their label for the chosen method.
     void OppdaterKalibreringKnapper();
+    // THRU and isolation measured in the other fixture than the chosen S21
+    // method's are removed, and the user is told which.
+    void ForkastKalibreringFraAnnenFikstur();
     // The planner's advice under N for the core, the method and the scan's
     // band (empty with unknown or invalid dimensions or an invalid scan).
     void OppdaterPlan();
     void LagreKalibreringKlikk();
     void HentKalibreringKlikk();
+    // The port watch while connected (PortVaktMs): an analyser gone while
+    // idle closes the connection, and the page and the status line say so
+    // as after a failed sweep (VisForbindelsenLukket).
+    static constexpr int PortVaktMs = 1000;
+    QTimer* PortVakt = nullptr;
+    void SjekkPorten();
+    void VisForbindelsenLukket(const QString& melding);
 
     // --- the second winding (mainform_toviklinger.cpp) ---
     // A second winding of the same core, another number of turns: its
@@ -347,6 +358,12 @@ public:
     QPushButton* ArkivAnalyserKnapp = nullptr;
     QPushButton* ArkivEksporterKnapp = nullptr;
     QLabel* ArkivEtikett = nullptr;
+    // "Importer mappe …": a folder's Touchstone files in the import grid
+    // (app/mainform_import.cpp).
+    void ImporterMappe();
+    QPushButton* ArkivImporterKnapp = nullptr;
+    QPointer<TImportDialog> ImportDialog;
+    TFildialog ArkivImportMappeDialog;
     QAction* LagreTilbakeHandling = nullptr;
     TFildialog ArkivEksportDialog;
     // The entry the measurement was opened from (0: none) and its label.

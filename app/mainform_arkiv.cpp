@@ -75,6 +75,7 @@ void TMainForm::ByggArkivmeny(QMenu* fil)
                                           [this] { LagreTilbakeIArkivet(); });
     LagreTilbakeHandling->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K));
     LagreTilbakeHandling->setEnabled(false);
+    fil->addAction(QStringLiteral("&Importer mappe …"), this, [this] { ImporterMappe(); });
     ArkivHandling = fil->addAction(QStringLiteral("&Vis arkivet …"), this, [this] { VisArkivet(); });
     ArkivHandling->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
 }
@@ -94,7 +95,10 @@ void TMainForm::ByggArkivside(QTabWidget* sider)
     ArkivSlettKnapp = new QPushButton(QStringLiteral("Slett …"), ArkivSide);
     ArkivAnalyserKnapp = new QPushButton(QStringLiteral("Analyser alle på nytt"), ArkivSide);
     ArkivEksporterKnapp = new QPushButton(QStringLiteral("Eksporter …"), ArkivSide);
-    for (QPushButton* k : {ArkivAapneKnapp, ArkivSlettKnapp, ArkivAnalyserKnapp, ArkivEksporterKnapp}) {
+    ArkivImporterKnapp = new QPushButton(QStringLiteral("Importer mappe …"), ArkivSide);
+    connect(ArkivImporterKnapp, &QPushButton::clicked, this, [this] { ImporterMappe(); });
+    for (QPushButton* k : {ArkivAapneKnapp, ArkivSlettKnapp, ArkivAnalyserKnapp, ArkivImporterKnapp,
+                           ArkivEksporterKnapp}) {
         linje->addWidget(k);
     }
     lag->addLayout(linje);
