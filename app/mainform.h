@@ -5,6 +5,7 @@
 
 #include "arkiv.h"
 #include "arkivmodell.h"
+#include "arkivside.h"
 #include "dialoger.h"
 #include "grafdata.h"
 #include "impedans.h"
@@ -51,6 +52,7 @@ class QTableWidget;
 class QMenu;
 class QTimer;
 class TGraf;
+class QToolButton;
 class TImportDialog;
 
 // What the window starts from. The program fills it from its surroundings;
@@ -335,7 +337,18 @@ public:
     void EksporterArkivet();
     std::filesystem::path ArkivSti() const;
     std::int64_t ValgtArkivId() const;
-    QWidget* ArkivSide = nullptr;
+    // The archive's own window (mainform_arkivside.cpp): shown and raised
+    // by "Arkivet …" (Ctrl+Shift+A); its columns; a label or a note stored
+    // as edited in its cell; the entry `id` selected when it is listed.
+    void VisArkivet();
+    void ByggArkivvindu(QTabWidget* sider);
+    void OrdneArkivtabellen();
+    bool SkrivArkivfelt(std::int64_t id, int kolonne, std::string& tekst);
+    void VelgArkivpost(std::int64_t id);
+    TArkivside* ArkivSide = nullptr;
+    QToolButton* ArkivKnapp = nullptr;
+    QAction* ArkivHandling = nullptr;
+    bool ArkivSidePlassert_ = false;
     QLineEdit* ArkivSok = nullptr;
     QTableView* ArkivTabell = nullptr;
     TArkivModell* ArkivModell = nullptr;

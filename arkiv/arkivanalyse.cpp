@@ -108,7 +108,8 @@ TArkivSvar SvarFraKjoring(const TArkivpost& post, const TAnalyseKjoring& k,
             s.IkkeSkillbare += (i > 1 ? "; " : "") + settet[i];
         }
     }
-    s.MuI = k.Sammendrag.MaaltMuI;
+    // µi as the summary gives it: none where it says µi is not measured.
+    s.MuI = MaaltMuI(k, oppsett);
     s.FRlikX = k.Sammendrag.FRlikX;
     s.Bibliotek = BibliotekIdentitet(materialer);
     s.Analysert = ArkivTidNaa();
