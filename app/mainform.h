@@ -5,6 +5,7 @@
 
 #include "arkiv.h"
 #include "arkivmodell.h"
+#include "arkivside.h"
 #include "dialoger.h"
 #include "grafdata.h"
 #include "impedans.h"
@@ -52,6 +53,8 @@ class QTableWidget;
 class QMenu;
 class QTimer;
 class TGraf;
+class QToolButton;
+class TImportDialog;
 
 // What the window starts from. The program fills it from its surroundings;
 // the tests give their own folders, arguments, dialogs and clock.
@@ -211,6 +214,24 @@ public:
     // The core, dimensions and turns of the last analysis.
     QString KjerneTekstNaa() const;
 
+    // --- the previous core (mainform_forrigekjerne.cpp) ---
+    // The core's boxes hold what was typed for the measurement before this
+    // one: a file of another measurement was opened over it. The boxes are
+    // marked, "Kjernen stemmer" is shown and the summary's first line says
+    // so, until the user changes the boxes or confirms them. The one place
+    // that sets and clears it; a file that states its own core clears it.
+    bool ForrigeKjerne = false;
+    QPushButton* BekreftKjerneKnapp = nullptr;
+    void SettForrigeKjerne(bool forrige);
+    // The summary's line for it; empty when not marked or not used.
+    QString ForrigeKjerneLinje() const;
+    // The style of a box: the red frame of a value that cannot be used, the
+    // mark of the previous core.
+    static QString Boksstil(const QLineEdit* boks);
+    // Set by the file page before a measurement that replaces another:
+    // SettMaaling marks the core as the previous one with it.
+    bool NesteErForrigeKjerne_ = false;
+
     // --- analysis and results ---
     void Analyser();
     void VisResultater(const TAnalyseKjoring& kjoring);
@@ -277,11 +298,21 @@ public:
     void KalibreringKlikk(QObject* sender);
     // The THRU and isolation buttons and their label for the chosen method.
     void OppdaterKalibreringKnapper();
+    // THRU and isolation measured in the other fixture than the chosen S21
+    // method's are removed, and the user is told which.
+    void ForkastKalibreringFraAnnenFikstur();
     // The planner's advice under N for the core, the method and the scan's
     // band (empty with unknown or invalid dimensions or an invalid scan).
     void OppdaterPlan();
     void LagreKalibreringKlikk();
     void HentKalibreringKlikk();
+    // The port watch while connected (PortVaktMs): an analyser gone while
+    // idle closes the connection, and the page and the status line say so
+    // as after a failed sweep (VisForbindelsenLukket).
+    static constexpr int PortVaktMs = 1000;
+    QTimer* PortVakt = nullptr;
+    void SjekkPorten();
+    void VisForbindelsenLukket(const QString& melding);
 
     // --- the second winding (mainform_toviklinger.cpp) ---
     // A second winding of the same core, another number of turns: its
@@ -331,7 +362,18 @@ public:
     void EksporterArkivet();
     std::filesystem::path ArkivSti() const;
     std::int64_t ValgtArkivId() const;
-    QWidget* ArkivSide = nullptr;
+    // The archive's own window (mainform_arkivside.cpp): shown and raised
+    // by "Arkivet …" (Ctrl+Shift+A); its columns; a label or a note stored
+    // as edited in its cell; the entry `id` selected when it is listed.
+    void VisArkivet();
+    void ByggArkivvindu(QTabWidget* sider);
+    void OrdneArkivtabellen();
+    bool SkrivArkivfelt(std::int64_t id, int kolonne, std::string& tekst);
+    void VelgArkivpost(std::int64_t id);
+    TArkivside* ArkivSide = nullptr;
+    QToolButton* ArkivKnapp = nullptr;
+    QAction* ArkivHandling = nullptr;
+    bool ArkivSidePlassert_ = false;
     QLineEdit* ArkivSok = nullptr;
     QTableView* ArkivTabell = nullptr;
     TArkivModell* ArkivModell = nullptr;
@@ -341,6 +383,12 @@ public:
     QPushButton* ArkivAnalyserKnapp = nullptr;
     QPushButton* ArkivEksporterKnapp = nullptr;
     QLabel* ArkivEtikett = nullptr;
+    // "Importer mappe …": a folder's Touchstone files in the import grid
+    // (app/mainform_import.cpp).
+    void ImporterMappe();
+    QPushButton* ArkivImporterKnapp = nullptr;
+    QPointer<TImportDialog> ImportDialog;
+    TFildialog ArkivImportMappeDialog;
     QAction* LagreTilbakeHandling = nullptr;
     TFildialog ArkivEksportDialog;
     // The entry the measurement was opened from (0: none) and its label.
@@ -401,6 +449,7 @@ private:
     // Construction (mainform_bygg.cpp).
     void FormCreate();
     void ByggInndataPanel(QWidget* panel);
+    void ByggForrigeKjerne(QWidget* panel, class QBoxLayout* rad);
     void ByggFilside(QWidget* side);
     void ByggVnaSide(QWidget* side);
     void ByggTabellside(QWidget* side);

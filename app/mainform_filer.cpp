@@ -81,6 +81,7 @@ void TMainForm::LastFiler(const QStringList& stier, bool erstatt)
     for (int i = 0; i < Filliste->count(); ++i) linjer.push_back(U(Filliste->item(i)->text()));
     // Files added to an unsaved analyser measurement leave it unsaved.
     const bool ulagret = !erstatt && UlagretMaaling;
+    NesteErForrigeKjerne_ = erstatt && !Punkter.empty();
     SettMaaling(lest.Punkter, Q(FilKildetekst(linjer)), lest.Z0, !erstatt);
     KjernetypeFraFil_ = false;
     UlagretMaaling = ulagret;

@@ -51,7 +51,7 @@ bool SvarEndret(const TArkivSvar& gammelt, const TArkivSvar& nytt);
 
 // One row of an import table.
 struct TImportRad {
-    int Linje = 0;  // in the table, from 1 (the header is line 1)
+    int Linje = 0;  // in the table, from 1 (the header is line 1); 0 when not from a table
     std::vector<std::filesystem::path> Filer;
     std::vector<std::filesystem::path> Filer2;  // a second winding's (fil2), or none
     std::string Etikett;
@@ -61,34 +61,74 @@ struct TImportRad {
     std::vector<std::string> Advarsler;
 };
 
-// Reads an import table: a header line naming the columns (fil, etikett,
-// merknad, kjerne, od, id, h, n, maate, type, farge, oppgitt, fil2, n2; fil
-// is required, the rest may be left out; fil2 and n2, a second winding of
-// the core and its turns, go together; type the core's kind: ukjent,
-// ferritt, jernpulver or empty; farge an iron-powder colour code as
-// LesFargekode reads it, which makes the kind jernpulver; merknad and
-// oppgitt the note and the claimed material stored with the core; the
-// columns of ArkivCsvOpplysningskolonner, which the archive's own table
-// writes after these, are read past),
-// then one row per core, fields separated by ";" (or by "," when the header
-// has no ";"), numbers with a decimal comma or point. `fil` is one file or
-// several separated by "+", relative to `mappe`; `kjerne` a standard core
-// (its dimensions fill od, id and h that are left empty; a core still not
-// whole, or without n, is analysed with unknown dimensions,
-// UkjenteMaalUtenKjerne; dimensions of a standard core give its name as
-// StandardKjerneNavn); `maate` a name
-// of MaalemaateNavn (s21, s11, s11last, s21shunt) or empty (the method the
-// file's Kjernfin comment lines name, else S11 reflection for a file
-// without S21, else S21; a second winding's file likewise).
-// Every row is checked, the files read (into `punkter`, one per row) and
-// the inputs judged; every bad row gives one line "linje N: reason" in
-// `feil`. True when there is no bad row.
+// One row of an import table as its texts, empty where not given.
+struct TImportfelter {
+    int Linje = 0;  // in the table, from 1; 0 for a row not from a table
+    std::string Fil, Etikett, Kjerne, OD, ID, H, N, Maate, Fil2, N2, Type;
+    std::string Merknad, Farge, Oppgitt;
+};
+
+// Splits an import table: a header line naming the columns (ImportkolonneListe:
+// fil, etikett, merknad, kjerne, od, id, h, n, maate, type, farge, oppgitt,
+// fil2, n2; fil is required, the rest may be left out; the columns of
+// ArkivCsvOpplysningskolonner, which the archive's own table writes after
+// these, are read past), then one row per core, fields separated by ";" (or by
+// "," when the header has no ";"), blank lines skipped. False with one line
+// per fault of the header in `feil`.
+bool LesImportfelter(std::string_view tekst, std::vector<TImportfelter>& rader,
+                     std::vector<std::string>& feil);
+
 // The import table's columns as the messages list them.
 std::string ImportkolonneListe();
 
+// Checks, reads and judges one row: numbers with a decimal comma or point;
+// `Fil` one file or several separated by "+", relative to `mappe`; `Kjerne`
+// a standard core (its dimensions fill od, id and h that are left empty; a
+// core still not whole, or without n, is analysed with unknown dimensions,
+// UkjenteMaalUtenKjerne; dimensions of a standard core give its name, as
+// StandardKjerneNavn); `Maate` a name of MaalemaateNavn (s21, s11,
+// s11last, s21shunt) or empty (the method the file's Kjernfin comment lines
+// name, else S11 reflection for a file without S21, else S21; a second
+// winding's file likewise); `Fil2` and `N2`, a second winding of the core
+// and its turns, go together; `Type` the core's kind: ukjent, ferritt,
+// jernpulver or empty; `Farge` an iron-powder colour code as LesFargekode
+// reads it, which makes the kind jernpulver; `Merknad` and `Oppgitt` the
+// note and the claimed material stored with the core.
+// The label is the first file's name without its extension where none is
+// given. True with the row and its entry (not analysed); false with every
+// reason in `grunner` (and `rad` as far as it was read).
+bool LesImportrad(const TImportfelter& felter, const std::filesystem::path& mappe,
+                  const TKjerner& kjerner, TImportRad& rad, TArkivpost& post,
+                  std::vector<std::string>& grunner);
+
+// The files of an import table's field: one file or several separated by
+// "+" (a file whose whole name holds a "+" is one), relative to `mappe`.
+std::vector<std::filesystem::path> ImportFiler(const std::string& felt,
+                                               const std::filesystem::path& mappe);
+
+// Where a row's faults are said: "linje N" for a table's row, else its
+// files.
+std::string ImportradHvor(const TImportfelter& felter);
+
+// "<hvor>: reason; reason.": a reason that begins with "<hvor>: " (a file's
+// own) without it, no second full stop after one that ends with one.
+std::string ImportFeillinje(const std::string& hvor, const std::vector<std::string>& grunner);
+
+// Reads every row (LesImportrad): the good ones into `rader` and `poster`
+// in order, one line per bad row appended to `feil` (ImportFeillinje at
+// ImportradHvor). True when there is no bad row.
+bool LesImportrader(const std::vector<TImportfelter>& felter, const std::filesystem::path& mappe,
+                    const TKjerner& kjerner, std::vector<TImportRad>& rader,
+                    std::vector<TArkivpost>& poster, std::vector<std::string>& feil);
+
+// Reads an import table (LesImportfelter, then every row with
+// LesImportrad, one per entry in `poster`); every bad row gives one line
+// "linje N: reason" in `feil`. True when there is no bad row; else the
+// rows are cleared unless `beholdGode`, which keeps the good ones.
 bool LesImporttabell(std::string_view tekst, const std::filesystem::path& mappe,
                      const TKjerner& kjerner, std::vector<TImportRad>& rader,
-                     std::vector<TArkivpost>& poster, std::vector<std::string>& feil);
+                     std::vector<TArkivpost>& poster, std::vector<std::string>& feil,
+                     bool beholdGode = false);
 
 // The files of one core in an exported folder: its measurement's and its
 // second winding's (empty when none).
