@@ -76,6 +76,24 @@ std::vector<std::string> Datalinjer(const fs::path& fil)
     return ut;
 }
 
+// A two-port measurement of a winding (0,5 Ω + 1 µH) from the through line
+// to ground at `z0`, with both parameters or S21 alone.
+TPunkter Shuntmaaling(double z0, bool medS11)
+{
+    TPunkter punkter;
+    for (int i = 0; i < 60; ++i) {
+        TPunkt p;
+        p.Frekvens = 1e5 * std::pow(300.0, i / 59.0);
+        const TKompleks z{0.5, 2.0 * 3.141592653589793 * p.Frekvens * 1e-6};
+        p.S21 = 2.0 * z / (2.0 * z + z0);
+        p.S11 = medS11 ? p.S21 - 1.0 : TKompleks{0.0, 0.0};
+        p.HarS11 = medS11;
+        p.HarS21 = true;
+        punkter.push_back(p);
+    }
+    return punkter;
+}
+
 }  // namespace
 
 // The µi kept with the answer, and listed, is the one the summary states:
@@ -520,16 +538,7 @@ TEST(Importtabell, EnFilMed75OhmBeholderSinReferanseimpedans)
 {
     TMidlertidigMappe mappe;
     // A winding (0,5 Ω + 1 µH) from the through line to ground, 75 Ω ports.
-    TPunkter punkter;
-    for (int i = 0; i < 60; ++i) {
-        TPunkt p;
-        p.Frekvens = 1e5 * std::pow(300.0, i / 59.0);
-        const TKompleks z{0.5, 2.0 * 3.141592653589793 * p.Frekvens * 1e-6};
-        p.S21 = 2.0 * z / (2.0 * z + 75.0);
-        p.S11 = p.S21 - 1.0;
-        p.HarS11 = p.HarS21 = true;
-        punkter.push_back(p);
-    }
+    const TPunkter punkter = Shuntmaaling(75.0, true);
     std::string melding;
     ASSERT_TRUE(SkrivTouchstone(mappe.Sti / "r75.s2p", punkter, {"75 ohm"}, 75.0, melding)) << melding;
     std::vector<TImportRad> rader;
@@ -644,24 +653,6 @@ TEST(Importtabell, AndreViklingMedFil2OgN2)
 }
 
 namespace {
-
-// A two-port measurement of a winding (0,5 Ω + 1 µH) from the through line
-// to ground at `z0`, with both parameters or S21 alone.
-TPunkter Shuntmaaling(double z0, bool medS11)
-{
-    TPunkter punkter;
-    for (int i = 0; i < 60; ++i) {
-        TPunkt p;
-        p.Frekvens = 1e5 * std::pow(300.0, i / 59.0);
-        const TKompleks z{0.5, 2.0 * 3.141592653589793 * p.Frekvens * 1e-6};
-        p.S21 = 2.0 * z / (2.0 * z + z0);
-        p.S11 = medS11 ? p.S21 - 1.0 : TKompleks{0.0, 0.0};
-        p.HarS11 = medS11;
-        p.HarS21 = true;
-        punkter.push_back(p);
-    }
-    return punkter;
-}
 
 double Verdi(const std::string& tekst)
 {
