@@ -700,7 +700,7 @@ TEST(ArkivEksport, MappenImportertIEtTomtArkivGirDeSammeKjernene)
         p.Inndata.UkjenteMaal = true;
         p.Inndata.N = "3";
         p.Inndata.Maate = mmS21Serie;
-        p.Inndata.Z0 = "50";
+        p.Inndata.Z0 = "12,5";
         poster.push_back(p);
     }
     {
@@ -808,15 +808,18 @@ TEST(Importtabell, MaatenFraFilensKommentarlinjer)
     o.Maate = "s21shunt";
     ASSERT_TRUE(SkrivTouchstone(mappe.Sti / "s.s2p", Shuntmaaling(50.0, true), OpplysningsKommentarer(o),
                                 50.0, melding));
+    o.Maate = "s11last";
+    ASSERT_TRUE(SkrivTouchstone(mappe.Sti / "l.s2p", Shuntmaaling(50.0, true), OpplysningsKommentarer(o),
+                                50.0, melding));
     std::vector<TImportRad> rader;
     std::vector<TArkivpost> poster;
     std::vector<std::string> feil;
-    ASSERT_TRUE(LesImporttabell("fil;n;maate;fil2;n2\ns.s2p;1;;s.s2p;2\ns.s2p;1;s21;;\n", mappe.Sti,
+    ASSERT_TRUE(LesImporttabell("fil;n;maate;fil2;n2\ns.s2p;1;;l.s2p;2\ns.s2p;1;s21;;\n", mappe.Sti,
                                 Kjerner(), rader, poster, feil))
         << (feil.empty() ? "" : feil[0]);
     ASSERT_EQ(poster.size(), 2u);
     EXPECT_EQ(poster[0].Inndata.Maate, mmS21Shunt);
     ASSERT_TRUE(poster[0].AndreVikling);
-    EXPECT_EQ(poster[0].AndreVikling->Maate, mmS21Shunt);
+    EXPECT_EQ(poster[0].AndreVikling->Maate, mmS11SerieLast);
     EXPECT_EQ(poster[1].Inndata.Maate, mmS21Serie);
 }

@@ -582,7 +582,7 @@ TEST_F(AnalyserKommando, FilensKommentarlinjerBrukesNaarValgeneIkkeErGitt)
         std::vector<std::string> Valg;
         const char* Fil;
         TMaalemaate Maate;
-        double N;
+        double N;           // 0: the core is not whole (no usable N)
         std::string Linje;  // on standard error; empty: none
     };
     const std::vector<TTilfelle> tilfeller = {
@@ -591,6 +591,8 @@ TEST_F(AnalyserKommando, FilensKommentarlinjerBrukesNaarValgeneIkkeErGitt)
         {{"--maate", "s21", "--n", "4"}, "eksport.s2p", mmS21Serie, 4,
          "Fra filens kommentarlinjer: kjerne FT-240.\n"},
         {{"--kjerne", "FT-240", "--maate", "s21shunt", "--n", "3"}, "eksport.s2p", mmS21Shunt, 3, ""},
+        {{}, "uten-navn.s2p", mmS21Shunt, 0,
+         "Fra filens kommentarlinjer: målemåte s21shunt, kjerne 61 × 35,55 × 12,7 mm.\n"},
         {{"--n", "2"}, "uten-navn.s2p", mmS21Shunt, 2,
          "Fra filens kommentarlinjer: målemåte s21shunt, kjerne 61 × 35,55 × 12,7 mm.\n"},
     };
@@ -601,8 +603,8 @@ TEST_F(AnalyserKommando, FilensKommentarlinjerBrukesNaarValgeneIkkeErGitt)
         ASSERT_EQ(Kjor(a), 0) << Feil.str();
         const auto j = nlohmann::json::parse(Ut.str());
         EXPECT_EQ(j["maalemaate"], MaalemaateTekster[t.Maate]);
-        EXPECT_EQ(j["kjerneOppgitt"], true);
-        EXPECT_NEAR(j["L0"].get<double>(), BeregnL0({61, 35.55, 12.7, t.N}), 1e-15);
+        EXPECT_EQ(j["kjerneOppgitt"], t.N > 0);
+        if (t.N > 0) EXPECT_NEAR(j["L0"].get<double>(), BeregnL0({61, 35.55, 12.7, t.N}), 1e-15);
         if (t.Linje.empty()) {
             EXPECT_EQ(Feil.str().find("kommentarlinjer"), std::string::npos) << Feil.str();
         } else {
