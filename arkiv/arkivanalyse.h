@@ -107,7 +107,9 @@ std::string ForeslaattEtikett(const std::vector<std::string>& filer, const std::
 // `fremdrift` (when given) is called before each core with the number done
 // and the total; when it returns false the run stops and nothing is
 // stored (`avbrutt` true). `endringer` gets one line per core whose best
-// match or grade changed: "ID «label»: old → new".
+// match or grade changed: "ID «label»: old → new", the new followed by the
+// turn check's lines when it spoke (SvarMedVindingssjekk). Each core gets a
+// revision (rgAnalysert).
 bool AnalyserAllePaaNytt(TArkiv& arkiv, const TMaterialer& materialer, const TKjerner& kjerner,
                          std::vector<std::string>& endringer, std::size_t& antall,
                          std::string& melding,

@@ -611,7 +611,7 @@ TEST(Arkiv, MigrererFraSkjema4OgBeholderEnKopi)
     a.Lukk();
     {
         TRaaDb db(fil);
-        EXPECT_EQ(db.Heltall("PRAGMA user_version"), 5);
+        EXPECT_EQ(db.Heltall("PRAGMA user_version"), ArkivSkjemaVersjon);
         EXPECT_EQ(db.Heltall("SELECT kjernetype FROM kjerner WHERE id = 1"), ktFerritt);
     }
     const fs::path kopi = MigreringsKopi(fil, 4);
