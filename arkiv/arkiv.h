@@ -153,6 +153,11 @@ struct TArkivRevisjon {
     bool Gjeldende = false;  // the last one
 };
 
+// Puts the revision's core, inputs, claim, source and answer into `post`,
+// and its second winding's turns, method, Z0 and source (or none); the
+// points are left as they are.
+void BrukRevisjon(const TArkivRevisjon& revisjon, TArkivpost& post);
+
 // The core as the list shows it: the standard core's name, else
 // "OD × ID × h mm", or "ukjente mål"; followed by ", N = n", or with a
 // second winding of `n2` turns ", N = n og n2".

@@ -152,6 +152,26 @@ std::string RevisjonsgrunnTekst(int grunn, int fraNr)
     }
 }
 
+void BrukRevisjon(const TArkivRevisjon& r, TArkivpost& post)
+{
+    post.Kjerne = r.Kjerne;
+    post.Inndata = r.Inndata;
+    post.Oppgitt = r.Oppgitt;
+    post.Kilde = r.Kilde;
+    post.Filer = r.Filer;
+    post.Analysator = r.Analysator;
+    post.Fastvare = r.Fastvare;
+    post.Kalibrering = r.Kalibrering;
+    post.Svar = r.Svar;
+    if (!r.HarAndre) {
+        post.AndreVikling.reset();
+        return;
+    }
+    TArkivVikling v = r.Andre;
+    if (post.AndreVikling) v.Punkter = std::move(post.AndreVikling->Punkter);
+    post.AndreVikling = std::move(v);
+}
+
 bool TArkiv::LeggTilRevisjon(std::int64_t id, int grunn, int fraNr, const std::string& tid,
                              bool bareEndret, std::string& melding)
 {
@@ -313,24 +333,9 @@ bool TArkiv::TilbakeTil(std::int64_t id, int nr, TArkivpost& post, std::string& 
         }
         return true;
     };
+    BrukRevisjon(r, post);
     if (!maaling("punkter", post.Punkter)) return avbryt();
-    if (r.HarAndre) {
-        TArkivVikling v = r.Andre;
-        if (post.AndreVikling) v.Punkter = post.AndreVikling->Punkter;
-        if (!maaling("punkter2", v.Punkter)) return avbryt();
-        post.AndreVikling = std::move(v);
-    } else {
-        post.AndreVikling.reset();
-    }
-    post.Kjerne = r.Kjerne;
-    post.Inndata = r.Inndata;
-    post.Oppgitt = r.Oppgitt;
-    post.Kilde = r.Kilde;
-    post.Filer = r.Filer;
-    post.Analysator = r.Analysator;
-    post.Fastvare = r.Fastvare;
-    post.Kalibrering = r.Kalibrering;
-    post.Svar = r.Svar;
+    if (post.AndreVikling && !maaling("punkter2", post.AndreVikling->Punkter)) return avbryt();
     post.Endret = ArkivTidNaa();
     if (!SkrivPost(post, false, melding) ||
         !LeggTilRevisjon(id, rgTilbake, nr, post.Endret, false, melding) || !Utfor("COMMIT", melding)) {
