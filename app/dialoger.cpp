@@ -89,6 +89,18 @@ QStringList TQtDialoger::Aapne(QWidget* eier, const TFildialog& valg)
     return d.selectedFiles();
 }
 
+QString TQtDialoger::VelgMappe(QWidget* eier, const TFildialog& valg)
+{
+    QFileDialog d(eier);
+    d.setWindowTitle(valg.Tittel);
+    if (!valg.Mappe.isEmpty()) d.setDirectory(valg.Mappe);
+    d.setAcceptMode(QFileDialog::AcceptOpen);
+    d.setFileMode(QFileDialog::Directory);
+    d.setOption(QFileDialog::ShowDirsOnly, true);
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
+    return d.selectedFiles().front();
+}
+
 QString TQtDialoger::Lagre(QWidget* eier, const TFildialog& valg, int* filter)
 {
     QFileDialog d(eier);

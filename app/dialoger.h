@@ -47,6 +47,9 @@ public:
     // The chosen path; empty when cancelled. `filter`, when given, gets the
     // index of the file type chosen (0 for the first of the filter).
     virtual QString Lagre(QWidget* eier, const TFildialog& dialog, int* filter = nullptr) = 0;
+    // The chosen folder (the dialog's title and starting folder); empty
+    // when cancelled.
+    virtual QString VelgMappe(QWidget* eier, const TFildialog& dialog) = 0;
     // A line of text asked for; empty when cancelled.
     virtual QString Tekst(QWidget* eier, const QString& tittel, const QString& ledetekst,
                           const QString& standard) = 0;
@@ -65,6 +68,7 @@ public:
     int Velg(QWidget* eier, const QString& tekst, const QStringList& knapper) override;
     QStringList Aapne(QWidget* eier, const TFildialog& dialog) override;
     QString Lagre(QWidget* eier, const TFildialog& dialog, int* filter = nullptr) override;
+    QString VelgMappe(QWidget* eier, const TFildialog& dialog) override;
     QString Tekst(QWidget* eier, const QString& tittel, const QString& ledetekst,
                   const QString& standard) override;
     bool ToViklinger(QWidget* eier, TToViklinger& valg) override;

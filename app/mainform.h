@@ -272,11 +272,21 @@ public:
     void KalibreringKlikk(QObject* sender);
     // The THRU and isolation buttons and their label for the chosen method.
     void OppdaterKalibreringKnapper();
+    // THRU and isolation measured in the other fixture than the chosen S21
+    // method's are removed, and the user is told which.
+    void ForkastKalibreringFraAnnenFikstur();
     // The planner's advice under N for the core, the method and the scan's
     // band (empty with unknown or invalid dimensions or an invalid scan).
     void OppdaterPlan();
     void LagreKalibreringKlikk();
     void HentKalibreringKlikk();
+    // The port watch while connected (PortVaktMs): an analyser gone while
+    // idle closes the connection, and the page and the status line say so
+    // as after a failed sweep (VisForbindelsenLukket).
+    static constexpr int PortVaktMs = 1000;
+    QTimer* PortVakt = nullptr;
+    void SjekkPorten();
+    void VisForbindelsenLukket(const QString& melding);
 
     // --- the second winding (mainform_toviklinger.cpp) ---
     // A second winding of the same core, another number of turns: its

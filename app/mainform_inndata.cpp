@@ -153,5 +153,6 @@ void TMainForm::MaalemaateEndret(QObject* sender)
     ZMaxEdit->setText(QString::fromUtf8(vindu.Til));
     OppdaterTabell();
     OppdaterKalibreringKnapper();
+    ForkastKalibreringFraAnnenFikstur();
     InndataEndret(sender);
 }

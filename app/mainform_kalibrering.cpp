@@ -14,36 +14,17 @@
 #include <QFileInfo>
 #include <QPushButton>
 
-namespace {
-
-struct TStandardKnapp {
-    TKalStandard Standard;
-    bool S21;  // the standard's raw sweep is S21 (else S11)
-    TKomplArr TKalibrering::*Sveip;
-    bool TKalibrering::*Har;
-};
-
-// THRU, isolation, open, short and load, in the order of the buttons.
-const TStandardKnapp Standarder[] = {
-    {ksThru, true, &TKalibrering::Thru, &TKalibrering::HarThru},
-    {ksIsolasjon, true, &TKalibrering::Iso, &TKalibrering::HarIso},
-    {ksAapen, false, &TKalibrering::Aapen, &TKalibrering::HarAapen},
-    {ksKort, false, &TKalibrering::Kort, &TKalibrering::HarKort},
-    {ksLast, false, &TKalibrering::Last, &TKalibrering::HarLast},
-};
-
-}  // namespace
 
 void TMainForm::KalibreringKlikk(QObject* sender)
 {
     // Any button but the first four counts as the load.
     const QObject* knapper[] = {ThruKnapp, IsoKnapp, AapenKnapp, KortKnapp};
-    size_t i = 0;
+    int i = 0;
     while (i < 4 && knapper[i] != sender) ++i;
-    const TStandardKnapp& s = Standarder[i];
+    const auto standard = static_cast<TKalStandard>(i);
 
     const bool shunt = MaateFraIndeks(MaateListe->currentIndex()) == mmS21Shunt;
-    if (!Dialog().Bekreft(this, QString::fromUtf8(StandardTekst(s.Standard, shunt).Instruks) +
+    if (!Dialog().Bekreft(this, QString::fromUtf8(StandardTekst(standard, shunt).Instruks) +
                                     QStringLiteral("\r\n\r\nStart kalibreringsmålingen?"))) {
         return;
     }
@@ -57,9 +38,27 @@ void TMainForm::KalibreringKlikk(QObject* sender)
     }
     Kalibrering->Analysator = Vna->Art();
     KalibreringFil.clear();
-    (*Kalibrering).*s.Sveip = s.S21 ? s21 : s11;
-    (*Kalibrering).*s.Har = true;
+    Kalibrering->SettStandard(standard, shunt, s11, s21);
     OppdaterVnaPanel();
+    // The sweep's own "Måling ferdig" is no measurement of a toroid.
+    VisStatus(Q(StandardMaaltTekst(standard, *Kalibrering)));
+}
+
+void TMainForm::ForkastKalibreringFraAnnenFikstur()
+{
+    const TMaalemaate maate = MaateFraIndeks(MaateListe->currentIndex());
+    if (!BrukerS21(maate)) return;
+    const std::string fjernet = Kalibrering->ForkastAnnenFikstur(maate == mmS21Shunt);
+    if (fjernet.empty()) return;
+    KalibreringFil.clear();
+    OppdaterVnaPanel();
+    const bool shunt = maate == mmS21Shunt;
+    Dialog().Melding(this, TBoksType::Advarsel,
+                     QStringLiteral("Kalibreringen hadde ") + Q(fjernet) +
+                         QStringLiteral(". Den delen er fjernet: for ") +
+                         (shunt ? QStringLiteral("S21 shunt") : QStringLiteral("S21 serie")) +
+                         QStringLiteral(" kobles THRU og isolasjon annerledes. Mål den på nytt i ") +
+                         (shunt ? QStringLiteral("shuntfiksturen.") : QStringLiteral("seriefiksturen.")));
 }
 
 void TMainForm::OppdaterKalibreringKnapper()
@@ -141,6 +140,7 @@ void TMainForm::HentKalibreringKlikk()
     }
     OppdaterVnaPanel();
     ScanEndret();
+    ForkastKalibreringFraAnnenFikstur();
     VisStatus(QStringLiteral("Kalibrering hentet fra ") +
               QDir::toNativeSeparators(QFileInfo(valgt.first()).absoluteFilePath()));
 }

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 
 void TMainForm::OppdaterVnaPanel()
 {
@@ -79,6 +80,18 @@ void TMainForm::KobleKlikk()
         TilkoblingEtikett->setText(ok ? Q(melding) : QStringLiteral("Ikke tilkoblet."));
         if (!ok) Dialog().Melding(this, TBoksType::Feil, Q(melding));
         VisStatus(Q(melding));
+    }
+    // While connected the port is looked at once a second: an analyser
+    // unplugged while idle shows as gone at once, not at the next sweep.
+    if (!PortVakt) {
+        PortVakt = new QTimer(this);
+        PortVakt->setInterval(PortVaktMs);
+        connect(PortVakt, &QTimer::timeout, this, [this] { SjekkPorten(); });
+    }
+    if (Vna->Tilkoblet()) {
+        PortVakt->start();
+    } else {
+        PortVakt->stop();
     }
     OppdaterVnaPanel();
     // The scan description names the sweeps on the connected analyser.
@@ -174,14 +187,31 @@ bool TMainForm::MaalSveip(TDoubleArr& frekvenser, TKomplArr& s11, TKomplArr& s21
         // A failed run closes the link: the page says so and why, and the
         // status line no longer shows the last segment's progress.
         if (!Vna->Tilkoblet()) {
-            TilkoblingEtikett->setText(QStringLiteral("Ikke tilkoblet – ") + Q(melding));
-            VisStatus(Q(melding) + QStringLiteral(" Forbindelsen er lukket; koble til på nytt."));
+            VisForbindelsenLukket(Q(melding));
         } else {
             VisStatus(Q(melding));
         }
         if (!avbrutt) Dialog().Melding(this, TBoksType::Feil, Q(melding));
     }
     return ok;
+}
+
+void TMainForm::VisForbindelsenLukket(const QString& melding)
+{
+    TilkoblingEtikett->setText(QStringLiteral("Ikke tilkoblet – ") + melding);
+    VisStatus(melding + QStringLiteral(" Forbindelsen er lukket; koble til på nytt."));
+}
+
+void TMainForm::SjekkPorten()
+{
+    // A sweep notices a lost port itself, and tells it.
+    if (Maaler || !Vna->Tilkoblet()) return;
+    std::string melding;
+    if (!Vna->PortenErBorte(melding)) return;
+    PortVakt->stop();
+    VisForbindelsenLukket(Q(melding));
+    OppdaterVnaPanel();
+    ScanEndret();
 }
 
 void TMainForm::MaalToroid()

@@ -3,6 +3,7 @@
 // the title line of saved chart pictures.
 #include "mainform.h"
 
+#include "filer.h"
 #include "graf.h"
 #include "kjernetekst.h"
 #include "rapport.h"
@@ -155,15 +156,19 @@ bool TMainForm::SkrivRapport(const QString& pdfSti, const QString& csvSti, QStri
     std::vector<std::vector<std::string>> rader;
     TabellTekster(Resultattabell, overskrifter, rader);
 
-    if (!csvSti.isEmpty()) {
-        QFile f(csvSti);
-        const QByteArray csv = QByteArray::fromStdString(
-            ResultatfilCsv(U(Kildetekst), U(KjerneTekstNaa()), overskrifter, rader));
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(csv) != csv.size()) {
-            feil = QStringLiteral("Kunne ikke lagre ") + QDir::toNativeSeparators(csvSti) +
-                   QStringLiteral(": ") + f.errorString();
-            return false;
-        }
+    // The system's reason in the user's words, where a file cannot be written.
+    std::string skrivefeil;
+    if (!csvSti.isEmpty() &&
+        !SkrivHeleFilen(Sti(csvSti), ResultatfilCsv(U(Kildetekst), U(KjerneTekstNaa()), overskrifter, rader),
+                        skrivefeil)) {
+        feil = QStringLiteral("Kunne ikke lagre ") + QDir::toNativeSeparators(csvSti) + QStringLiteral(": ") +
+               Q(skrivefeil);
+        return false;
+    }
+    if (!KanSkrives(Sti(pdfSti), skrivefeil)) {
+        feil = QStringLiteral("Kunne ikke lagre ") + QDir::toNativeSeparators(pdfSti) + QStringLiteral(": ") +
+               Q(skrivefeil);
+        return false;
     }
 
     QPdfWriter pdf(pdfSti);

@@ -180,13 +180,17 @@ bool SvarEndret(const TArkivSvar& gammelt, const TArkivSvar& nytt)
            gammelt.Dom != nytt.Dom;
 }
 
-namespace {
-
-// The files of a field, separated by "+", relative to `mappe`.
-std::vector<std::filesystem::path> Filliste(const std::string& felt,
-                                            const std::filesystem::path& mappe)
+std::vector<std::filesystem::path> ImportFiler(const std::string& felt,
+                                               const std::filesystem::path& mappe)
 {
     std::vector<std::filesystem::path> filer;
+    // A file whose own name holds a "+" is one file.
+    if (const std::string hel(UtenBlanke(felt)); hel.find('+') != std::string::npos) {
+        const std::filesystem::path sti = StiFraTekst(hel);
+        const std::filesystem::path full = sti.is_absolute() ? sti : mappe / sti;
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(full, ec)) return {full};
+    }
     std::size_t start = 0;
     for (;;) {
         const std::size_t pluss = felt.find('+', start);
@@ -202,14 +206,11 @@ std::vector<std::filesystem::path> Filliste(const std::string& felt,
     return filer;
 }
 
-}  // namespace
 
-bool LesImporttabell(std::string_view tekst, const std::filesystem::path& mappe,
-                     const TKjerner& kjerner, std::vector<TImportRad>& rader,
-                     std::vector<TArkivpost>& poster, std::vector<std::string>& feil)
+bool LesImportfelter(std::string_view tekst, std::vector<TImportfelter>& rader,
+                     std::vector<std::string>& feil)
 {
     rader.clear();
-    poster.clear();
     feil.clear();
     const std::vector<std::string_view> linjer = TekstLinjer(tekst);
     std::size_t hode = 0;
@@ -242,142 +243,208 @@ bool LesImporttabell(std::string_view tekst, const std::filesystem::path& mappe,
 
     for (std::size_t l = hode + 1; l < linjer.size(); ++l) {
         if (UtenBlanke(linjer[l]).empty()) continue;
-        const int linjenr = static_cast<int>(l + 1);
         const std::vector<std::string> f = Felter(linjer[l], skille);
         auto felt = [&](const char* navn) -> std::string {
             const auto k = kolonne.find(navn);
             return k != kolonne.end() && k->second < f.size() ? f[k->second] : std::string();
         };
-        std::vector<std::string> grunner;
+        TImportfelter r;
+        r.Linje = static_cast<int>(l + 1);
+        r.Fil = felt("fil");
+        r.Etikett = felt("etikett");
+        r.Kjerne = felt("kjerne");
+        r.OD = felt("od");
+        r.ID = felt("id");
+        r.H = felt("h");
+        r.N = felt("n");
+        r.Maate = felt("maate");
+        r.Fil2 = felt("fil2");
+        r.N2 = felt("n2");
+        r.Type = felt("type");
+        rader.push_back(std::move(r));
+    }
+    return true;
+}
+
+std::string ImportradHvor(const TImportfelter& felter)
+{
+    if (felter.Linje > 0) return "linje " + std::to_string(felter.Linje);
+    return felter.Fil.empty() ? std::string("raden") : felter.Fil;
+}
+
+std::string ImportFeillinje(const std::string& hvor, const std::vector<std::string>& grunner)
+{
+    // A reason that names the place itself (a file's) does not name it twice,
+    // and one that ends a sentence gets no second full stop.
+    std::string linje = hvor + ": ";
+    for (std::size_t i = 0; i < grunner.size(); ++i) {
+        const std::string& g = grunner[i];
+        const bool sammeSted = g.size() > linje.size() && g.compare(0, linje.size(), linje) == 0;
+        linje += (i ? "; " : "") + (sammeSted ? g.substr(hvor.size() + 2) : g);
+    }
+    return linje.back() == '.' ? linje : linje + ".";
+}
+
+bool LesImportrad(const TImportfelter& f, const std::filesystem::path& mappe,
+                  const TKjerner& kjerner, TImportRad& rad, TArkivpost& post,
+                  std::vector<std::string>& grunner)
+{
+    rad = TImportRad{};
+    post = TArkivpost{};
+    grunner.clear();
+    rad.Linje = f.Linje;
+    rad.Etikett = f.Etikett;
+    TInndata& inn = rad.Inndata;
+    inn.OD = f.OD;
+    inn.ID = f.ID;
+    inn.H = f.H;
+    inn.N = f.N;
+    if (!f.Kjerne.empty()) {
+        const int k = FinnKjerneNavn(kjerner, f.Kjerne);
+        if (k < 0) {
+            grunner.push_back("ukjent kjerne \xC2\xAB" + f.Kjerne + "\xC2\xBB");
+        } else {
+            const TKjerne& kj = kjerner[static_cast<std::size_t>(k)];
+            rad.Kjerne = kj.Navn;
+            if (inn.OD.empty()) inn.OD = FormaterTall(kj.OD, 2);
+            if (inn.ID.empty()) inn.ID = FormaterTall(kj.ID, 2);
+            if (inn.H.empty()) inn.H = FormaterTall(kj.H, 2);
+        }
+    }
+    // A core not given in full is not assumed: the row is analysed with
+    // unknown dimensions, its boxes as the table gives them.
+    UkjenteMaalUtenKjerne(inn);
+    for (auto [verdi, navn] : {std::pair{&inn.OD, "od"}, std::pair{&inn.ID, "id"},
+                               std::pair{&inn.H, "h"}, std::pair{&inn.N, "n"}}) {
+        double v = 0.0;
+        if (!verdi->empty() && !LesTall(*verdi, v)) {
+            grunner.push_back(std::string(navn) + ": \xC2\xAB" + *verdi + "\xC2\xBB er ikke et tall");
+        }
+    }
+    const std::string maate = AsciiSmaa(f.Maate);
+    int maateindeks = -1;
+    if (TMaalemaate m = mmS21Serie; LesMaalemaate(maate, m)) {
+        maateindeks = m;
+    } else if (!maate.empty()) {
+        grunner.push_back("maate \xC2\xAB" + f.Maate + "\xC2\xBB er verken " + MaalemaateNavnListe());
+    }
+    if (TKjernetype t = ktUkjent; LesKjernetype(f.Type, t)) {
+        inn.Kjernetype = t;
+    } else {
+        grunner.push_back("type \xC2\xAB" + f.Type + "\xC2\xBB er verken " + KjernetypeNavnListe());
+    }
+    if (f.Fil.empty()) {
+        grunner.push_back("fil mangler");
+    } else {
+        rad.Filer = ImportFiler(f.Fil, mappe);
+    }
+    // A second winding of the same core: its files and its turns together.
+    if (f.Fil2.empty() != f.N2.empty()) {
+        grunner.push_back("fil2 og n2 h\xC3\xB8rer sammen (den andre viklingen og antallet "
+                          "vindinger p\xC3\xA5 den)");
+    } else if (!f.N2.empty() && !GyldigeVindinger(f.N2)) {
+        grunner.push_back("n2: \xC2\xAB" + f.N2 + "\xC2\xBB er ikke et helt tall fra 1 til 999");
+    } else if (!f.Fil2.empty()) {
+        rad.Filer2 = ImportFiler(f.Fil2, mappe);
+    }
+    if (!rad.Filer.empty()) {
+        const TLesteFiler lest = LesFiler(rad.Filer);
+        for (const auto& fe : lest.Feil) grunner.push_back(fe.Filnavn + ": " + fe.Melding);
+        for (const auto& a : lest.Advarsler) rad.Advarsler.push_back(a.Filnavn + ": " + a.Melding);
+        if (lest.Feil.empty() && lest.Punkter.empty()) grunner.push_back("ingen m\xC3\xA5lepunkter");
+        post.Punkter = lest.Punkter;
+        post.Kilde = lest.Kildetekst;
+        post.Filer = lest.Filnavn;
+        if (maateindeks < 0) maateindeks = lest.ManglerS21 ? mmS11Refleksjon : mmS21Serie;
+        inn.Z0 = FormaterTall(lest.Z0, 0);
+    }
+    const bool maateGitt = !maate.empty() && maateindeks >= 0;
+    if (maateindeks < 0) maateindeks = mmS21Serie;
+    inn.Maate = maateindeks;
+    const TZVindu vindu = StandardZVindu(static_cast<TMaalemaate>(maateindeks));
+    inn.ZMin = vindu.Fra;
+    inn.ZMax = vindu.Til;
+    if (!rad.Filer2.empty()) {
+        const TLesteFiler lest = LesFiler(rad.Filer2);
+        for (const auto& fe : lest.Feil) grunner.push_back(fe.Filnavn + ": " + fe.Melding);
+        for (const auto& a : lest.Advarsler) rad.Advarsler.push_back(a.Filnavn + ": " + a.Melding);
+        if (lest.Feil.empty() && lest.Punkter.empty()) {
+            grunner.push_back("ingen m\xC3\xA5lepunkter i fil2");
+        }
+        TArkivVikling andre;
+        andre.N = f.N2;
+        // Measured as the first unless the table names no method and
+        // the file has no S21.
+        andre.Maate = maateGitt ? maateindeks : (lest.ManglerS21 ? mmS11Refleksjon : inn.Maate);
+        andre.Z0 = FormaterTall(lest.Z0, 0);
+        andre.Kilde = lest.Kildetekst;
+        andre.Filer = lest.Filnavn;
+        andre.Punkter = lest.Punkter;
+        post.AndreVikling = std::move(andre);
+    }
+    if (grunner.empty()) {
+        // Dimensions given are judged also where the core is not whole.
+        TAnalyseOppsett oppsett;
+        bool ugyldig = !LesInndata(inn, oppsett);
+        std::string hvorfor;
+        for (const TInndataFunn& funn : VurderInndataUtenBokser(inn, false)) {
+            if (!funn.Ugyldig) continue;
+            hvorfor += (hvorfor.empty() ? "" : "; ") + funn.Tekst;
+            ugyldig = ugyldig || Kjernefelt(funn.Felt);
+        }
+        if (ugyldig) {
+            grunner.push_back("ugyldige m\xC3\xA5l" + (hvorfor.empty() ? "" : " (" + hvorfor + ")"));
+        }
+    }
+    if (rad.Etikett.empty() && !post.Filer.empty()) {
+        rad.Etikett = StiTekst(StiFraTekst(post.Filer.front()).stem());
+    }
+    if (!grunner.empty()) {
+        post = TArkivpost{};
+        return false;
+    }
+    post.Etikett = rad.Etikett;
+    post.Kjerne = rad.Kjerne;
+    post.Inndata = inn;
+    return true;
+}
+
+bool LesImportrader(const std::vector<TImportfelter>& felter, const std::filesystem::path& mappe,
+                    const TKjerner& kjerner, std::vector<TImportRad>& rader,
+                    std::vector<TArkivpost>& poster, std::vector<std::string>& feil)
+{
+    rader.clear();
+    poster.clear();
+    for (const TImportfelter& f : felter) {
         TImportRad rad;
-        rad.Linje = linjenr;
-        rad.Etikett = felt("etikett");
-        TInndata& inn = rad.Inndata;
-        inn.OD = felt("od");
-        inn.ID = felt("id");
-        inn.H = felt("h");
-        inn.N = felt("n");
-        const std::string kjerne = felt("kjerne");
-        if (!kjerne.empty()) {
-            const int k = FinnKjerneNavn(kjerner, kjerne);
-            if (k < 0) {
-                grunner.push_back("ukjent kjerne \xC2\xAB" + kjerne + "\xC2\xBB");
-            } else {
-                const TKjerne& kj = kjerner[static_cast<std::size_t>(k)];
-                rad.Kjerne = kj.Navn;
-                if (inn.OD.empty()) inn.OD = FormaterTall(kj.OD, 2);
-                if (inn.ID.empty()) inn.ID = FormaterTall(kj.ID, 2);
-                if (inn.H.empty()) inn.H = FormaterTall(kj.H, 2);
-            }
-        }
-        // A core not given in full is not assumed: the row is analysed with
-        // unknown dimensions, its boxes as the table gives them.
-        UkjenteMaalUtenKjerne(inn);
-        for (auto [verdi, navn] : {std::pair{&inn.OD, "od"}, std::pair{&inn.ID, "id"},
-                                   std::pair{&inn.H, "h"}, std::pair{&inn.N, "n"}}) {
-            double v = 0.0;
-            if (!verdi->empty() && !LesTall(*verdi, v)) {
-                grunner.push_back(std::string(navn) + ": \xC2\xAB" + *verdi + "\xC2\xBB er ikke et tall");
-            }
-        }
-        const std::string maate = AsciiSmaa(felt("maate"));
-        int maateindeks = -1;
-        if (TMaalemaate m = mmS21Serie; LesMaalemaate(maate, m)) {
-            maateindeks = m;
-        } else if (!maate.empty()) {
-            grunner.push_back("maate \xC2\xAB" + felt("maate") + "\xC2\xBB er verken " + MaalemaateNavnListe());
-        }
-        if (TKjernetype t = ktUkjent; LesKjernetype(felt("type"), t)) {
-            inn.Kjernetype = t;
-        } else {
-            grunner.push_back("type \xC2\xAB" + felt("type") + "\xC2\xBB er verken " +
-                              KjernetypeNavnListe());
-        }
-        const std::string filer = felt("fil");
-        if (filer.empty()) {
-            grunner.push_back("fil mangler");
-        } else {
-            rad.Filer = Filliste(filer, mappe);
-        }
-        // A second winding of the same core: its files and its turns together.
-        const std::string filer2 = felt("fil2"), n2 = felt("n2");
-        if (filer2.empty() != n2.empty()) {
-            grunner.push_back("fil2 og n2 h\xC3\xB8rer sammen (den andre viklingen og antallet "
-                              "vindinger p\xC3\xA5 den)");
-        } else if (!n2.empty() && !GyldigeVindinger(n2)) {
-            grunner.push_back("n2: \xC2\xAB" + n2 + "\xC2\xBB er ikke et helt tall fra 1 til 999");
-        } else if (!filer2.empty()) {
-            rad.Filer2 = Filliste(filer2, mappe);
-        }
         TArkivpost post;
-        if (!rad.Filer.empty()) {
-            const TLesteFiler lest = LesFiler(rad.Filer);
-            for (const auto& fe : lest.Feil) grunner.push_back(fe.Filnavn + ": " + fe.Melding);
-            for (const auto& a : lest.Advarsler) rad.Advarsler.push_back(a.Filnavn + ": " + a.Melding);
-            if (lest.Feil.empty() && lest.Punkter.empty()) grunner.push_back("ingen m\xC3\xA5lepunkter");
-            post.Punkter = lest.Punkter;
-            post.Kilde = lest.Kildetekst;
-            post.Filer = lest.Filnavn;
-            if (maateindeks < 0) maateindeks = lest.ManglerS21 ? mmS11Refleksjon : mmS21Serie;
-            inn.Z0 = FormaterTall(lest.Z0, 0);
-        }
-        const bool maateGitt = !maate.empty() && maateindeks >= 0;
-        if (maateindeks < 0) maateindeks = mmS21Serie;
-        inn.Maate = maateindeks;
-        const TZVindu vindu = StandardZVindu(static_cast<TMaalemaate>(maateindeks));
-        inn.ZMin = vindu.Fra;
-        inn.ZMax = vindu.Til;
-        if (!rad.Filer2.empty()) {
-            const TLesteFiler lest = LesFiler(rad.Filer2);
-            for (const auto& fe : lest.Feil) grunner.push_back(fe.Filnavn + ": " + fe.Melding);
-            for (const auto& a : lest.Advarsler) rad.Advarsler.push_back(a.Filnavn + ": " + a.Melding);
-            if (lest.Feil.empty() && lest.Punkter.empty()) {
-                grunner.push_back("ingen m\xC3\xA5lepunkter i fil2");
-            }
-            TArkivVikling andre;
-            andre.N = n2;
-            // Measured as the first unless the table names no method and
-            // the file has no S21.
-            andre.Maate = maateGitt ? maateindeks : (lest.ManglerS21 ? mmS11Refleksjon : inn.Maate);
-            andre.Z0 = FormaterTall(lest.Z0, 0);
-            andre.Kilde = lest.Kildetekst;
-            andre.Filer = lest.Filnavn;
-            andre.Punkter = lest.Punkter;
-            post.AndreVikling = std::move(andre);
-        }
-        if (grunner.empty()) {
-            // Dimensions given are judged also where the core is not whole.
-            TAnalyseOppsett oppsett;
-            bool ugyldig = !LesInndata(inn, oppsett);
-            std::string hvorfor;
-            for (const TInndataFunn& funn : VurderInndataUtenBokser(inn, false)) {
-                if (!funn.Ugyldig) continue;
-                hvorfor += (hvorfor.empty() ? "" : "; ") + funn.Tekst;
-                ugyldig = ugyldig || Kjernefelt(funn.Felt);
-            }
-            if (ugyldig) {
-                grunner.push_back("ugyldige m\xC3\xA5l" + (hvorfor.empty() ? "" : " (" + hvorfor + ")"));
-            }
-        }
-        if (rad.Etikett.empty() && !post.Filer.empty()) {
-            rad.Etikett = StiTekst(StiFraTekst(post.Filer.front()).stem());
-        }
-        if (!grunner.empty()) {
-            std::string linje = "linje " + std::to_string(linjenr) + ": ";
-            for (std::size_t i = 0; i < grunner.size(); ++i) linje += (i ? "; " : "") + grunner[i];
-            feil.push_back(linje + ".");
+        std::vector<std::string> grunner;
+        if (!LesImportrad(f, mappe, kjerner, rad, post, grunner)) {
+            feil.push_back(ImportFeillinje(ImportradHvor(f), grunner));
             continue;
         }
-        post.Etikett = rad.Etikett;
-        post.Kjerne = rad.Kjerne;
-        post.Inndata = inn;
         rader.push_back(std::move(rad));
         poster.push_back(std::move(post));
     }
+    return feil.empty();
+}
+
+bool LesImporttabell(std::string_view tekst, const std::filesystem::path& mappe,
+                     const TKjerner& kjerner, std::vector<TImportRad>& rader,
+                     std::vector<TArkivpost>& poster, std::vector<std::string>& feil,
+                     bool beholdGode)
+{
+    rader.clear();
+    poster.clear();
+    std::vector<TImportfelter> felter;
+    if (!LesImportfelter(tekst, felter, feil)) return false;
+    LesImportrader(felter, mappe, kjerner, rader, poster, feil);
     if (feil.empty() && poster.empty()) feil.push_back("tabellen har ingen rader.");
     if (!feil.empty()) {
-        rader.clear();
-        poster.clear();
+        if (!beholdGode) {
+            rader.clear();
+            poster.clear();
+        }
         return false;
     }
     return true;

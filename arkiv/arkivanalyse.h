@@ -50,7 +50,7 @@ bool SvarEndret(const TArkivSvar& gammelt, const TArkivSvar& nytt);
 
 // One row of an import table.
 struct TImportRad {
-    int Linje = 0;  // in the table, from 1 (the header is line 1)
+    int Linje = 0;  // in the table, from 1 (the header is line 1); 0 when not from a table
     std::vector<std::filesystem::path> Filer;
     std::vector<std::filesystem::path> Filer2;  // a second winding's (fil2), or none
     std::string Etikett;
@@ -60,24 +60,63 @@ struct TImportRad {
     std::vector<std::string> Advarsler;
 };
 
-// Reads an import table: a header line naming the columns (fil, etikett,
+// One row of an import table as its texts, empty where not given.
+struct TImportfelter {
+    int Linje = 0;  // in the table, from 1; 0 for a row not from a table
+    std::string Fil, Etikett, Kjerne, OD, ID, H, N, Maate, Fil2, N2, Type;
+};
+
+// Splits an import table: a header line naming the columns (fil, etikett,
 // kjerne, od, id, h, n, maate, fil2, n2, type; fil is required, the rest
-// may be left out; fil2 and n2, a second winding of the core and its turns,
-// go together; type the core's kind: ukjent, ferritt, jernpulver or empty),
-// then one row per core, fields separated by ";" (or by "," when the header
-// has no ";"), numbers with a decimal comma or point. `fil` is one file or
-// several separated by "+", relative to `mappe`; `kjerne` a standard core
-// (its dimensions fill od, id and h that are left empty; a core still not
-// whole, or without n, is analysed with unknown dimensions,
-// UkjenteMaalUtenKjerne); `maate` a name
-// of MaalemaateNavn (s21, s11, s11last, s21shunt) or empty (S11 reflection
-// for a file without S21, else S21).
-// Every row is checked, the files read (into `punkter`, one per row) and
-// the inputs judged; every bad row gives one line "linje N: reason" in
-// `feil`. True when there is no bad row.
+// may be left out), then one row per core, fields separated by ";" (or by
+// "," when the header has no ";"), blank lines skipped. False with one line
+// per fault of the header in `feil`.
+bool LesImportfelter(std::string_view tekst, std::vector<TImportfelter>& rader,
+                     std::vector<std::string>& feil);
+
+// Checks, reads and judges one row: numbers with a decimal comma or point;
+// `Fil` one file or several separated by "+", relative to `mappe`; `Kjerne`
+// a standard core (its dimensions fill od, id and h that are left empty; a
+// core still not whole, or without n, is analysed with unknown dimensions,
+// UkjenteMaalUtenKjerne); `Maate` a name of MaalemaateNavn (s21, s11,
+// s11last, s21shunt) or empty (S11 reflection for a file without S21, else
+// S21); `Fil2` and `N2`, a second winding of the core and its turns, go
+// together; `Type` the core's kind: ukjent, ferritt, jernpulver or empty.
+// The label is the first file's name without its extension where none is
+// given. True with the row and its entry (not analysed); false with every
+// reason in `grunner` (and `rad` as far as it was read).
+bool LesImportrad(const TImportfelter& felter, const std::filesystem::path& mappe,
+                  const TKjerner& kjerner, TImportRad& rad, TArkivpost& post,
+                  std::vector<std::string>& grunner);
+
+// The files of an import table's field: one file or several separated by
+// "+" (a file whose whole name holds a "+" is one), relative to `mappe`.
+std::vector<std::filesystem::path> ImportFiler(const std::string& felt,
+                                               const std::filesystem::path& mappe);
+
+// Where a row's faults are said: "linje N" for a table's row, else its
+// files.
+std::string ImportradHvor(const TImportfelter& felter);
+
+// "<hvor>: reason; reason.": a reason that begins with "<hvor>: " (a file's
+// own) without it, no second full stop after one that ends with one.
+std::string ImportFeillinje(const std::string& hvor, const std::vector<std::string>& grunner);
+
+// Reads every row (LesImportrad): the good ones into `rader` and `poster`
+// in order, one line per bad row appended to `feil` (ImportFeillinje at
+// ImportradHvor). True when there is no bad row.
+bool LesImportrader(const std::vector<TImportfelter>& felter, const std::filesystem::path& mappe,
+                    const TKjerner& kjerner, std::vector<TImportRad>& rader,
+                    std::vector<TArkivpost>& poster, std::vector<std::string>& feil);
+
+// Reads an import table (LesImportfelter, then every row with
+// LesImportrad, one per entry in `poster`); every bad row gives one line
+// "linje N: reason" in `feil`. True when there is no bad row; else the
+// rows are cleared unless `beholdGode`, which keeps the good ones.
 bool LesImporttabell(std::string_view tekst, const std::filesystem::path& mappe,
                      const TKjerner& kjerner, std::vector<TImportRad>& rader,
-                     std::vector<TArkivpost>& poster, std::vector<std::string>& feil);
+                     std::vector<TArkivpost>& poster, std::vector<std::string>& feil,
+                     bool beholdGode = false);
 
 // The archive as CSV: a header line and one line per core, fields
 // separated by ";", numbers with a decimal comma, lines ended by CR LF.

@@ -23,6 +23,13 @@ const TKompleks* Ved(const TKomplArr& a, std::size_t i) { return i < a.size() ? 
 
 }  // namespace
 
+namespace {
+
+// The standards' names in the calibration's texts, in the order of TKalStandard.
+const char* const Standardnavn[] = {"THRU", "isolasjon", "\xC3\xA5pen", "kort", "last"};
+
+}  // namespace
+
 void TKalibrering::Nullstill(const TDoubleArr& frekvenser)
 {
     Frekvenser = frekvenser;
@@ -30,6 +37,7 @@ void TKalibrering::Nullstill(const TDoubleArr& frekvenser)
         a->assign(frekvenser.size(), TKompleks{0.0, 0.0});
     }
     HarThru = HarIso = HarAapen = HarKort = HarLast = false;
+    S21Fikstur = kfUkjent;
 }
 
 bool TKalibrering::PasserTil(const TDoubleArr& frekvenser) const
@@ -77,20 +85,58 @@ TKompleks TKalibrering::KorrigerS11(std::size_t i, TKompleks m) const
 std::string TKalibrering::StatusTekst() const
 {
     std::string navn;
-    const std::pair<bool, const char*> standarder[] = {
-        {HarThru, "THRU"},
-        {HarIso, "isolasjon"},
-        {HarAapen, "\xC3\xA5pen"},
-        {HarKort, "kort"},
-        {HarLast, "last"},
-    };
-    for (const auto& [har, tekst] : standarder) {
-        if (!har) continue;
+    const bool har[] = {HarThru, HarIso, HarAapen, HarKort, HarLast};
+    for (int i = ksThru; i <= ksLast; ++i) {
+        if (!har[i]) continue;
         if (!navn.empty()) navn += ", ";
-        navn += tekst;
+        navn += Standardnavn[i];
     }
     if (navn.empty()) return "Ingen kalibrering";
     return "Kalibrert: " + navn + " (" + std::to_string(Frekvenser.size()) + " punkter)";
+}
+
+std::string TKalibrering::ForkastAnnenFikstur(bool shunt)
+{
+    const TKalFikstur fikstur = shunt ? kfShunt : kfSerie;
+    if (S21Fikstur == kfUkjent || S21Fikstur == fikstur || (!HarThru && !HarIso)) return {};
+    std::string hva = HarThru && HarIso ? std::string(Standardnavn[ksThru]) + " og " + Standardnavn[ksIsolasjon]
+                                        : std::string(Standardnavn[HarThru ? ksThru : ksIsolasjon]);
+    hva += S21Fikstur == kfSerie ? " fra seriefiksturen" : " fra shuntfiksturen";
+    for (TKomplArr* a : {&Thru, &Iso}) a->assign(Frekvenser.size(), TKompleks{0.0, 0.0});
+    HarThru = HarIso = false;
+    S21Fikstur = kfUkjent;
+    return hva;
+}
+
+void TKalibrering::SettStandard(TKalStandard standard, bool shunt, const TKomplArr& s11,
+                                const TKomplArr& s21)
+{
+    switch (standard) {
+    case ksThru:
+    case ksIsolasjon:
+        ForkastAnnenFikstur(shunt);
+        (standard == ksThru ? Thru : Iso) = s21;
+        (standard == ksThru ? HarThru : HarIso) = true;
+        S21Fikstur = shunt ? kfShunt : kfSerie;
+        return;
+    case ksAapen:
+        Aapen = s11;
+        HarAapen = true;
+        return;
+    case ksKort:
+        Kort = s11;
+        HarKort = true;
+        return;
+    case ksLast: break;
+    }
+    Last = s11;
+    HarLast = true;
+}
+
+std::string StandardMaaltTekst(TKalStandard standard, const TKalibrering& kalibrering)
+{
+    return std::string("Kalibrering: ") + Standardnavn[standard] + " m\xC3\xA5lt. " +
+           kalibrering.StatusTekst() + ".";
 }
 
 std::string KalibreringTilstandTekst(const TKalibrering& kalibrering, const TDoubleArr& frekvenser)
@@ -199,6 +245,9 @@ const char* const Linjeslutt = "\r\n";
 // The first line, "# Kjernfin kalibrering (rådata fra LiteVNA)", names the
 // analyser.
 constexpr std::string_view HodePrefiks = "# Kjernfin kalibrering (r\xC3\xA5" "data fra ";
+// The fixture of THRU and isolation, a comment line after the first.
+constexpr std::string_view FiksturSerie = "# THRU og isolasjon: seriefiksturen (S21 serie)";
+constexpr std::string_view FiksturShunt = "# THRU og isolasjon: shuntfiksturen (S21 shunt)";
 
 // Ten significant digits in exponent form: -1.234567890E-03.
 void SkrivEksponent(std::string& ut, double v)
@@ -271,6 +320,10 @@ std::string TKalibrering::Tekst() const
     tekst += Analysator.empty() ? std::string("LiteVNA") : Analysator;
     tekst += ")";
     tekst += Linjeslutt;
+    if (S21Fikstur != kfUkjent && (HarThru || HarIso)) {
+        tekst += S21Fikstur == kfSerie ? FiksturSerie : FiksturShunt;
+        tekst += Linjeslutt;
+    }
     tekst += "Har=";
     for (bool har : {HarThru, HarIso, HarAapen, HarKort, HarLast}) tekst += har ? '1' : '0';
     tekst += Linjeslutt;
@@ -343,6 +396,8 @@ bool TKalibrering::LesTekst(std::string_view tekst, std::string& melding)
             ny.Analysator = std::string(
                 linje.substr(HodePrefiks.size(), linje.size() - HodePrefiks.size() - 1));
         }
+        if (linje == FiksturSerie) ny.S21Fikstur = kfSerie;
+        if (linje == FiksturShunt) ny.S21Fikstur = kfShunt;
         if (linje.empty() || linje.front() == '#') continue;
         if (linje.substr(0, 4) == "Har=") {
             flagg = std::string(ForsteTegn(linje.substr(4), 5));

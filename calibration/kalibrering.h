@@ -15,6 +15,13 @@
 
 using TKomplArr = std::vector<TKompleks>;
 
+// The fixture the S21 standards were measured in: THRU and isolation are
+// connected otherwise for S21 serie than for S21 shunt.
+enum TKalFikstur { kfUkjent, kfSerie, kfShunt };
+
+// The five standards in the order of the window's buttons.
+enum TKalStandard { ksThru, ksIsolasjon, ksAapen, ksKort, ksLast };
+
 class TKalibrering {
 public:
     TDoubleArr Frekvenser;  // Hz, the list the standards were measured on
@@ -32,6 +39,9 @@ public:
     // "NanoVNA-H4"); empty when not known. The file keeps it in its first
     // line, a comment that every reader of the format skips.
     std::string Analysator;
+    // The fixture of THRU and isolation (kfUkjent without them, or from a
+    // file that does not say). The file keeps it in a comment line.
+    TKalFikstur S21Fikstur = kfUkjent;
 
     // Takes `frekvenser` as the list, sizes the five standards to it and
     // clears all flags.
@@ -53,6 +63,17 @@ public:
 
     // "Ingen kalibrering" or "Kalibrert: THRU, åpen, ... (331 punkter)".
     std::string StatusTekst() const;
+
+    // Removes THRU and isolation when they were measured in the other
+    // fixture than the one of the method (`shunt` or serie), and tells what
+    // was removed ("isolasjon fra seriefiksturen", "THRU og isolasjon fra
+    // shuntfiksturen"); empty when nothing was.
+    std::string ForkastAnnenFikstur(bool shunt);
+
+    // Keeps the raw sweep of a standard just measured, with the fixture of
+    // the method for THRU and isolation; S21 standards of the other fixture
+    // are removed first (ForkastAnnenFikstur).
+    void SettStandard(TKalStandard standard, bool shunt, const TKomplArr& s11, const TKomplArr& s21);
 
     // Writes the calibration file, replacing `filnavn` only once the whole
     // file has been written. On failure returns false and the system's
@@ -84,8 +105,9 @@ TPunkter KorrigertMaaling(const TKalibrering& kalibrering, const TDoubleArr& fre
 std::string KalibreringMangler(const TKalibrering& kalibrering, const TDoubleArr& frekvenser,
                                bool s21, bool shunt = false);
 
-// The five standards in the order of the window's buttons.
-enum TKalStandard { ksThru, ksIsolasjon, ksAapen, ksKort, ksLast };
+// What the status line says once a standard is measured: "Kalibrering:
+// kort målt. Kalibrert: åpen, kort (201 punkter)."
+std::string StandardMaaltTekst(TKalStandard standard, const TKalibrering& kalibrering);
 
 // What a standard's button says and how to connect the fixture for it. The
 // S21 standards depend on the connection: in series the THRU shorts the

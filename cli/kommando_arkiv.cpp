@@ -11,6 +11,7 @@
 #include "felles_utskrift.h"
 #include "felles_valg.h"
 #include "fargekode.h"
+#include "importmappe.h"
 #include "kjernetype.h"
 #include "filer.h"
 #include "filsett.h"
@@ -33,7 +34,7 @@ namespace fs = std::filesystem;
 const char* const Bruk =
     "kjernfin-cli arkiv [--arkiv FIL] KOMMANDO ...\n"
     "  legg-til [analysevalg] [--etikett TEKST] [--merknad TEKST] [--n2 N2 --fil2 FIL2] FIL...\n"
-    "  importer TABELL.csv\n"
+    "  importer [--hopp-over-feil] TABELL.csv|MAPPE\n"
     "  liste [--json] [--sok TEKST]\n"
     "  vis ID [--json]\n"
     "  endre ID [--etikett TEKST] [--merknad TEKST] [analysevalg]\n"
@@ -315,27 +316,48 @@ int Importer(TKontekst& kx, const std::vector<std::string>& arg, std::ostream& u
     TKommandolinje k;
     k.Verdier["--materialer"] = "";
     k.Verdier["--brukermaterialer"] = "";
+    k.Flagg["--hopp-over-feil"] = false;
     std::string tekst;
     if (!k.Les(arg, tekst)) return Bruksfeil(feil, "importer: " + tekst);
-    if (k.Filer.size() != 1) return Bruksfeil(feil, "importer: oppgi \xC3\xA9n tabell.");
-    std::string innhold, feiltekst;
-    if (!ErVanligFil(k.Filer.front(), feiltekst) ||
-        !LesTekstfil(k.Filer.front(), innhold, feiltekst)) {
-        feil << "Kunne ikke lese tabellen " << StiTekst(k.Filer.front()) << ": " << feiltekst << "\n";
-        return 1;
-    }
+    if (k.Filer.size() != 1) return Bruksfeil(feil, "importer: oppgi \xC3\xA9n tabell eller mappe.");
+    const bool hopp = k.Flagg["--hopp-over-feil"];
+    const fs::path kilde = k.Filer.front();
     const TKjerneliste kjerner = LesKjernelisten();
     std::vector<TImportRad> rader;
     std::vector<TArkivpost> poster;
     std::vector<std::string> feillinjer;
-    if (!LesImporttabell(innhold, k.Filer.front().parent_path(), kjerner.Kjerner, rader, poster,
-                         feillinjer)) {
-        feil << "Ingenting er lagret; tabellen " << StiTekst(k.Filer.front()) << " har feil:\n";
+    std::error_code ec;
+    const bool mappe = fs::is_directory(kilde, ec);
+    // A folder: its table's rows and a proposed row for each of its other
+    // Touchstone files; else a table.
+    std::string hva = (mappe ? "mappen " : "tabellen ") + StiTekst(kilde);
+    TImportmappe innhold;
+    bool lest = false;
+    if (mappe) {
+        if (!LesImportmappe(kilde, innhold, feillinjer)) {
+            feil << "Ingenting er lagret; " << hva << ":\n";
+            for (const std::string& l : feillinjer) feil << "  " << l << "\n";
+            return 1;
+        }
+        lest = LesImportrader(innhold.Rader, kilde, kjerner.Kjerner, rader, poster, feillinjer);
+    } else {
+        std::string tabell, feiltekst;
+        if (!ErVanligFil(kilde, feiltekst) || !LesTekstfil(kilde, tabell, feiltekst)) {
+            feil << "Kunne ikke lese tabellen " << StiTekst(kilde) << ": " << feiltekst << "\n";
+            return 1;
+        }
+        lest = LesImporttabell(tabell, kilde.parent_path(), kjerner.Kjerner, rader, poster,
+                               feillinjer, hopp);
+    }
+    if (!lest && (!hopp || poster.empty())) {
+        feil << "Ingenting er lagret; " << hva << " har feil:\n";
         for (const std::string& l : feillinjer) feil << "  " << l << "\n";
         return 1;
     }
     for (const TImportRad& r : rader) {
-        for (const std::string& a : r.Advarsler) feil << "linje " << r.Linje << ": " << a << "\n";
+        for (const std::string& a : r.Advarsler) {
+            feil << (r.Linje > 0 ? "linje " + std::to_string(r.Linje) + ": " : std::string()) << a << "\n";
+        }
     }
     bool ok = true;
     const TLestBibliotek bibliotek = Bibliotek(k, feil, ok);
@@ -352,11 +374,22 @@ int Importer(TKontekst& kx, const std::vector<std::string>& arg, std::ostream& u
         feil << melding << "\nIngenting er lagret.\n";
         return 1;
     }
+    if (!innhold.UtenforTabellen.empty()) {
+        ut << "Ikke i " << ImporttabellNavn << ", lagret med navnet fra filen og ukjente m\xC3\xA5l:";
+        for (const std::string& f : innhold.UtenforTabellen) ut << " " << f;
+        ut << "\n";
+    }
     ut << poster.size() << " kjerner lagret i " << StiTekst(kx.Arkivfil) << ":\n";
     for (const TArkivpost& p : poster) {
         ut << "  " << p.Id << "  " << p.Etikett << "  " << SvarKort(p.Svar)
            << (KjerneIkkeOppgitt(p.Inndata) ? "  (kjernen er ikke oppgitt: ukjente m\xC3\xA5l)" : "")
            << "\n";
+    }
+    if (!lest) {
+        // --hopp-over-feil: the good rows are stored, the rest named.
+        feil << feillinjer.size() << " ikke lagret (" << hva << "):\n";
+        for (const std::string& l : feillinjer) feil << "  " << l << "\n";
+        return 1;
     }
     return 0;
 }
@@ -646,8 +679,9 @@ const RegistrerKommando Registrering(
     "arkiv", Bruk,
     "Kjernearkivet: hver m\xC3\xA5lte kjerne med etikett, m\xC3\xA5ling og svar i \xC3\xA9n "
     "SQLite-fil (standard: kjernearkiv.sqlite i innstillingsmappen). legg-til analyserer og "
-    "lagrer, importer lagrer mange fra en tabell (fil;etikett;kjerne;od;id;h;n;maate;fil2;n2;type) i "
-    "\xC3\xA9n transaksjon, analyser-alle analyserer alt p\xC3\xA5 nytt, eksporter skriver "
+    "lagrer, importer lagrer mange fra en tabell (fil;etikett;kjerne;od;id;h;n;maate;fil2;n2;type) "
+    "eller hver Touchstone-fil i en mappe (med radene i mappens kjerner.csv der den har en) i "
+    "\xC3\xA9n transaksjon, alle eller ingen (--hopp-over-feil lagrer de gode og nevner resten), analyser-alle analyserer alt p\xC3\xA5 nytt, eksporter skriver "
     "CSV, en PDF-katalog eller en mappe med Touchstone-filer. Hver analyse av en kjerne "
     "er en revisjon: historikk viser dem, tilbake gj\xC3\xB8r en tidligere gjeldende igjen. En leveranse (leveranse-ny) "
     "er flere kjerner av \xC3\xA9n oppgitt del; sjekk sjekker hver av dem mot den og skriver "

@@ -92,22 +92,15 @@ int Kalibrer(const std::vector<std::string>& argumenter, std::ostream& ut, std::
         kal.Nullstill(frekvenser);
     }
     kal.Analysator = art;
-    if (standard == "thru") {
-        kal.Thru = s21;
-        kal.HarThru = true;
-    } else if (standard == "isolasjon") {
-        kal.Iso = s21;
-        kal.HarIso = true;
-    } else if (standard == "aapen") {
-        kal.Aapen = s11;
-        kal.HarAapen = true;
-    } else if (standard == "kort") {
-        kal.Kort = s11;
-        kal.HarKort = true;
-    } else {
-        kal.Last = s11;
-        kal.HarLast = true;
+    const bool shunt = maate == mmS21Shunt;
+    const auto type = static_cast<TKalStandard>(nummer);
+    if (type == ksThru || type == ksIsolasjon) {
+        if (const std::string fjernet = kal.ForkastAnnenFikstur(shunt); !fjernet.empty()) {
+            feil << "Kalibreringen i filen hadde " << fjernet << "; den delen er forkastet: for "
+                 << (shunt ? "S21 shunt" : "S21 serie") << " kobles THRU og isolasjon annerledes.\n";
+        }
     }
+    kal.SettStandard(type, shunt, s11, s21);
 
     if (!kal.LagreFil(fil, melding)) {
         feil << "Kunne ikke lagre kalibreringen: " << melding << "\n";

@@ -87,23 +87,17 @@ std::optional<std::string> MiljoeVariabel(const char* navn)
 #endif
 }
 
-std::string Systemtekst(int feilkode)
-{
-    if (feilkode == 0) return std::make_error_code(std::errc::io_error).message();
-    return std::generic_category().message(feilkode);
-}
-
 bool ErVanligFil(const std::filesystem::path& sti, std::string& feiltekst)
 {
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::file_status status = fs::status(sti, ec);
     if (ec) {
-        feiltekst = ec.message();
+        feiltekst = Systemtekst(ec);
         return false;
     }
     if (fs::is_directory(status)) {
-        feiltekst = std::make_error_code(std::errc::is_a_directory).message();
+        feiltekst = Systemtekst(EISDIR);
         return false;
     }
     if (!fs::is_regular_file(status)) {
@@ -125,7 +119,7 @@ bool Maalfil(const std::filesystem::path& sti, std::filesystem::path& maal,
     if (fs::is_symlink(fs::symlink_status(sti, ec))) {
         maal = fs::canonical(sti, ec);
         if (ec) {
-            feiltekst = ec.message();
+            feiltekst = Systemtekst(ec);
             return false;
         }
     }
@@ -142,11 +136,11 @@ bool MappenFinnes(const std::filesystem::path& maal, std::string& feiltekst)
     const fs::path mappe = maal.parent_path().empty() ? fs::path(".") : maal.parent_path();
     const auto mappestatus = fs::status(mappe, ec);
     if (ec) {
-        feiltekst = ec.message();
+        feiltekst = Systemtekst(ec);
         return false;
     }
     if (!fs::is_directory(mappestatus)) {
-        feiltekst = std::make_error_code(std::errc::not_a_directory).message();
+        feiltekst = Systemtekst(ENOTDIR);
         return false;
     }
     return true;
@@ -158,7 +152,7 @@ bool KanErstattes(const std::filesystem::path& maal, const std::filesystem::file
 {
     namespace fs = std::filesystem;
     if (fs::is_directory(status)) {
-        feiltekst = std::make_error_code(std::errc::is_a_directory).message();
+        feiltekst = Systemtekst(EISDIR);
         return false;
     }
     errno = 0;
@@ -262,7 +256,7 @@ bool SkrivHeleFilen(const std::filesystem::path& sti, std::string_view innhold,
     if (finnes) fs::permissions(midlertidig, status.permissions(), ec);
     fs::rename(midlertidig, maal, ec);
     if (ec) {
-        feiltekst = ec.message();
+        feiltekst = Systemtekst(ec);
         std::error_code ignorert;
         fs::remove(midlertidig, ignorert);
         return false;

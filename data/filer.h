@@ -2,6 +2,8 @@
 // conversions between paths and the program's UTF-8 text.
 #pragma once
 
+#include "systemfeil.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -32,9 +34,6 @@ std::wstring Utf16Tekst(std::string_view tekst);
 // An environment variable as UTF-8 text (on Windows from the wide
 // environment); nothing when it is not set.
 std::optional<std::string> MiljoeVariabel(const char* navn);
-
-// The system's error text for an errno value; an input/output error for 0.
-std::string Systemtekst(int feilkode);
 
 // Whether `sti` names a regular file (directly or through symbolic links),
 // checked before a reader opens it: a folder, a named pipe or a device would

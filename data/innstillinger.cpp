@@ -160,7 +160,7 @@ bool LagInnstillingsmappe(const std::filesystem::path& mappe, std::string& meldi
     const std::string feil = "Innstillingsmappen " + StiTekst(fs::path(sti).make_preferred()) +
                              " kan ikke skrives; innstillinger og kalibreringer blir ikke lagret";
     if (!fs::create_directories(sti, ec) && ec) {
-        melding = feil + " (" + ec.message() + ").";
+        melding = feil + " (" + Systemtekst(ec) + ").";
         return false;
     }
     for (const fs::path& p : nye) fs::permissions(p, fs::perms::owner_all, ec);

@@ -518,6 +518,75 @@ bool LesTouchstoneInnhold(const char* tekst, const char* const filslutt, int ant
     return true;
 }
 
+// Why a text that could not be read is no Touchstone file at all, or empty
+// when it may be one: bytes that are no text (a NUL or a control character
+// other than the blanks in its first 4 KB: a picture, a program, an
+// archive), or a first line that is neither a comment, an option line with
+// an option of the format, nor a row of numbers (a README, a table). A file
+// that is read is never judged here.
+std::string IkkeTouchstoneGrunn(const char* tekst, const char* filslutt)
+{
+    const char* const utsnitt = tekst + std::min<std::ptrdiff_t>(filslutt - tekst, 4096);
+    for (const char* p = tekst; p < utsnitt; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c < 32 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != '\v') {
+            return "den er ikke tekst";
+        }
+    }
+    if (filslutt - tekst >= 3 && std::memcmp(tekst, "\xEF\xBB\xBF", 3) == 0) tekst += 3;
+    long long linjenr = 1;
+    for (const char* p = tekst; p < filslutt; ++linjenr) {
+        const char* slutt = Linjeslutt(p, filslutt);
+        while (p < slutt && ErMellomrom(*p)) ++p;
+        if (p < slutt && *p != '!') {
+            const char c = *p;
+            const bool tall = (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+            bool valg = false;
+            if (c == '#') {
+                // An option line starts with a word of the format, or is
+                // empty; "# Kjernfin" is a heading.
+                const char* a = p + 1;
+                while (a < slutt && ErMellomrom(*a)) ++a;
+                std::string forste(a, std::find_if(a, slutt, [](char b) { return ErBlank(b) || b == '!'; }));
+                for (char& b : forste) b = static_cast<char>(b >= 'a' && b <= 'z' ? b - 'a' + 'A' : b);
+                static constexpr std::string_view Valgord[] = {"",  "HZ", "KHZ", "MHZ", "GHZ", "S", "Y",
+                                                               "Z", "H",  "G",   "MA",  "DB",  "RI", "R"};
+                valg = std::find(std::begin(Valgord), std::end(Valgord), forste) != std::end(Valgord);
+            }
+            if (tall || valg) return {};
+            // The first word (with a heading's "#" the word after it too),
+            // cut to a readable length at a character's start.
+            const char* ord = Ordslutt(p, slutt);
+            if (c == '#') {
+                ord = p + 1;
+                while (ord < slutt && ErMellomrom(*ord)) ++ord;
+                ord = Ordslutt(ord, slutt);
+            }
+            if (ord - p > 40) {
+                ord = p + 40;
+                while ((static_cast<unsigned char>(*ord) & 0xC0) == 0x80) --ord;
+            }
+            return "linje " + std::to_string(linjenr) + " begynner med \xC2\xAB" + std::string(p, ord) +
+                   (ord < slutt && !ErOrdslutt(ord, slutt) ? "\xE2\x80\xA6" : "") + "\xC2\xBB";
+        }
+        p = slutt;
+        if (p < filslutt && *p == '\r' && p + 1 < filslutt && p[1] == '\n') ++p;
+        if (p < filslutt) ++p;
+    }
+    return {};
+}
+
+// A failed reading of a text that is no Touchstone file says so instead of
+// naming its first odd number.
+bool MedTouchstoneSjekk(bool lest, const char* tekst, const char* filslutt, std::string& melding)
+{
+    if (lest) return true;
+    if (const std::string grunn = IkkeTouchstoneGrunn(tekst, filslutt); !grunn.empty()) {
+        melding = "Filen er ikke en Touchstone-fil (S1P/S2P): " + grunn + ".";
+    }
+    return false;
+}
+
 }  // namespace
 
 namespace {
@@ -534,8 +603,7 @@ bool MedStandarder(TPunkter& punkter, double& z0, std::string& melding, Lesing&&
         return lesing();
     } catch (const std::bad_alloc&) {
         punkter = TPunkter();
-        melding = "Kunne ikke lese filen: " +
-                  std::make_error_code(std::errc::not_enough_memory).message();
+        melding = "Kunne ikke lese filen: " + Systemtekst(ENOMEM);
         return false;
     }
 }
@@ -554,8 +622,10 @@ bool LesTouchstone(const std::filesystem::path& sti, TPunkter& punkter, double& 
             return false;
         }
         const char* tekst = innhold.Data.get();
-        return LesTouchstoneInnhold(tekst, tekst + innhold.Lengde, AntallFraEndelse(sti), punkter,
-                                    z0, melding, advarsel);
+        const char* slutt = tekst + innhold.Lengde;
+        return MedTouchstoneSjekk(LesTouchstoneInnhold(tekst, slutt, AntallFraEndelse(sti), punkter,
+                                                       z0, melding, advarsel),
+                                  tekst, slutt, melding);
     });
 }
 
@@ -564,8 +634,10 @@ bool LesTouchstoneTekst(std::string_view tekst, const std::filesystem::path& nav
 {
     if (advarsel) advarsel->clear();
     return MedStandarder(punkter, z0, melding, [&] {
-        return LesTouchstoneInnhold(tekst.data(), tekst.data() + tekst.size(),
-                                    AntallFraEndelse(navn), punkter, z0, melding, advarsel);
+        const char* slutt = tekst.data() + tekst.size();
+        return MedTouchstoneSjekk(LesTouchstoneInnhold(tekst.data(), slutt, AntallFraEndelse(navn),
+                                                       punkter, z0, melding, advarsel),
+                                  tekst.data(), slutt, melding);
     });
 }
 

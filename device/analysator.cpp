@@ -122,6 +122,13 @@ std::string ProeveTekst(const std::string& navn, TProeveSvar art, const std::str
     return navn + " svarer «" + svar + "», som verken er en LiteVNA eller en NanoVNA.";
 }
 
+std::string PortBorteTekst(const std::string& art, const std::string& port)
+{
+    return art + " p\xC3\xA5 " + port +
+           " er borte (kabelen trukket ut eller analysatoren sl\xC3\xA5tt av). Koble den til "
+           "igjen (USB) og koble til p\xC3\xA5 nytt.";
+}
+
 std::string PorterFunnetTekst(std::size_t antall)
 {
     return std::to_string(antall) + (antall == 1 ? " COM-port funnet." : " COM-porter funnet.");

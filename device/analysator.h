@@ -54,7 +54,18 @@ public:
     virtual bool MaalSegment(const TSegment& segment, int snitt, TKomplArr& s11, TKomplArr& s21,
                              std::string& melding,
                              const std::function<bool()>& avbryt = nullptr) = 0;
+
+    // Looked at while idle: whether the port of the connection went away.
+    // Then the connection is closed and `melding` says so as a measurement
+    // would ("LiteVNA på … er borte (kabelen trukket ut …"); false, and
+    // nothing changed, while it is there or when not connected.
+    virtual bool PortenErBorte(std::string& melding) = 0;
 };
+
+// The message for an analyser whose port went away: "LiteVNA på COM7 er
+// borte (kabelen trukket ut eller analysatoren slått av). Koble den til
+// igjen (USB) og koble til på nytt."
+std::string PortBorteTekst(const std::string& art, const std::string& port);
 
 // The message of a sweep stopped through its stop request.
 inline constexpr const char* TekstSveipAvbrutt = "avbrutt";

@@ -65,6 +65,13 @@ public:
         return Aktiv->MaalSegment(segment, snitt, s11, s21, melding, avbryt);
     }
 
+    bool PortenErBorte(std::string& melding) override
+    {
+        const bool borte = Aktiv && Aktiv->PortenErBorte(melding);
+        if (borte) Aktiv.reset();
+        return borte;
+    }
+
 private:
     TPortFabrikk Fabrikk;
     std::unique_ptr<TAnalysator> Aktiv;

@@ -101,12 +101,19 @@ bool TLiteVNA::Les(std::uint8_t* buffer, std::size_t antall, std::int64_t frist)
     return true;
 }
 
+bool TLiteVNA::PortenErBorte(std::string& melding)
+{
+    if (!Tilkoblet() || SPort->Finnes()) return false;
+    PortFeilet_ = true;
+    melding = Lesefeil({});
+    KobleFra();
+    return true;
+}
+
 std::string TLiteVNA::Lesefeil(const std::string& tidsavbrudd) const
 {
     if (!PortFeilet_) return tidsavbrudd;
-    return "LiteVNA p\xC3\xA5 " + PortNavn +
-           " er borte (kabelen trukket ut eller analysatoren sl\xC3\xA5tt av). Koble den til "
-           "igjen (USB) og koble til p\xC3\xA5 nytt.";
+    return PortBorteTekst("LiteVNA", PortNavn);
 }
 
 bool TLiteVNA::LesRegister(std::uint8_t adresse, std::uint8_t& verdi)

@@ -45,6 +45,7 @@ public:
     std::string Port() const override { return PortNavn; }
     std::string Beskrivelse() const override { return Info; }
     std::string Fastvare() const override { return Tilkoblet() ? FastvareVersjon : std::string(); }
+    bool PortenErBorte(std::string& melding) override;
     // A sweep holds at most 65535 points; the frequencies are those the scan
     // settings accept.
     int MaksPunkter() const override { return 65535; }

@@ -373,6 +373,14 @@ bool TNanoVNA::Identifiser(std::string& melding)
     return true;
 }
 
+bool TNanoVNA::PortenErBorte(std::string& melding)
+{
+    if (!Tilkoblet() || SPort->Finnes()) return false;
+    melding = PortBorteTekst(Navn(), PortNavn);
+    KobleFra();
+    return true;
+}
+
 void TNanoVNA::KobleFra()
 {
     if (Tilkoblet()) SPort->Lukk();

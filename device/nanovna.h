@@ -97,6 +97,7 @@ public:
     std::string Port() const override { return PortNavn; }
     std::string Beskrivelse() const override;
     std::string Fastvare() const override { return Tilkoblet() ? Id.Versjon : std::string(); }
+    bool PortenErBorte(std::string& melding) override;
     int MaksPunkter() const override { return Id.Punkter; }
     std::int64_t LavesteHz() const override;
     std::int64_t HoyesteHz() const override;

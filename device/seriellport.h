@@ -31,4 +31,8 @@ public:
     // Discards the receive buffer, the send buffer or both.
     virtual void Toem(bool mottak, bool sending) = 0;
     virtual void Lukk() = 0;
+    // Whether an open port is still there, looked at without waiting and
+    // without taking anything from the receive buffer: false once the
+    // device has gone (the cable pulled, the analyser switched off).
+    virtual bool Finnes() { return ErAapen(); }
 };

@@ -116,6 +116,16 @@ public:
         if (Port.isOpen()) Port.close();
     }
 
+    bool Finnes() override
+    {
+        // A look without waiting: what has arrived goes into the port's own
+        // buffer for the next Les; a device that went away leaves the port
+        // in error (a hang-up reads as a failed read).
+        if (!Port.isOpen()) return false;
+        if (Port.bytesAvailable() == 0) Port.waitForReadyRead(0);
+        return !PortFeilet();
+    }
+
 private:
     bool PortFeilet()
     {

@@ -106,6 +106,16 @@ public:
         if (flagg != 0) PurgeComm(H, flagg);
     }
 
+    bool Finnes() override
+    {
+        // A removed USB serial device fails every call on its handle; the
+        // state of the line is asked for, nothing is read.
+        if (!ErAapen()) return false;
+        DWORD feil = 0;
+        COMSTAT status{};
+        return ClearCommError(H, &feil, &status) != 0;
+    }
+
     void Lukk() override
     {
         if (H == INVALID_HANDLE_VALUE) return;

@@ -191,7 +191,7 @@ bool LagreBrukermateriale(const TMaterial& material, const fs::path& mappe,
     }
     fs::create_directories(mappe, ec);
     if (ec) {
-        melding = "Kan ikke lage mappen " + StiTekst(mappe) + ": " + ec.message();
+        melding = "Kan ikke lage mappen " + StiTekst(mappe) + ": " + Systemtekst(ec);
         return false;
     }
     std::string feil;

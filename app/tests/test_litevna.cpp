@@ -60,7 +60,8 @@ private slots:
         QCOMPARE(m.Dialoger->Bekreftelser.back(),
                  QStringLiteral("THRU: kortslutt klemmene med en kort, tykk forbindelse.\r\n\r\nStart kalibreringsmålingen?"));
         QCOMPARE(v->KalibreringEtikett->text(), QStringLiteral("Kalibrert: THRU (%1 punkter)").arg(AntallPunkter("20", "20")));
-        QCOMPARE(v->statusBar()->currentMessage(), QStringLiteral("Måling ferdig: %1 punkter.").arg(AntallPunkter("20", "20")));
+        QCOMPARE(v->statusBar()->currentMessage(),
+                 QStringLiteral("Kalibrering: THRU målt. Kalibrert: THRU (%1 punkter).").arg(AntallPunkter("20", "20")));
 
         SettToroid(v.get(), emu);
         const int bokser = int(m.Dialoger->Bokser.size());

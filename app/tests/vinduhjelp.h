@@ -31,6 +31,7 @@ public:
     std::vector<QString> Spoersmaal;  // what Velg asked
     std::deque<int> Valg;             // for Velg; -1 (closed) when empty
     std::deque<QString> Lagres;       // for Lagre; cancelled when empty
+    std::deque<QString> Mapper;       // for VelgMappe; cancelled when empty
     std::deque<int> LagreFiltre;      // the file type chosen in Lagre; the first when empty
     std::function<void()> VedMelding; // runs inside Melding (e.g. to look at the window)
     std::deque<QString> Tekster;      // for Tekst; cancelled when empty
@@ -88,6 +89,14 @@ public:
         valg = Viklinger.front();
         Viklinger.pop_front();
         return true;
+    }
+    QString VelgMappe(QWidget*, const TFildialog& d) override
+    {
+        Dialoger.push_back(d);
+        if (Mapper.empty()) return {};
+        QString s = Mapper.front();
+        Mapper.pop_front();
+        return s;
     }
     QString Lagre(QWidget*, const TFildialog& d, int* filter = nullptr) override
     {

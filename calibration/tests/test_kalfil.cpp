@@ -69,6 +69,7 @@ void ForventLik(const TKalibrering& a, const TKalibrering& b)
     EXPECT_EQ(a.HarAapen, b.HarAapen);
     EXPECT_EQ(a.HarKort, b.HarKort);
     EXPECT_EQ(a.HarLast, b.HarLast);
+    EXPECT_EQ(a.S21Fikstur, b.S21Fikstur);
 }
 
 const char* const Hode1 = "# Kjernfin kalibrering (r\xC3\xA5" "data fra LiteVNA)\r\n";
@@ -90,6 +91,76 @@ TEST_F(KalFil, SkriverNoyaktigFormatet)
     EXPECT_EQ(melding, "");
     EXPECT_EQ(Les(p), std::string(Hode1) + "Har=10111\r\n" + Hode3 + Linje1 + Linje2);
     EXPECT_EQ(AntallFiler(), 1u);  // no temporary file left behind
+}
+
+// The fixture of THRU and isolation is kept in a comment line after the
+// first and read back; without THRU and isolation, or in a file without the
+// line, it is not known.
+TEST_F(KalFil, FiksturenTilThruOgIsolasjonLesesTilbake)
+{
+    const struct {
+        TKalFikstur Fikstur;
+        bool Thru;
+        std::string Linje;
+        TKalFikstur Lest;
+    } tilfeller[] = {
+        {kfSerie, true, "# THRU og isolasjon: seriefiksturen (S21 serie)\r\n", kfSerie},
+        {kfShunt, true, "# THRU og isolasjon: shuntfiksturen (S21 shunt)\r\n", kfShunt},
+        {kfUkjent, true, "", kfUkjent},
+        {kfShunt, false, "", kfUkjent},
+    };
+    for (const auto& t : tilfeller) {
+        SCOPED_TRACE(t.Linje);
+        TKalibrering kal = Eksempel();
+        kal.S21Fikstur = t.Fikstur;
+        kal.HarThru = t.Thru;
+        EXPECT_EQ(kal.Tekst(), std::string(Hode1) + t.Linje + (t.Thru ? "Har=10111\r\n" : "Har=00111\r\n") +
+                                   Hode3 + Linje1 + Linje2);
+        TKalibrering lest;
+        std::string melding;
+        ASSERT_TRUE(lest.LesTekst(kal.Tekst(), melding)) << melding;
+        EXPECT_EQ(lest.S21Fikstur, t.Lest);
+    }
+}
+
+// THRU and isolation of the other fixture are removed and named; the S11
+// standards stay, and a fixture not known removes nothing.
+TEST(Kalibrering, AnnenFiksturForkastes)
+{
+    const struct {
+        TKalFikstur Fikstur;
+        bool Thru, Iso, Shunt;
+        std::string Fjernet;
+    } tilfeller[] = {
+        {kfSerie, false, true, true, "isolasjon fra seriefiksturen"},
+        {kfSerie, true, false, true, "THRU fra seriefiksturen"},
+        {kfShunt, true, true, false, "THRU og isolasjon fra shuntfiksturen"},
+        {kfShunt, true, true, true, ""},
+        {kfSerie, true, true, false, ""},
+        {kfUkjent, true, true, true, ""},
+    };
+    for (const auto& t : tilfeller) {
+        SCOPED_TRACE(t.Fjernet);
+        TKalibrering kal = Eksempel();
+        kal.HarThru = t.Thru;
+        kal.HarIso = t.Iso;
+        kal.S21Fikstur = t.Fikstur;
+        EXPECT_EQ(kal.ForkastAnnenFikstur(t.Shunt), t.Fjernet);
+        const bool fjernet = !t.Fjernet.empty();
+        EXPECT_EQ(kal.HarThru, t.Thru && !fjernet);
+        EXPECT_EQ(kal.HarIso, t.Iso && !fjernet);
+        EXPECT_TRUE(kal.S11Kalibrert());
+        EXPECT_EQ(kal.Thru[0], fjernet ? TKompleks(0, 0) : Eksempel().Thru[0]);
+    }
+    // A standard measured in the other fixture replaces those of the first.
+    TKalibrering kal = Eksempel();
+    kal.S21Fikstur = kfSerie;
+    kal.SettStandard(ksIsolasjon, true, {}, {{0.5, 0.0}, {0.25, 0.0}});
+    EXPECT_FALSE(kal.HarThru);
+    EXPECT_TRUE(kal.HarIso);
+    EXPECT_EQ(kal.S21Fikstur, kfShunt);
+    EXPECT_EQ(StandardMaaltTekst(ksIsolasjon, kal),
+              "Kalibrering: isolasjon målt. Kalibrert: isolasjon, åpen, kort, last (2 punkter).");
 }
 
 // The first line names the analyser; every reader skips it as a comment, and
@@ -204,7 +275,7 @@ TEST_F(KalFil, LagreFeilerMedSystemetsMelding)
     std::string melding;
     // Missing folder.
     EXPECT_FALSE(Eksempel().LagreFil(mappe / "finnes_ikke" / "a.kal", melding));
-    EXPECT_EQ(melding, std::make_error_code(std::errc::no_such_file_or_directory).message());
+    EXPECT_EQ(melding, "filen eller mappen finnes ikke");
 
     // The target is a folder: the rename fails, the folder stays and the
     // temporary file is removed.
@@ -354,7 +425,7 @@ TEST_F(KalFil, FilSomIkkeKanLesesGirSystemetsMelding)
     TKalibrering kal = Eksempel();
     std::string melding;
     EXPECT_FALSE(kal.LesFil(mappe / "finnes_ikke.kal", melding));
-    EXPECT_EQ(melding, std::make_error_code(std::errc::no_such_file_or_directory).message());
+    EXPECT_EQ(melding, "filen eller mappen finnes ikke");
     ForventLik(kal, Eksempel());
 
     melding.clear();

@@ -93,7 +93,7 @@ TEST(Kalibrer, FeilForMaaling)
                                   uten_mappe});
     EXPECT_EQ(u.status, 1);
     EXPECT_EQ(u.feil, "Kan ikke lagre i " + uten_mappe + ": " +
-                          std::make_error_code(std::errc::no_such_file_or_directory).message() + "\n");
+                          "filen eller mappen finnes ikke" + "\n");
 
     // A file that is not a calibration is neither used nor overwritten.
     std::ofstream(kal) << "tull\n";
@@ -137,6 +137,23 @@ TEST(Kalibrer, StandarderSamlesIFilenOgNyePlanerStarterPaaNytt)
     ASSERT_EQ(emu.Kommando("aapen"), "ok aapen");
     u = kjor("aapen", scan);
     ASSERT_EQ(u.status, 0) << u.feil;
+    EXPECT_NE(u.ut.find("\nKalibrert: THRU, åpen (41 punkter)\n"), std::string::npos) << u.ut;
+
+    // Isolation for the shunt fixture: the THRU of the series fixture goes,
+    // and is named; open stays.
+    u = kjor("isolasjon", [&] {
+        auto a = scan;
+        a.insert(a.end(), {"--maate", "s21shunt"});
+        return a;
+    }());
+    ASSERT_EQ(u.status, 0) << u.feil;
+    EXPECT_EQ(u.feil, "Kalibreringen i filen hadde THRU fra seriefiksturen; den delen er forkastet: for "
+                      "S21 shunt kobles THRU og isolasjon annerledes.\n");
+    EXPECT_NE(u.ut.find("\nKalibrert: isolasjon, åpen (41 punkter)\n"), std::string::npos) << u.ut;
+    ASSERT_EQ(emu.Kommando("thru"), "ok thru");
+    u = kjor("thru", scan);
+    ASSERT_EQ(u.status, 0) << u.feil;
+    EXPECT_NE(u.feil.find("hadde isolasjon fra shuntfiksturen"), std::string::npos) << u.feil;
     EXPECT_NE(u.ut.find("\nKalibrert: THRU, åpen (41 punkter)\n"), std::string::npos) << u.ut;
 
     // The stored sweeps are the raw values of the emulated fixture.

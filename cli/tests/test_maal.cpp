@@ -149,16 +149,16 @@ TEST_F(Maal, FeilForMaaling)
     u = kjor({"-o", uten_mappe});
     EXPECT_EQ(u.status, 1);
     EXPECT_EQ(u.feil, "Kan ikke lagre i " + uten_mappe + ": " +
-                          std::make_error_code(std::errc::no_such_file_or_directory).message() + "\n");
+                          "filen eller mappen finnes ikke" + "\n");
     const std::string under_fil = (Mappe / "fil" / "ut.s2p").string();
     u = kjor({"-o", under_fil});
     EXPECT_EQ(u.status, 1);
     EXPECT_EQ(u.feil, "Kan ikke lagre i " + under_fil + ": " +
-                          std::make_error_code(std::errc::not_a_directory).message() + "\n");
+                          "en del av stien er ikke en mappe" + "\n");
     u = kjor({"-o", Mappe.string()});
     EXPECT_EQ(u.status, 1);
     EXPECT_EQ(u.feil, "Kan ikke lagre i " + Mappe.string() + ": " +
-                          std::make_error_code(std::errc::is_a_directory).message() + "\n");
+                          "er en mappe" + "\n");
 
     // With everything in order the port is the first thing that fails.
     u = kjor({});

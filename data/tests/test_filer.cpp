@@ -137,9 +137,9 @@ TEST(KanSkrives, SvarerSomSkrivingenVille)
     TMidlertidigMappe mappe;
     mappe.Skriv("fil", "gammelt");
     fs::create_directories(mappe.Sti / "mappe");
-    const std::string mangler = std::make_error_code(std::errc::no_such_file_or_directory).message();
-    const std::string ikke_mappe = std::make_error_code(std::errc::not_a_directory).message();
-    const std::string er_mappe = std::make_error_code(std::errc::is_a_directory).message();
+    const std::string mangler = "filen eller mappen finnes ikke";
+    const std::string ikke_mappe = "en del av stien er ikke en mappe";
+    const std::string er_mappe = "er en mappe";
     const struct {
         fs::path Sti;
         bool Ok;
@@ -178,9 +178,9 @@ TEST(ErVanligFil, BareVanligeFiler)
         EXPECT_TRUE(ErVanligFil(mappe.Sti / "lenke", tekst));
     }
     EXPECT_FALSE(ErVanligFil(mappe.Sti, tekst));
-    EXPECT_EQ(tekst, std::make_error_code(std::errc::is_a_directory).message());
+    EXPECT_EQ(tekst, "er en mappe");
     EXPECT_FALSE(ErVanligFil(mappe.Sti / "finnes_ikke", tekst));
-    EXPECT_EQ(tekst, std::make_error_code(std::errc::no_such_file_or_directory).message());
+    EXPECT_EQ(tekst, "filen eller mappen finnes ikke");
 #if defined(__unix__) || defined(__APPLE__)
     EXPECT_FALSE(ErVanligFil("/dev/null", tekst));
     EXPECT_EQ(tekst, "ikke en vanlig fil");

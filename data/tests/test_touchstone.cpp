@@ -164,8 +164,48 @@ INSTANTIATE_TEST_SUITE_P(
         TForventet{"lik_frekvens.s1p", true, "", 50, 2, 500, {0.2, 0.2}, std::nullopt, 1000},
         TForventet{"db.s1p", true, "", 50, 1, 1000, Polar(std::pow(10.0, -6.0206 / 20), 90),
                    std::nullopt},
-        TForventet{"cr_linjer.s1p", false, "Ugyldig tall på linje 4: «x»."}),
+        TForventet{"cr_linjer.s1p", false, "Ugyldig tall på linje 4: «x»."},
+        TForventet{"bilde.png", false, "Filen er ikke en Touchstone-fil (S1P/S2P): den er ikke tekst."},
+        TForventet{"les_meg.md", false,
+                   "Filen er ikke en Touchstone-fil (S1P/S2P): linje 1 begynner med «# Kjernfin»."},
+        TForventet{"tabell.s1p", false,
+                   "Filen er ikke en Touchstone-fil (S1P/S2P): linje 2 begynner med «frekvens;S11»."}),
     FilNavn);
+
+// Only a text that could not be read is judged as no Touchstone file, and
+// only when it does not start as one: a Touchstone file with a bad row keeps
+// the reader's message, a file read keeps its points.
+TEST(LesTouchstone, IkkeTouchstoneBareNaarTekstenIkkeBegynnerSomEn)
+{
+    const std::string ikke = "Filen er ikke en Touchstone-fil (S1P/S2P): ";
+    const struct {
+        const char* Hva;
+        std::string Tekst;
+        bool Ok;
+        std::string Melding;
+    } tilfeller[] = {
+        {"overskrift, så tall", "# Kjernfin\n1e6 0.5 0.1\n", true, ""},
+        {"valglinje, så ord", "# MHz S RI R 50\nKjernfin 1 2\n", false, "Ugyldig tall på linje 2: «Kjernfin»."},
+        {"tomt valg, så ord", "#\nfrekvens 1 2\n", false, "Ugyldig tall på linje 2: «frekvens»."},
+        {"tall, så ord", "1 0.5 0.1\nslutt 1 2\n", false, "Ugyldig tall på linje 2: «slutt»."},
+        {"kommentarer og tom", "! a\n\n!b\n", false, "Filen inneholder ingen måledata."},
+        {"overskrift, så ord", "# Kjernfin\nlinje to\n", false, ikke + "linje 1 begynner med «# Kjernfin»."},
+        {"byte-order mark og CR", "\xEF\xBB\xBF! a\rtekst\r", false, ikke + "linje 2 begynner med «tekst»."},
+        {"langt ord kuttes mellom tegn", "! x\n" + std::string(39, 'a') + "øøø 1 2\n", false,
+         ikke + "linje 2 begynner med «" + std::string(39, 'a') + "…»."},
+        {"NUL etter valglinjen", std::string("# Hz S RI\n1 0 0\nx\0", 18), false, ikke + "den er ikke tekst."},
+        {"kontrolltegn langt ute telles ikke", "1 0.5 0.1\n" + std::string(5000, ' ') + "\x01x\n", false,
+         "Ugyldig tall på linje 2: «x»."},
+    };
+    for (const auto& t : tilfeller) {
+        SCOPED_TRACE(t.Hva);
+        TPunkter punkter;
+        double z0 = 0;
+        std::string melding;
+        EXPECT_EQ(LesTouchstoneTekst(t.Tekst, "fil.s1p", punkter, z0, melding), t.Ok);
+        EXPECT_EQ(melding, t.Melding);
+    }
+}
 
 TEST(LesTouchstone, DbGirOmtrentEnHalvJ)
 {
@@ -258,8 +298,7 @@ TEST_F(TouchstoneMappe, FilStorreEnnMinnetGirLesefeil)
     double z0 = 0;
     std::string melding;
     EXPECT_FALSE(LesTouchstone(sti, punkter, z0, melding));
-    EXPECT_EQ(melding, "Kunne ikke lese filen: " +
-                           std::make_error_code(std::errc::not_enough_memory).message());
+    EXPECT_EQ(melding, "Kunne ikke lese filen: ikke nok minne");
     EXPECT_TRUE(punkter.empty());
     EXPECT_EQ(z0, 50.0);
 #else

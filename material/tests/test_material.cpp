@@ -109,14 +109,15 @@ TEST(LesMaterial, UleseligFilGirSystemetsTekst)
 {
     TMidlertidigMappe mappe;
     fs::create_directories(mappe.Sti / "mappe.txt");
-    const std::pair<fs::path, int> tilfeller[] = {{mappe.Sti / "finnes_ikke.txt", ENOENT},
-                                                   {mappe.Sti / "mappe.txt", EISDIR}};
-    for (const auto& [fil, feilkode] : tilfeller) {
+    const std::pair<fs::path, std::string> tilfeller[] = {
+        {mappe.Sti / "finnes_ikke.txt", "filen eller mappen finnes ikke"},
+        {mappe.Sti / "mappe.txt", "er en mappe"}};
+    for (const auto& [fil, tekst] : tilfeller) {
         std::unique_ptr<TMaterial> m;
         std::string grunn;
         EXPECT_FALSE(LesMaterial(fil, m, grunn)) << fil;
         EXPECT_EQ(m, nullptr);
-        EXPECT_EQ(grunn, std::generic_category().message(feilkode)) << fil;
+        EXPECT_EQ(grunn, tekst) << fil;
     }
 }
 
