@@ -150,6 +150,9 @@ void AnalyserPost(TArkivpost& post, const TMaterialer& materialer, const TKjerne
 {
     TAnalyseOppsett oppsett;
     LesInndata(post.Inndata, oppsett);
+    // The judgement checks the core given against the standard cores, as
+    // in the window and the command line.
+    oppsett.Kjerner = &kjerner;
     if (post.AndreVikling) {
         const TArkivVikling& a = *post.AndreVikling;
         TVikling v1{post.Punkter, oppsett, post.Kilde};

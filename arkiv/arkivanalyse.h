@@ -37,7 +37,8 @@ TArkivSvar SvarFraKjoring(const TArkivpost& post, const TAnalyseKjoring& kjoring
 
 // Analyses the stored core with its inputs as stored and today's library,
 // and puts the answer into `post.Svar`; a core with a second winding is
-// analysed with both (KjorToViklinger).
+// analysed with both (KjorToViklinger). The judgement checks the core given
+// against `kjerner` as the window's analysis does.
 void AnalyserPost(TArkivpost& post, const TMaterialer& materialer, const TKjerner& kjerner);
 
 // The best match and grade as one text, "Fair-Rite 43 (god)"; "–" when

@@ -7,6 +7,7 @@
 #include "filsett.h"
 #include "kjerner.h"
 #include "kildebibliotek.h"
+#include "maalingshjelp.h"
 #include "midlertidig_mappe.h"
 #include "revisjonstekst.h"
 #include "touchstone.h"
@@ -442,4 +443,30 @@ TEST(Revisjoner, VindingssjekkenFolgerSvaret)
     const std::vector<std::string> linjer = Endringslinjer(p, en);
     ASSERT_EQ(linjer.size(), 5u);
     EXPECT_EQ(linjer[4], "Vindingssjekken: " + vinding);
+}
+
+// The judgement's check of the core given runs in the archive as in the
+// window and `analyser`: a file of an FT-240 stored as an FT-37 says in its
+// stored summary that the level fits the FT-240's.
+TEST(Revisjoner, ArkivetsAnalyseSjekkerKjernenSomVinduet)
+{
+    const TMaterialer& b = Kildebiblioteket();
+    TAnalyseOppsett sann = Oppsett(2);
+    sann.KjerneMaal = {61.0, 35.55, 12.7, 2};
+    TArkivpost p;
+    p.Punkter = Maaling(Finn(b, "Fair-Rite 43"), sann, 2, 1.0, 2.0, 5.0, 300, 1e5, 5e7);
+    p.Kilde = "ft240.s2p";
+    p.Kjerne = "FT-37";
+    p.Inndata.OD = "9,5";
+    p.Inndata.ID = "4,75";
+    p.Inndata.H = "3,3";
+    p.Inndata.N = "2";
+    p.Inndata.Maate = 0;
+    p.Inndata.ZMin = "1";
+    p.Inndata.ZMax = "100000";
+    AnalyserPost(p, b, Kildekjernene());
+    EXPECT_NE(p.Svar.Sammendrag.find("Eller er m\xC3\xA5lene feil: med N = 2 passer niv\xC3\xA5" "et med en kjerne med "),
+              std::string::npos)
+        << p.Svar.Sammendrag;
+    EXPECT_NE(p.Svar.Sammendrag.find("FT-240"), std::string::npos);
 }
