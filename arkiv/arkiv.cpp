@@ -61,20 +61,6 @@ std::string Sammenføyd(const std::vector<std::string>& deler)
     return t;
 }
 
-std::vector<std::string> Delt(const std::string& t)
-{
-    std::vector<std::string> deler;
-    if (t.empty()) return deler;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t slutt = t.find('\n', start);
-        deler.push_back(t.substr(start, slutt == std::string::npos ? std::string::npos : slutt - start));
-        if (slutt == std::string::npos) break;
-        start = slutt + 1;
-    }
-    return deler;
-}
-
 void LeggTilDouble(std::string& ut, double v)
 {
     std::uint64_t b = std::bit_cast<std::uint64_t>(v);
@@ -155,20 +141,8 @@ void BindPost(TSetning& s, const TArkivpost& p)
 
 void LesPost(const TSetning& s, int i, TArkivpost& p)
 {
-    TInndata& inn = p.Inndata;
-    for (std::string* t : {&p.Etikett, &p.Merknad, &p.Tid, &p.Endret, &p.Kjerne, &inn.OD, &inn.ID,
-                           &inn.H, &inn.N}) {
-        *t = s.TekstKol(i++);
-    }
-    inn.UkjenteMaal = s.HeltallKol(i++) != 0;
-    inn.Maate = static_cast<int>(s.HeltallKol(i++));
-    for (std::string* t : {&inn.Z0, &inn.ZMin, &inn.ZMax, &inn.CpMaks, &inn.FMaksMHz}) {
-        *t = s.TekstKol(i++);
-    }
-    inn.Robust = s.HeltallKol(i++) != 0;
-    inn.LsNH = s.TekstKol(i++);
-    inn.Fargekode = static_cast<int>(s.HeltallKol(i++));
-    inn.Kjernetype = static_cast<int>(s.HeltallKol(i++));
+    for (std::string* t : {&p.Etikett, &p.Merknad, &p.Tid, &p.Endret, &p.Kjerne}) *t = s.TekstKol(i++);
+    i = LesInndataKol(s, i, p.Inndata);
     p.Kilde = s.TekstKol(i++);
     p.Filer = Delt(s.TekstKol(i++));
     p.Analysator = s.TekstKol(i++);
@@ -176,18 +150,7 @@ void LesPost(const TSetning& s, int i, TArkivpost& p)
     p.Kalibrering = s.TekstKol(i++);
     p.Oppgitt = s.TekstKol(i++);
     p.LeveranseId = s.HeltallKol(i++);
-    TArkivSvar& svar = p.Svar;
-    svar.Beste = s.TekstKol(i++);
-    svar.Familie = s.TekstKol(i++);
-    svar.IkkeSkillbare = s.TekstKol(i++);
-    svar.Sikkerhet = s.TekstKol(i++);
-    svar.MuI = s.TallKol(i++);
-    svar.FRlikX = s.TallKol(i++);
-    svar.Bibliotek = s.TekstKol(i++);
-    svar.Analysert = s.TekstKol(i++);
-    svar.Sammendrag = s.TekstKol(i++);
-    svar.Dom = s.TekstKol(i++);
-    svar.DomLinje = s.TekstKol(i++);
+    LesSvarKol(s, i, p.Svar);
 }
 
 std::string Plassholdere(int n)
@@ -219,6 +182,48 @@ std::string Foldet(const std::string& t)
 }
 
 }  // namespace
+
+std::vector<std::string> Delt(const std::string& t)
+{
+    std::vector<std::string> deler;
+    if (t.empty()) return deler;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t slutt = t.find('\n', start);
+        deler.push_back(t.substr(start, slutt == std::string::npos ? std::string::npos : slutt - start));
+        if (slutt == std::string::npos) break;
+        start = slutt + 1;
+    }
+    return deler;
+}
+
+int LesInndataKol(const TSetning& s, int i, TInndata& inn)
+{
+    for (std::string* t : {&inn.OD, &inn.ID, &inn.H, &inn.N}) *t = s.TekstKol(i++);
+    inn.UkjenteMaal = s.HeltallKol(i++) != 0;
+    inn.Maate = static_cast<int>(s.HeltallKol(i++));
+    for (std::string* t : {&inn.Z0, &inn.ZMin, &inn.ZMax, &inn.CpMaks, &inn.FMaksMHz}) {
+        *t = s.TekstKol(i++);
+    }
+    inn.Robust = s.HeltallKol(i++) != 0;
+    inn.LsNH = s.TekstKol(i++);
+    inn.Fargekode = static_cast<int>(s.HeltallKol(i++));
+    inn.Kjernetype = static_cast<int>(s.HeltallKol(i++));
+    return i;
+}
+
+int LesSvarKol(const TSetning& s, int i, TArkivSvar& svar)
+{
+    for (std::string* t : {&svar.Beste, &svar.Familie, &svar.IkkeSkillbare, &svar.Sikkerhet}) {
+        *t = s.TekstKol(i++);
+    }
+    svar.MuI = s.TallKol(i++);
+    svar.FRlikX = s.TallKol(i++);
+    for (std::string* t : {&svar.Bibliotek, &svar.Analysert, &svar.Sammendrag, &svar.Dom, &svar.DomLinje}) {
+        *t = s.TekstKol(i++);
+    }
+    return i;
+}
 
 fs::path StandardArkivfil(const fs::path& innstillingsmappe)
 {

@@ -7,6 +7,10 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
+
+struct TArkivSvar;
+struct TInndata;
 
 // One prepared statement, finalised with the object.
 class TSetning {
@@ -45,3 +49,13 @@ public:
     }
     std::int64_t HeltallKol(int i) const { return sqlite3_column_int64(S, i); }
 };
+
+// A text of lines ended by '\n' as its lines (none for an empty text).
+std::vector<std::string> Delt(const std::string& tekst);
+// The inputs' columns (od, id_mm, h, n, ukjente_maal, maate, z0, zmin, zmax,
+// cpmaks, fmaks_mhz, robust, ls_nh, fargekode, kjernetype) from column `i`
+// on, and the answer's (beste, familie, ikke_skillbare, sikkerhet, mu_i,
+// f_r_lik_x, bibliotek, analysert, sammendrag, dom, dom_linje); the column
+// after them.
+int LesInndataKol(const TSetning& s, int i, TInndata& inn);
+int LesSvarKol(const TSetning& s, int i, TArkivSvar& svar);

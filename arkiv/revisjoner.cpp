@@ -84,49 +84,18 @@ std::string Kolonneliste(const char* prefiks, bool kilde)
     return t;
 }
 
-std::vector<std::string> DeltPaaLinjer(const std::string& t)
-{
-    std::vector<std::string> deler;
-    std::size_t start = 0;
-    while (!t.empty()) {
-        const std::size_t slutt = t.find('\n', start);
-        deler.push_back(t.substr(start, slutt == std::string::npos ? std::string::npos : slutt - start));
-        if (slutt == std::string::npos) break;
-        start = slutt + 1;
-    }
-    return deler;
-}
-
 // The revision's columns from `i` on, in the order of Kolonner.
 void LesRevisjon(const TSetning& s, int i, TArkivRevisjon& r)
 {
-    TInndata& inn = r.Inndata;
     r.Kjerne = s.TekstKol(i++);
-    for (std::string* t : {&inn.OD, &inn.ID, &inn.H, &inn.N}) *t = s.TekstKol(i++);
-    inn.UkjenteMaal = s.HeltallKol(i++) != 0;
-    inn.Maate = static_cast<int>(s.HeltallKol(i++));
-    for (std::string* t : {&inn.Z0, &inn.ZMin, &inn.ZMax, &inn.CpMaks, &inn.FMaksMHz}) {
-        *t = s.TekstKol(i++);
-    }
-    inn.Robust = s.HeltallKol(i++) != 0;
-    inn.LsNH = s.TekstKol(i++);
-    inn.Fargekode = static_cast<int>(s.HeltallKol(i++));
-    inn.Kjernetype = static_cast<int>(s.HeltallKol(i++));
+    i = LesInndataKol(s, i, r.Inndata);
     r.Oppgitt = s.TekstKol(i++);
     r.Kilde = s.TekstKol(i++);
-    r.Filer = DeltPaaLinjer(s.TekstKol(i++));
+    r.Filer = Delt(s.TekstKol(i++));
     r.Analysator = s.TekstKol(i++);
     r.Fastvare = s.TekstKol(i++);
     r.Kalibrering = s.TekstKol(i++);
-    TArkivSvar& svar = r.Svar;
-    for (std::string* t : {&svar.Beste, &svar.Familie, &svar.IkkeSkillbare, &svar.Sikkerhet}) {
-        *t = s.TekstKol(i++);
-    }
-    svar.MuI = s.TallKol(i++);
-    svar.FRlikX = s.TallKol(i++);
-    for (std::string* t : {&svar.Bibliotek, &svar.Analysert, &svar.Sammendrag, &svar.Dom, &svar.DomLinje}) {
-        *t = s.TekstKol(i++);
-    }
+    i = LesSvarKol(s, i, r.Svar);
     r.HarAndre = sqlite3_column_type(s.S, i) != SQLITE_NULL;
     r.Andre = TArkivVikling{};
     if (r.HarAndre) {
@@ -134,7 +103,7 @@ void LesRevisjon(const TSetning& s, int i, TArkivRevisjon& r)
         r.Andre.Maate = static_cast<int>(s.HeltallKol(i + 1));
         r.Andre.Z0 = s.TekstKol(i + 2);
         r.Andre.Kilde = s.TekstKol(i + 3);
-        r.Andre.Filer = DeltPaaLinjer(s.TekstKol(i + 4));
+        r.Andre.Filer = Delt(s.TekstKol(i + 4));
     }
 }
 

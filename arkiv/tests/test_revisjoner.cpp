@@ -9,6 +9,7 @@
 #include "kildebibliotek.h"
 #include "maalingshjelp.h"
 #include "midlertidig_mappe.h"
+#include "raadb.h"
 #include "revisjonstekst.h"
 #include "touchstone.h"
 
@@ -61,22 +62,6 @@ TArkivpost Post()
     p.Svar.Sammendrag = "Data: a.s1p\r\nBeste treff: Fair-Rite 61.\r\n";
     return p;
 }
-
-struct TRaa {
-    explicit TRaa(const fs::path& fil) { sqlite3_open(StiTekst(fil).c_str(), &Db); }
-    ~TRaa() { sqlite3_close(Db); }
-    int Utfor(const std::string& sql) { return sqlite3_exec(Db, sql.c_str(), nullptr, nullptr, nullptr); }
-    std::int64_t Heltall(const std::string& sql)
-    {
-        sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(Db, sql.c_str(), -1, &s, nullptr);
-        std::int64_t v = -1;
-        if (sqlite3_step(s) == SQLITE_ROW) v = sqlite3_column_int64(s, 0);
-        sqlite3_finalize(s);
-        return v;
-    }
-    sqlite3* Db = nullptr;
-};
 
 std::string Bytes(const fs::path& fil)
 {
@@ -250,7 +235,7 @@ TEST(Revisjoner, FeilEndrerIngenting)
 
     // The revision is written in the change's transaction.
     {
-        TRaa db(fil);
+        TRaaDb db(fil);
         ASSERT_EQ(db.Utfor("CREATE TRIGGER stopp BEFORE INSERT ON revisjoner "
                            "BEGIN SELECT RAISE(ABORT, 'stopp'); END;"),
                   SQLITE_OK);
@@ -272,7 +257,7 @@ TEST(Revisjoner, FeilEndrerIngenting)
     EXPECT_EQ(ider.size(), 1u);
     a.Lukk();
     {
-        TRaa db(fil);
+        TRaaDb db(fil);
         ASSERT_EQ(db.Utfor("DROP TRIGGER stopp"), SQLITE_OK);
         EXPECT_EQ(db.Heltall("SELECT count(*) FROM revisjoner WHERE punkter IS NOT NULL"), 0);
     }
@@ -296,7 +281,7 @@ TEST(Revisjoner, MigrererFraSkjema5)
     TMidlertidigMappe mappe;
     const fs::path fil = mappe.Sti / "skjema5.sqlite";
     {
-        TRaa db(fil);
+        TRaaDb db(fil);
         ASSERT_EQ(db.Utfor("PRAGMA application_id = " + std::to_string(ArkivApplikasjonsId) + ";" +
                            ArkivSkjema1 + ArkivSkjema2Tillegg + ArkivSkjema3Tillegg +
                            ArkivSkjema4Tillegg + ArkivSkjema5Tillegg + "PRAGMA user_version = 5;"),
@@ -371,12 +356,12 @@ TEST(Revisjoner, MigrererFraSkjema5)
     EXPECT_TRUE(LikeBiter(endret.Punkter, Punkter(1.5)));
     a.Lukk();
     {
-        TRaa db(fil);
+        TRaaDb db(fil);
         EXPECT_EQ(db.Heltall("PRAGMA user_version"), ArkivSkjemaVersjon);
     }
     const fs::path kopi = MigreringsKopi(fil, 5);
     ASSERT_TRUE(fs::exists(kopi));
-    TRaa db(kopi);
+    TRaaDb db(kopi);
     EXPECT_EQ(db.Heltall("PRAGMA user_version"), 5);
     EXPECT_EQ(db.Heltall("SELECT count(*) FROM kjerner"), 2);
     EXPECT_EQ(db.Heltall("SELECT count(*) FROM sqlite_schema WHERE name = 'revisjoner'"), 0);
