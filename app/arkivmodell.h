@@ -1,6 +1,6 @@
-// The archive's list as the window shows it: one row per core, filtered by
-// the search box with the core's own rule (PasserSok) and sorted by any
-// column.
+// The archive's list as the window shows it: one row per core, label first
+// and its note beside it (both can be edited in place), filtered by the
+// search box with the core's own rule (PasserSok) and sorted by any column.
 #pragma once
 
 #include "arkiv.h"
@@ -8,6 +8,8 @@
 #include <QAbstractTableModel>
 #include <QSortFilterProxyModel>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 class TArkivModell final : public QAbstractTableModel {
@@ -15,7 +17,12 @@ class TArkivModell final : public QAbstractTableModel {
 
 public:
     using QAbstractTableModel::QAbstractTableModel;
-    enum TKolonne { kId, kEtikett, kTid, kKjerne, kBeste, kFamilie, kSikkerhet, kMuI, AntKolonner };
+    enum TKolonne { kEtikett, kMerknad, kKjerne, kBeste, kFamilie, kSikkerhet, kMuI, kTid, kId, AntKolonner };
+
+    // Stores an edited label (kEtikett) or note (kMerknad) of the core `id`:
+    // true when it is stored, with `tekst` as stored; false when not (the
+    // writer has said why). Without it nothing can be edited.
+    std::function<bool(std::int64_t id, int kolonne, std::string& tekst)> Skriv;
 
     void Sett(std::vector<TArkivrad> rader);
     const std::vector<TArkivrad>& Rader() const { return Rader_; }
@@ -24,6 +31,8 @@ public:
     int columnCount(const QModelIndex& forelder = {}) const override;
     QVariant data(const QModelIndex& indeks, int rolle) const override;
     QVariant headerData(int seksjon, Qt::Orientation retning, int rolle) const override;
+    Qt::ItemFlags flags(const QModelIndex& indeks) const override;
+    bool setData(const QModelIndex& indeks, const QVariant& verdi, int rolle) override;
 
     // The value a column sorts by (numbers as numbers).
     static constexpr int SorteringsRolle = Qt::UserRole + 1;

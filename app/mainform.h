@@ -5,6 +5,7 @@
 
 #include "arkiv.h"
 #include "arkivmodell.h"
+#include "arkivside.h"
 #include "dialoger.h"
 #include "grafdata.h"
 #include "impedans.h"
@@ -53,6 +54,8 @@ class QTableWidget;
 class QMenu;
 class QTimer;
 class TGraf;
+class QToolButton;
+class TImportDialog;
 
 // What the window starts from. The program fills it from its surroundings;
 // the tests give their own folders, arguments, dialogs and clock.
@@ -336,7 +339,18 @@ public:
     void EksporterArkivet();
     std::filesystem::path ArkivSti() const;
     std::int64_t ValgtArkivId() const;
-    QWidget* ArkivSide = nullptr;
+    // The archive's own window (mainform_arkivside.cpp): shown and raised
+    // by "Arkivet …" (Ctrl+Shift+A); its columns; a label or a note stored
+    // as edited in its cell; the entry `id` selected when it is listed.
+    void VisArkivet();
+    void ByggArkivvindu(QTabWidget* sider);
+    void OrdneArkivtabellen();
+    bool SkrivArkivfelt(std::int64_t id, int kolonne, std::string& tekst);
+    void VelgArkivpost(std::int64_t id);
+    TArkivside* ArkivSide = nullptr;
+    QToolButton* ArkivKnapp = nullptr;
+    QAction* ArkivHandling = nullptr;
+    bool ArkivSidePlassert_ = false;
     QLineEdit* ArkivSok = nullptr;
     QTableView* ArkivTabell = nullptr;
     TArkivModell* ArkivModell = nullptr;
@@ -346,6 +360,12 @@ public:
     QPushButton* ArkivAnalyserKnapp = nullptr;
     QPushButton* ArkivEksporterKnapp = nullptr;
     QLabel* ArkivEtikett = nullptr;
+    // "Importer mappe …": a folder's Touchstone files in the import grid
+    // (app/mainform_import.cpp).
+    void ImporterMappe();
+    QPushButton* ArkivImporterKnapp = nullptr;
+    QPointer<TImportDialog> ImportDialog;
+    TFildialog ArkivImportMappeDialog;
     QAction* LagreTilbakeHandling = nullptr;
     TFildialog ArkivEksportDialog;
     // The entry the measurement was opened from (0: none) and its label.
@@ -353,7 +373,7 @@ public:
     QString ArkivEtikettTekst;
 
     // --- the revisions of an entry (mainform_revisjoner.cpp) ---
-    // "Historikk …" on the archive page: the revisions of the selected
+    // "Historikk …" in the archive's window: the revisions of the selected
     // entry (else the one open) in a dialog, from which an earlier one is
     // made current again (after a question saying what changes).
     void VisArkivhistorikk();
@@ -439,7 +459,7 @@ private:
     QString OppgittTips_;
     int LeveranseSisteMaaling_ = -1;
     void ByggArkivmeny(QMenu* fil);
-    // The archive page's "Historikk …" button, added to `linje`.
+    // The archive window's "Historikk …" button, added to `linje`.
     void ByggHistorikkKnapp(QBoxLayout* linje);
     // The history dialog's rows from HistorikkRevisjoner.
     void FyllHistorikk();

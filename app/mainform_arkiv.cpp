@@ -6,6 +6,7 @@
 
 #include "arkiv.h"
 #include "arkivanalyse.h"
+#include "arkivside.h"
 #include "kjernetype.h"
 #include "tekst.h"
 
@@ -23,6 +24,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -73,11 +75,16 @@ void TMainForm::ByggArkivmeny(QMenu* fil)
                                           [this] { LagreTilbakeIArkivet(); });
     LagreTilbakeHandling->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K));
     LagreTilbakeHandling->setEnabled(false);
+    fil->addAction(QStringLiteral("&Importer mappe …"), this, [this] { ImporterMappe(); });
+    ArkivHandling = fil->addAction(QStringLiteral("&Vis arkivet …"), this, [this] { VisArkivet(); });
+    ArkivHandling->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
 }
 
 void TMainForm::ByggArkivside(QTabWidget* sider)
 {
-    ArkivSide = new QWidget(sider);
+    // Its own window, opened beside the charts and from the menu.
+    ArkivSide = new TArkivside([this] { return ArkivSti(); }, this);
+    ByggArkivvindu(sider);
     auto* lag = new QVBoxLayout(ArkivSide);
     auto* linje = new QHBoxLayout;
     ArkivSok = new QLineEdit(ArkivSide);
@@ -88,7 +95,10 @@ void TMainForm::ByggArkivside(QTabWidget* sider)
     ArkivSlettKnapp = new QPushButton(QStringLiteral("Slett …"), ArkivSide);
     ArkivAnalyserKnapp = new QPushButton(QStringLiteral("Analyser alle på nytt"), ArkivSide);
     ArkivEksporterKnapp = new QPushButton(QStringLiteral("Eksporter …"), ArkivSide);
-    for (QPushButton* k : {ArkivAapneKnapp, ArkivSlettKnapp, ArkivAnalyserKnapp, ArkivEksporterKnapp}) {
+    ArkivImporterKnapp = new QPushButton(QStringLiteral("Importer mappe …"), ArkivSide);
+    connect(ArkivImporterKnapp, &QPushButton::clicked, this, [this] { ImporterMappe(); });
+    for (QPushButton* k : {ArkivAapneKnapp, ArkivSlettKnapp, ArkivAnalyserKnapp, ArkivImporterKnapp,
+                           ArkivEksporterKnapp}) {
         linje->addWidget(k);
     }
     ByggHistorikkKnapp(linje);
@@ -98,23 +108,19 @@ void TMainForm::ByggArkivside(QTabWidget* sider)
     ArkivFilter = new TArkivFilter(ArkivSide);
     ArkivFilter->setSourceModel(ArkivModell);
     ArkivFilter->setSortRole(TArkivModell::SorteringsRolle);
-    ArkivTabell = new QTableView(ArkivSide);
+    ArkivTabell = new TArkivtabell(ArkivSide);
     ArkivTabell->setModel(ArkivFilter);
     ArkivTabell->setSortingEnabled(true);
     ArkivTabell->sortByColumn(TArkivModell::kId, Qt::AscendingOrder);
     ArkivTabell->setSelectionBehavior(QAbstractItemView::SelectRows);
     ArkivTabell->setSelectionMode(QAbstractItemView::SingleSelection);
-    ArkivTabell->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ArkivTabell->verticalHeader()->hide();
     ArkivTabell->verticalHeader()->setDefaultSectionSize(ArkivTabell->fontMetrics().height() + 6);
-    ArkivTabell->horizontalHeader()->setStretchLastSection(true);
-    const int bredder[] = {40, 160, 125, 190, 140, 110, 70, 50};
-    for (int i = 0; i < TArkivModell::AntKolonner; ++i) ArkivTabell->setColumnWidth(i, bredder[i]);
+    OrdneArkivtabellen();
     lag->addWidget(ArkivTabell, 1);
     ArkivEtikett = new QLabel(ArkivSide);
     ArkivEtikett->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lag->addWidget(ArkivEtikett);
-    sider->addTab(ArkivSide, QStringLiteral("Arkiv"));
 
     connect(ArkivSok, &QLineEdit::textChanged, this, [this](const QString& t) {
         ArkivFilter->SettSok(t);
@@ -123,15 +129,17 @@ void TMainForm::ByggArkivside(QTabWidget* sider)
                                   .arg(ArkivModell->rowCount())
                                   .arg(QDir::toNativeSeparators(Tekst(ArkivSti()))));
     });
-    connect(ArkivTabell, &QTableView::doubleClicked, this, [this] { AapneValgtArkivpost(); });
+    // A double-click on a label or a note edits it; elsewhere it opens the entry.
+    connect(ArkivTabell, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
+        if (!(ArkivFilter->flags(i) & Qt::ItemIsEditable)) AapneValgtArkivpost();
+    });
     connect(ArkivAapneKnapp, &QPushButton::clicked, this, [this] { AapneValgtArkivpost(); });
     connect(ArkivSlettKnapp, &QPushButton::clicked, this, [this] { SlettValgtArkivpost(); });
     connect(ArkivAnalyserKnapp, &QPushButton::clicked, this, [this] { AnalyserArkivet(); });
     connect(ArkivEksporterKnapp, &QPushButton::clicked, this, [this] { EksporterArkivet(); });
-    // The list is read when the page is shown.
-    connect(sider, &QTabWidget::currentChanged, this, [this, sider](int i) {
-        if (sider->widget(i) == ArkivSide) OppdaterArkivliste();
-    });
+    // The list is read when the window is shown and whenever the archive
+    // changes while it is.
+    connect(ArkivSide, &TArkivside::Endret, this, [this] { OppdaterArkivliste(); });
 
     ArkivEksportDialog.Tittel = QStringLiteral("Eksporter arkivet");
     ArkivEksportDialog.Filter = QStringLiteral(
@@ -142,6 +150,9 @@ void TMainForm::ByggArkivside(QTabWidget* sider)
 
 void TMainForm::OppdaterArkivliste()
 {
+    // Read again with the selection, the sort and the place in the list kept.
+    const std::int64_t valgt = ValgtArkivId();
+    const int rulling = ArkivTabell->verticalScrollBar()->value();
     TArkiv arkiv;
     std::string melding;
     std::vector<TArkivrad> rader;
@@ -151,6 +162,8 @@ void TMainForm::OppdaterArkivliste()
         return;
     }
     ArkivModell->Sett(std::move(rader));
+    VelgArkivpost(valgt);
+    ArkivTabell->verticalScrollBar()->setValue(rulling);
     ArkivEtikett->setText(QStringLiteral("%1 av %2 kjerner – %3")
                               .arg(ArkivFilter->rowCount())
                               .arg(ArkivModell->rowCount())
@@ -198,7 +211,11 @@ void TMainForm::LagreIArkivet()
 void TMainForm::AapneValgtArkivpost()
 {
     const std::int64_t id = ValgtArkivId();
-    if (id > 0) AapneArkivpost(id);
+    if (id <= 0) return;
+    AapneArkivpost(id);
+    // The entry is shown in the main window.
+    raise();
+    activateWindow();
 }
 
 void TMainForm::AapneArkivpost(std::int64_t id)

@@ -70,6 +70,8 @@ TMainForm::~TMainForm()
         OppgittListe->lineEdit()->disconnect(this);
         OppgittListe->disconnect(this);
     }
+    // A cell of the archive's list still being edited is not stored then.
+    if (ArkivModell) ArkivModell->Skriv = nullptr;
 }
 
 QString TMainForm::Tid(const char* monster) const

@@ -7,6 +7,7 @@
 
 #include "arkiv.h"
 #include "arkivanalyse.h"
+#include "arkivside.h"
 #include "revisjonstekst.h"
 #include "tekst.h"
 
@@ -65,7 +66,7 @@ void TMainForm::LagreTilbakeIArkivet()
                             .arg(Q(gammel.Etikett)) +
                         Linjer(Endringslinjer(gammel, post)) +
                         QStringLiteral("\n\nDet som står i arkivet nå (revisjon %1) tas vare på og kan "
-                                       "hentes tilbake med Historikk … på Arkiv-siden.")
+                                       "hentes tilbake med Historikk … i arkivvinduet.")
                             .arg(naa);
     if (!Dialog().Bekreft(this, hva)) {
         VisStatus(QStringLiteral("Ikke lagret: kjerne %1 «%2» er som før.").arg(ArkivId).arg(Q(gammel.Etikett)));
@@ -132,7 +133,9 @@ void TMainForm::VisArkivhistorikk()
     HistorikkId = id;
     HistorikkRevisjoner = std::move(revisjoner);
 
-    auto* d = new QDialog(this);
+    // Over the archive's window when it is shown.
+    auto* d = new QDialog(ArkivSide != nullptr && ArkivSide->isVisible() ? static_cast<QWidget*>(ArkivSide)
+                                                                         : this);
     d->setObjectName(QStringLiteral("Historikk"));
     d->setAttribute(Qt::WA_DeleteOnClose);
     d->setWindowTitle(QStringLiteral("Historikk for kjerne %1 «%2»").arg(id).arg(Q(post.Etikett)));

@@ -842,6 +842,59 @@ bool TArkiv::Ider(std::vector<std::int64_t>& ider, std::string& melding)
     return true;
 }
 
+// ------------------------------------------------------- label and note
+
+bool TArkiv::SkrivTekstfelt(std::int64_t id, const char* kolonne, const std::string& tekst,
+                            std::string& melding)
+{
+    const std::string ingen = "Fant ingen kjerne med id " + std::to_string(id) + " i arkivet.";
+    if (!Db) {
+        melding = ingen;
+        return false;
+    }
+    // One statement: its own transaction.
+    const std::string sql = std::string("UPDATE kjerner SET ") + kolonne + " = ?, endret = ? WHERE id = ?";
+    TSetning s(Db, sql.c_str());
+    if (!s.Ok()) return Feil(s.Kode, "skriving", melding);
+    s.Tekst(1, tekst);
+    s.Tekst(2, ArkivTidNaa());
+    s.Heltall(3, id);
+    const int kode = sqlite3_step(s.S);
+    if (kode != SQLITE_DONE) return Feil(kode, "skriving", melding);
+    if (sqlite3_changes(Db) == 0) {
+        melding = ingen;
+        return false;
+    }
+    return true;
+}
+
+bool TArkiv::OppdaterEtikett(std::int64_t id, std::string& etikett, std::string& melding)
+{
+    const char* const blanke = " \t\r\n";
+    const std::size_t fra = etikett.find_first_not_of(blanke);
+    if (fra == std::string::npos) {
+        melding = "Etiketten kan ikke v\xC3\xA6re tom.";
+        return false;
+    }
+    const std::string ren = etikett.substr(fra, etikett.find_last_not_of(blanke) - fra + 1);
+    if (!SkrivTekstfelt(id, "etikett", ren, melding)) return false;
+    etikett = ren;
+    return true;
+}
+
+bool TArkiv::OppdaterMerknad(std::int64_t id, const std::string& merknad, std::string& melding)
+{
+    return SkrivTekstfelt(id, "merknad", merknad, melding);
+}
+
+std::optional<std::int64_t> TArkiv::DataVersjon()
+{
+    if (!Db) return std::nullopt;
+    TSetning s(Db, "PRAGMA data_version");
+    if (!s.Ok() || sqlite3_step(s.S) != SQLITE_ROW) return std::nullopt;
+    return s.HeltallKol(0);
+}
+
 // ---------------------------------------------------------------- deliveries
 
 namespace {

@@ -38,7 +38,7 @@ struct TArkivSvar {
     std::string Familie;        // the best match's family (the analysis' own)
     std::string IkkeSkillbare;  // the others it cannot be told apart from, "; "-separated
     std::string Sikkerhet;      // "god", "middels", "svak", "ingen"; empty without an answer
-    double MuI = NAN;           // measured µi (or µ' at the lowest usable frequency)
+    double MuI = NAN;           // the measured µi as the summary gives it (MaaltMuI)
     double FRlikX = NAN;        // Hz
     std::string Bibliotek;      // the library's identity (BibliotekIdentitet)
     std::string Analysert;      // when, "YYYY-MM-DD HH:MM:SS" local time
@@ -229,6 +229,21 @@ public:
     // Every core's id, in order.
     bool Ider(std::vector<std::int64_t>& ider, std::string& melding);
 
+    // The label or the note of the core `id` alone, in one transaction: its
+    // time of change is set, its inputs and answer are left as they are. The
+    // label is stored without the blanks around it (`etikett` is set to what
+    // was stored) and may not be empty. False with "Fant ingen kjerne med id
+    // N i arkivet." when there is none.
+    bool OppdaterEtikett(std::int64_t id, std::string& etikett, std::string& melding);
+    bool OppdaterMerknad(std::int64_t id, const std::string& merknad, std::string& melding);
+
+    // SQLite's data version of the open file (PRAGMA data_version): it
+    // changes when another connection (another program, or another TArkiv
+    // of this one) has committed a change since the last call. Empty when
+    // nothing is open or the file cannot be read just now (another program
+    // is writing it).
+    std::optional<std::int64_t> DataVersjon();
+
     // Deliveries. A new one gets its id and time; its cores are those whose
     // LeveranseId names it. Deleting a delivery keeps its cores (they no
     // longer belong to one).
@@ -259,6 +274,8 @@ private:
     bool Utfor(const char* sql, std::string& melding);
     bool Feil(int kode, const std::string& hva, std::string& melding);
     bool SkrivPost(const TArkivpost& post, bool ny, std::string& melding);
+    bool SkrivTekstfelt(std::int64_t id, const char* kolonne, const std::string& tekst,
+                        std::string& melding);
     bool Migrer(int fra, std::string& melding);
     // A revision of the core `id` as its row is now; with `bareEndret` only
     // when it differs from its last one (or its measurement was kept).

@@ -109,7 +109,8 @@ TArkivSvar SvarFraKjoring(const TArkivpost& post, const TAnalyseKjoring& k,
             s.IkkeSkillbare += (i > 1 ? "; " : "") + settet[i];
         }
     }
-    s.MuI = k.Sammendrag.MaaltMuI;
+    // µi as the summary gives it: none where it says µi is not measured.
+    s.MuI = MaaltMuI(k, oppsett);
     s.FRlikX = k.Sammendrag.FRlikX;
     s.Bibliotek = BibliotekIdentitet(materialer);
     s.Analysert = ArkivTidNaa();
@@ -279,11 +280,12 @@ std::string ImportFeillinje(const std::string& hvor, const std::vector<std::stri
 {
     // A reason that names the place itself (a file's) does not name it twice,
     // and one that ends a sentence gets no second full stop.
-    std::string linje = hvor + ": ";
+    const std::string sted = hvor + ": ";
+    std::string linje = sted;
     for (std::size_t i = 0; i < grunner.size(); ++i) {
         const std::string& g = grunner[i];
-        const bool sammeSted = g.size() > linje.size() && g.compare(0, linje.size(), linje) == 0;
-        linje += (i ? "; " : "") + (sammeSted ? g.substr(hvor.size() + 2) : g);
+        const bool sammeSted = g.size() > sted.size() && g.compare(0, sted.size(), sted) == 0;
+        linje += (i ? "; " : "") + (sammeSted ? g.substr(sted.size()) : g);
     }
     return linje.back() == '.' ? linje : linje + ".";
 }

@@ -102,6 +102,19 @@ TImportfelter ForeslaattImportrad(const fs::path& fil, std::string& grunn)
     return f;
 }
 
+std::string ImportradUleselig(const TImportfelter& felter, const fs::path& mappe)
+{
+    std::string grunner;
+    for (const std::string* felt : {&felter.Fil, &felter.Fil2}) {
+        const std::vector<fs::path> filer = ImportFiler(*felt, mappe);
+        if (filer.empty()) continue;
+        for (const auto& f : LesFiler(filer).Feil) {
+            grunner += (grunner.empty() ? "" : "; ") + f.Filnavn + ": " + f.Melding;
+        }
+    }
+    return grunner;
+}
+
 bool LesImportmappe(const fs::path& mappe, TImportmappe& ut, std::vector<std::string>& feil)
 {
     ut = TImportmappe{};

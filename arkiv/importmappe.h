@@ -28,6 +28,11 @@ bool TouchstoneFiler(const std::filesystem::path& mappe, std::vector<std::filesy
 // the one of its extension.
 TImportfelter ForeslaattImportrad(const std::filesystem::path& fil, std::string& grunn);
 
+// Why the files of a row (fil, and fil2 where given) cannot be read: the
+// reader's message of each that cannot ("<name>: <message>", joined by
+// "; "); empty when they all can.
+std::string ImportradUleselig(const TImportfelter& felter, const std::filesystem::path& mappe);
+
 // The rows a folder is imported with (each read with LesImportrad against
 // the folder).
 struct TImportmappe {

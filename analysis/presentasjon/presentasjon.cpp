@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -347,6 +348,22 @@ std::vector<std::string> IkkeSkillbareNavn(const TAnalyseKjoring& k)
     return navn;
 }
 
+TMuIVisning MuIVisning(const TSammendrag& s, const TVurdering& v, const TAnalyseOppsett& o)
+{
+    // A µ that is not positive is no permeability: the method or the
+    // calibration is wrong, which the summary's other lines say.
+    if (std::isnan(s.MaaltMuI) || s.MaaltMuI <= 0.0 || v.MaateMotsagt) return mvIngen;
+    // So high up µ' is no longer the initial permeability.
+    if (o.Robust && s.MuIFrekvens > MaksMuIFrekvens) return mvBareMu;
+    return mvMuI;
+}
+
+double MaaltMuI(const TAnalyseKjoring& k, const TAnalyseOppsett& o)
+{
+    return MuIVisning(k.Sammendrag, k.Vurdering, o) == mvMuI ? k.Sammendrag.MaaltMuI
+                                                              : std::numeric_limits<double>::quiet_NaN();
+}
+
 std::vector<std::string> SammendragLinjer(const TAnalyseKjoring& k, std::size_t antall_punkter,
                                           const std::string& kildetekst,
                                           const TAnalyseOppsett& o)
@@ -417,19 +434,15 @@ std::vector<std::string> SammendragLinjer(const TAnalyseKjoring& k, std::size_t 
     data += std::string(". Målemåte: ") + MaalemaateTekster[maate] + ".";
     linjer.push_back(data);
 
-    // A µ that is not positive is no permeability: the method or the
-    // calibration is wrong, which the lines above say.
+    // The lowest usable µ', as µi only where it is one (MuIVisning).
     std::string mu;
-    if (!std::isnan(s.MaaltMuI) && s.MaaltMuI > 0.0 && !v.MaateMotsagt) {
-        if (o.Robust && s.MuIFrekvens > MaksMuIFrekvens) {
-            // So high up µ' is no longer the initial permeability.
-            mu = "Målt µ' ≈ " + FormaterTall(s.MaaltMuI, 0) + " ved " +
-                 FormaterFrekvens(s.MuIFrekvens) +
-                 " (laveste brukbare frekvens; µi er ikke målt).  ";
-        } else {
-            mu = "Målt µi ≈ " + FormaterTall(s.MaaltMuI, 0) + " (µ' ved " +
-                 FormaterFrekvens(s.MuIFrekvens) + ").  ";
-        }
+    const TMuIVisning muVisning = MuIVisning(s, v, o);
+    if (muVisning == mvBareMu) {
+        mu = "Målt µ' ≈ " + FormaterTall(s.MaaltMuI, 0) + " ved " + FormaterFrekvens(s.MuIFrekvens) +
+             " (laveste brukbare frekvens; µi er ikke målt).  ";
+    } else if (muVisning == mvMuI) {
+        mu = "Målt µi ≈ " + FormaterTall(s.MaaltMuI, 0) + " (µ' ved " +
+             FormaterFrekvens(s.MuIFrekvens) + ").  ";
     }
     mu += std::isnan(s.FRlikX) ? "R = X finnes ikke i det gyldige området."
                                : "R = X ved " + FormaterFrekvens(s.FRlikX) + ".";

@@ -95,6 +95,17 @@ inline constexpr std::size_t MaksSettNavngitt = 8;
 // Above this frequency (Hz) the lowest usable µ' is not called µi.
 inline constexpr double MaksMuIFrekvens = 1e6;
 
+// How the summary gives the lowest usable µ' of a run: as the measured µi;
+// as µ' only, "µi er ikke målt" (the robust fit found it above
+// MaksMuIFrekvens); or not at all (none found, not positive, or a method the
+// data contradict).
+enum TMuIVisning : int { mvIngen, mvBareMu, mvMuI };
+TMuIVisning MuIVisning(const TSammendrag& sammendrag, const TVurdering& vurdering,
+                       const TAnalyseOppsett& oppsett);
+// The µi of the run as the summary states it: NaN where it says none or
+// that µi is not measured. Lists and exports of an answer show this one.
+double MaaltMuI(const TAnalyseKjoring& kjoring, const TAnalyseOppsett& oppsett);
+
 // The lines of the summary: the no-data line, the invalid-dimensions line, or
 // the run's own leading lines (TAnalyseKjoring::Innledning: the joint
 // answer of two windings), the lines that lead (another N, a fit that fits

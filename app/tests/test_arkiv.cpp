@@ -28,14 +28,15 @@ QString Rad(QTableView* t, int rad, int kolonne)
 
 void DobbeltklikkRad(QTableView* t, int rad)
 {
-    const QRect r = t->visualRect(t->model()->index(rad, 1));
+    const QRect r = t->visualRect(t->model()->index(rad, TArkivModell::kKjerne));
     QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, r.center());
     QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, r.center());
 }
 
 void VelgRad(QTableView* t, int rad)
 {
-    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(t->model()->index(rad, 1)).center());
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
+                      t->visualRect(t->model()->index(rad, TArkivModell::kKjerne)).center());
 }
 
 std::vector<TArkivrad> Innhold(const QString& fil)
@@ -88,28 +89,30 @@ private slots:
         QCOMPARE(rader[1].Kjerne, std::string("9,55 × 4,75 × 3,2 mm, N = 3"));
         QCOMPARE(rader[0].Familie, std::string("Fair-Rite 43"));
 
-        // The page lists them; the search box filters as one types.
-        v->Grafsider->setCurrentWidget(v->ArkivSide);
+        // The archive's window (Ctrl+Shift+A) lists them; the search box
+        // filters as one types.
+        QTest::keyClick(v.get(), Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(QTest::qWaitForWindowExposed(v->ArkivSide));
         QTableView* t = v->ArkivTabell;
         QCOMPARE(t->model()->rowCount(), 2);
-        QCOMPARE(Rad(t, 0, 1), QStringLiteral("Skuff 2, grå"));
+        QCOMPARE(Rad(t, 0, TArkivModell::kEtikett), QStringLiteral("Skuff 2, grå"));
         QTest::keyClicks(v->ArkivSok, QStringLiteral("POSE"));
         QCOMPARE(t->model()->rowCount(), 1);
-        QCOMPARE(Rad(t, 0, 1), QStringLiteral("Pose B"));
+        QCOMPARE(Rad(t, 0, TArkivModell::kEtikett), QStringLiteral("Pose B"));
         v->ArkivSok->clear();
         QCOMPARE(t->model()->rowCount(), 2);
         QVERIFY(v->ArkivEtikett->text().startsWith(QStringLiteral("2 av 2 kjerner")));
         // Sorted by label by a click on its header, then back by ID.
         QHeaderView* hode = t->horizontalHeader();
         QTest::mouseClick(hode->viewport(), Qt::LeftButton, {},
-                          QPoint(hode->sectionViewportPosition(1) + 10, hode->height() / 2));
-        QCOMPARE(Rad(t, 0, 1), QStringLiteral("Pose B"));
+                          QPoint(hode->sectionViewportPosition(TArkivModell::kEtikett) + 10, hode->height() / 2));
+        QCOMPARE(Rad(t, 0, TArkivModell::kEtikett), QStringLiteral("Pose B"));
         QTest::mouseClick(hode->viewport(), Qt::LeftButton, {},
-                          QPoint(hode->sectionViewportPosition(0) + 10, hode->height() / 2));
-        QCOMPARE(Rad(t, 0, 0), QStringLiteral("1"));
+                          QPoint(hode->sectionViewportPosition(TArkivModell::kId) + 10, hode->height() / 2));
+        QCOMPARE(Rad(t, 0, TArkivModell::kId), QStringLiteral("1"));
         QTest::qWait(50);
         SjekkTekster(v->ArkivSide);
-        QVERIFY(v->grab().save(QStringLiteral(KJERNFIN_BYGGMAPPE "/vindu-arkiv.png")));
+        QVERIFY(v->ArkivSide->grab().save(QStringLiteral(KJERNFIN_BYGGMAPPE "/vindu-arkiv.png")));
 
         // A double-click opens the entry: its inputs and its measurement.
         DobbeltklikkRad(t, 0);
@@ -124,7 +127,7 @@ private slots:
         rader = Innhold(arkivfil);
         QCOMPARE(int(rader.size()), 2);
         QCOMPARE(rader[0].Kjerne, std::string("9,55 × 4,75 × 3,2 mm, N = 4"));
-        QCOMPARE(Rad(t, 0, 3), QStringLiteral("9,55 × 4,75 × 3,2 mm, N = 4"));
+        QCOMPARE(Rad(t, 0, TArkivModell::kKjerne), QStringLiteral("9,55 × 4,75 × 3,2 mm, N = 4"));
         // … or as a new one.
         m.Dialoger->Tekster.push_back(QStringLiteral("Skuff 2, kopi"));
         QTest::keyClick(v.get(), Qt::Key_K, Qt::ControlModifier);
@@ -181,7 +184,7 @@ private slots:
         const QString arkivfil = m.AppData() + QStringLiteral("/Kjernfin/kjernearkiv.sqlite");
         SkrivFil(arkivfil, QByteArray("ingen database\n"));
         auto v = m.Start({QStringLiteral(KJERNFIN_FELTFILER "/known-core-t37-43.s1p")});
-        v->Grafsider->setCurrentWidget(v->ArkivSide);
+        v->VisArkivet();
         QVERIFY2(v->ArkivEtikett->text().contains(QStringLiteral("er ikke et kjernearkiv")),
                  qPrintable(v->ArkivEtikett->text()));
         m.Dialoger->Tekster.push_back(QStringLiteral("Skuff"));

@@ -7,6 +7,7 @@
 #include "vinduhjelp.h"
 
 #include "arkiv.h"
+#include "arkivside.h"
 #include "tekst.h"
 
 #include <QComboBox>
@@ -133,9 +134,10 @@ private slots:
         QCOMPARE(uten.Inndata.Maate, 0);
         QCOMPARE(int(Historikk(arkivfil, 1).size()), 3);
 
-        // The history from the archive page: three revisions, the last
-        // current; revision 1 made current again.
-        v->Grafsider->setCurrentWidget(v->ArkivSide);
+        // The history from the archive's window (Ctrl+Shift+A): three
+        // revisions, the last current; revision 1 made current again.
+        QTest::keyClick(v.get(), Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(v->ArkivSide->isVisible());
         QTableView* liste = v->ArkivTabell;
         QTest::mouseClick(liste->viewport(), Qt::LeftButton, {},
                           liste->visualRect(liste->model()->index(0, 1)).center());
@@ -143,6 +145,7 @@ private slots:
         QVERIFY(v->HistorikkVindu);
         QDialog* d = v->HistorikkVindu;
         QVERIFY(d->isVisible());
+        QCOMPARE(d->parentWidget(), static_cast<QWidget*>(v->ArkivSide));
         QCOMPARE(d->windowTitle(), QStringLiteral("Historikk for kjerne 1 «Skuff 2»"));
         QTableWidget* t = v->HistorikkTabell;
         QCOMPARE(t->rowCount(), 3);
@@ -187,7 +190,8 @@ private slots:
                      "Kjerne 1 «Skuff 2» er satt tilbake til revisjon 1 (ny revisjon 4): ") + svar1),
                  qPrintable(v->statusBar()->currentMessage()));
         // The list follows.
-        QCOMPARE(liste->model()->index(0, 3).data().toString(), QStringLiteral("9,55 × 4,75 × 3,2 mm, N = 2"));
+        QCOMPARE(liste->model()->index(0, TArkivModell::kKjerne).data().toString(),
+                 QStringLiteral("9,55 × 4,75 × 3,2 mm, N = 2"));
         d->close();
     }
 
@@ -195,7 +199,7 @@ private slots:
     {
         TTestMiljo m;
         auto v = m.Start();
-        v->Grafsider->setCurrentWidget(v->ArkivSide);
+        v->VisArkivet();
         QTest::mouseClick(v->ArkivHistorikkKnapp, Qt::LeftButton);
         QVERIFY(!v->HistorikkVindu);
         QCOMPARE(m.Dialoger->Bokser.back().Tekst, QStringLiteral("Velg en kjerne i arkivlisten for å se historikken."));

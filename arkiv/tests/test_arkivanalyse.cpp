@@ -77,6 +77,38 @@ std::vector<std::string> Datalinjer(const fs::path& fil)
 
 }  // namespace
 
+// The µi kept with the answer, and listed, is the one the summary states:
+// none where the summary says µi is not measured (the robust fit's lowest
+// usable frequency above 1 MHz).
+TEST(ArkivAnalyse, MuIHolderSammendragetsRegel)
+{
+    const struct {
+        const char* Navn;
+        double FraHz;
+        bool MuIMaalt;
+        const char* Linje;
+    } tilfeller[] = {
+        {"hele maalingen", 0.0, true, "Målt µi ≈ "},
+        {"fra 3 MHz", 3e6, false, "(laveste brukbare frekvens; µi er ikke målt)"},
+    };
+    TMidlertidigMappe mappe;
+    TArkiv arkiv;
+    std::string melding;
+    ASSERT_TRUE(arkiv.Aapne(mappe.Sti / "a.sqlite", TArkivModus::Skrive, melding)) << melding;
+    for (const auto& t : tilfeller) {
+        SCOPED_TRACE(t.Navn);
+        TArkivpost p = Ft37Post(t.Navn);
+        std::erase_if(p.Punkter, [&](const TPunkt& pk) { return pk.Frekvens < t.FraHz; });
+        AnalyserPost(p, Bibliotek(), Kjerner());
+        EXPECT_NE(p.Svar.Sammendrag.find(t.Linje), std::string::npos) << p.Svar.Sammendrag;
+        EXPECT_EQ(std::isnan(p.Svar.MuI), !t.MuIMaalt) << p.Svar.MuI;
+        ASSERT_TRUE(arkiv.LeggTil(p, melding)) << melding;
+        std::vector<TArkivrad> rader;
+        ASSERT_TRUE(arkiv.Liste(rader, melding)) << melding;
+        EXPECT_EQ(std::isnan(rader.back().MuI), !t.MuIMaalt) << rader.back().MuI;
+    }
+}
+
 TEST(ArkivAnalyse, EnLagretKjerneAnalyseresMedInndataSomLagret)
 {
     TArkivpost p = Ft37Post("FT-37");
