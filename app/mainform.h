@@ -345,6 +345,9 @@ public:
     void OrdneArkivtabellen();
     bool SkrivArkivfelt(std::int64_t id, int kolonne, std::string& tekst);
     void VelgArkivpost(std::int64_t id);
+    // What the archive's questions and messages are shown over: its window
+    // while it is shown, else the main window.
+    QWidget* ArkivEier();
     TArkivside* ArkivSide = nullptr;
     QToolButton* ArkivKnapp = nullptr;
     QAction* ArkivHandling = nullptr;
