@@ -276,11 +276,12 @@ std::string ImportFeillinje(const std::string& hvor, const std::vector<std::stri
 {
     // A reason that names the place itself (a file's) does not name it twice,
     // and one that ends a sentence gets no second full stop.
-    std::string linje = hvor + ": ";
+    const std::string sted = hvor + ": ";
+    std::string linje = sted;
     for (std::size_t i = 0; i < grunner.size(); ++i) {
         const std::string& g = grunner[i];
-        const bool sammeSted = g.size() > linje.size() && g.compare(0, linje.size(), linje) == 0;
-        linje += (i ? "; " : "") + (sammeSted ? g.substr(hvor.size() + 2) : g);
+        const bool sammeSted = g.size() > sted.size() && g.compare(0, sted.size(), sted) == 0;
+        linje += (i ? "; " : "") + (sammeSted ? g.substr(sted.size()) : g);
     }
     return linje.back() == '.' ? linje : linje + ".";
 }

@@ -373,8 +373,10 @@ int Importer(TKontekst& kx, const std::vector<std::string>& arg, std::ostream& u
     }
     if (!innhold.UtenforTabellen.empty()) {
         ut << "Ikke i " << ImporttabellNavn << ", lagret med navnet fra filen og ukjente m\xC3\xA5l:";
-        for (const std::string& f : innhold.UtenforTabellen) ut << " " << f;
-        ut << "\n";
+        for (std::size_t i = 0; i < innhold.UtenforTabellen.size(); ++i) {
+            ut << (i ? ", " : " ") << innhold.UtenforTabellen[i];
+        }
+        ut << ".\n";
     }
     ut << poster.size() << " kjerner lagret i " << StiTekst(kx.Arkivfil) << ":\n";
     for (const TArkivpost& p : poster) {

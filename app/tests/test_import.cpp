@@ -176,6 +176,30 @@ private slots:
         QCOMPARE(Q(Innhold(arkivfil)[2].Etikett), QStringLiteral("kjerne 2"));
     }
 
+    // A folder with its table: the table's rows first, as the table gives
+    // them, then the other files.
+    void TabellensRaderForst()
+    {
+        TTestMiljo m;
+        const QString skuff = LagSkuff(m);
+        SkrivFil(skuff + QStringLiteral("/kjerner.csv"),
+                 "fil;etikett;kjerne;n\nkjerne 10.S1P;Skuff 1;FT-37;2\n");
+        auto v = m.Start();
+        m.Dialoger->Mapper.push_back(skuff);
+        QTest::mouseClick(v->ArkivImporterKnapp, Qt::LeftButton);
+        TImportDialog* d = v->ImportDialog;
+        QVERIFY(d);
+        QCOMPARE(d->Tabell->rowCount(), 3);
+        QCOMPARE(d->Tabell->item(0, TImportDialog::kFil)->text(), QStringLiteral("kjerne 10.S1P"));
+        QCOMPARE(qobject_cast<QLineEdit*>(d->Felt(0, TImportDialog::kEtikett))->text(), QStringLiteral("Skuff 1"));
+        QCOMPARE(qobject_cast<QComboBox*>(d->Felt(0, TImportDialog::kKjerne))->currentText(), QStringLiteral("FT-37"));
+        QCOMPARE(qobject_cast<QLineEdit*>(d->Felt(0, TImportDialog::kN))->text(), QStringLiteral("2"));
+        QCOMPARE(d->Tabell->item(1, TImportDialog::kFil)->text(), QStringLiteral("bilde.s2p"));
+        QCOMPARE(d->Tabell->item(2, TImportDialog::kFil)->text(), QStringLiteral("kjerne 2.s1p"));
+        QTRY_VERIFY_WITH_TIMEOUT(d->Ferdig(), 10000);
+        QVERIFY2(d->Svartekst(0).startsWith(QStringLiteral("Fair-Rite 43 (")), qPrintable(d->Svartekst(0)));
+    }
+
     void MappeUtenMaalingerSiesFra()
     {
         TTestMiljo m;

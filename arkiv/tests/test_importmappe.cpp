@@ -113,6 +113,7 @@ TEST(Importmappe, EnRadLesesOgVurderesForSeg)
         {rad("t37.s1p", "FT-37", "abc", "s11"), false, "t37.s1p: n: «abc» er ikke et tall."},
         {rad("t37.s1p", "FT-99", "2", "s11"), false, "t37.s1p: ukjent kjerne «FT-99»."},
         {rad("bilde.s2p", "", "", "s21"), false, nullptr},
+        {rad("bilde.s2p", "", "abc", "s21"), false, nullptr},  // the file's reason second
         {rad("", "FT-37", "2", ""), false, "raden: fil mangler."},
     };
     for (const TTilfelle& t : tilfeller) {

@@ -82,8 +82,8 @@ TEST_F(ArkivMappe, MedKjernerCsvRadeneOgDeAndreFilene)
                                      "kjerne 2.s1p;Skuff 1, grå;FT-37;2;s11\n");
     const Utfall u = Importer({StiTekst(Skuff)});
     ASSERT_EQ(u.status, 0) << u.feil;
-    EXPECT_NE(u.ut.find("Ikke i kjerner.csv, lagret med navnet fra filen og ukjente mål: Grå.s1p "
-                        "kjerne 10.S1P\n"),
+    EXPECT_NE(u.ut.find("Ikke i kjerner.csv, lagret med navnet fra filen og ukjente mål: Grå.s1p, "
+                        "kjerne 10.S1P.\n"),
               std::string::npos)
         << u.ut;
     EXPECT_EQ(Etiketter(), (std::vector<std::string>{"Skuff 1, grå", "Grå", "kjerne 10"}));
