@@ -215,6 +215,24 @@ public:
     // The core, dimensions and turns of the last analysis.
     QString KjerneTekstNaa() const;
 
+    // --- the previous core (mainform_forrigekjerne.cpp) ---
+    // The core's boxes hold what was typed for the measurement before this
+    // one: a file of another measurement was opened over it. The boxes are
+    // marked, "Kjernen stemmer" is shown and the summary's first line says
+    // so, until the user changes the boxes or confirms them. The one place
+    // that sets and clears it; a file that states its own core clears it.
+    bool ForrigeKjerne = false;
+    QPushButton* BekreftKjerneKnapp = nullptr;
+    void SettForrigeKjerne(bool forrige);
+    // The summary's line for it; empty when not marked or not used.
+    QString ForrigeKjerneLinje() const;
+    // The style of a box: the red frame of a value that cannot be used, the
+    // mark of the previous core.
+    static QString Boksstil(const QLineEdit* boks);
+    // Set by the file page before a measurement that replaces another:
+    // SettMaaling marks the core as the previous one with it.
+    bool NesteErForrigeKjerne_ = false;
+
     // --- analysis and results ---
     void Analyser();
     void VisResultater(const TAnalyseKjoring& kjoring);
@@ -347,6 +365,9 @@ public:
     void OrdneArkivtabellen();
     bool SkrivArkivfelt(std::int64_t id, int kolonne, std::string& tekst);
     void VelgArkivpost(std::int64_t id);
+    // What the archive's questions and messages are shown over: its window
+    // while it is shown, else the main window.
+    QWidget* ArkivEier();
     TArkivside* ArkivSide = nullptr;
     QToolButton* ArkivKnapp = nullptr;
     QAction* ArkivHandling = nullptr;
@@ -440,6 +461,7 @@ private:
     // Construction (mainform_bygg.cpp).
     void FormCreate();
     void ByggInndataPanel(QWidget* panel);
+    void ByggForrigeKjerne(QWidget* panel, class QBoxLayout* rad);
     void ByggFilside(QWidget* side);
     void ByggVnaSide(QWidget* side);
     void ByggTabellside(QWidget* side);

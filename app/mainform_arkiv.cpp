@@ -224,7 +224,7 @@ void TMainForm::AapneArkivpost(std::int64_t id)
     std::string melding;
     TArkivpost post;
     if (!arkiv.Aapne(ArkivSti(), TArkivModus::Lese, melding) || !arkiv.Hent(id, post, melding)) {
-        Dialog().Melding(this, TBoksType::Feil, Q(melding));
+        Dialog().Melding(ArkivEier(), TBoksType::Feil, Q(melding));
         return;
     }
     // The inputs as stored, then the measurement.
@@ -285,16 +285,16 @@ void TMainForm::SlettValgtArkivpost()
     for (const TArkivrad& r : ArkivModell->Rader()) {
         if (r.Id == id) etikett = Q(r.Etikett);
     }
-    if (!Dialog().Bekreft(this, QStringLiteral("Slette kjerne %1 «%2» fra arkivet? Målingen og svaret "
-                                               "blir borte.")
-                                    .arg(id)
-                                    .arg(etikett))) {
+    if (!Dialog().Bekreft(ArkivEier(),
+                          QStringLiteral("Slette kjerne %1 «%2» fra arkivet? Målingen og svaret blir borte.")
+                              .arg(id)
+                              .arg(etikett))) {
         return;
     }
     TArkiv arkiv;
     std::string melding;
     if (!arkiv.Aapne(ArkivSti(), TArkivModus::Skrive, melding) || !arkiv.Slett(id, melding)) {
-        Dialog().Melding(this, TBoksType::Feil, Q(melding));
+        Dialog().Melding(ArkivEier(), TBoksType::Feil, Q(melding));
         return;
     }
     if (ArkivId == id) {
@@ -310,7 +310,7 @@ void TMainForm::AnalyserArkivet()
     TArkiv arkiv;
     std::string melding;
     if (!arkiv.Aapne(ArkivSti(), TArkivModus::Skrive, melding)) {
-        Dialog().Melding(this, TBoksType::Feil, Q(melding));
+        Dialog().Melding(ArkivEier(), TBoksType::Feil, Q(melding));
         return;
     }
     AvbrytOnsket_ = false;
@@ -335,7 +335,7 @@ void TMainForm::AnalyserArkivet()
     AvbrytKnapp->hide();
     ArkivAnalyserKnapp->setEnabled(true);
     if (!ok) {
-        Dialog().Melding(this, TBoksType::Feil, Q(melding));
+        Dialog().Melding(ArkivEier(), TBoksType::Feil, Q(melding));
         return;
     }
     if (avbrutt) {
@@ -351,13 +351,13 @@ void TMainForm::AnalyserArkivet()
     }
     OppdaterArkivliste();
     VisStatus(QStringLiteral("Analyserte %1 kjerner på nytt, %2 endret.").arg(antall).arg(endringer.size()));
-    Dialog().Melding(this, TBoksType::Informasjon, tekst);
+    Dialog().Melding(ArkivEier(), TBoksType::Informasjon, tekst);
 }
 
 void TMainForm::EksporterArkivet()
 {
     ArkivEksportDialog.Filnavn = QStringLiteral("kjernearkiv_") + Tid("yyyyMMdd") + QStringLiteral(".csv");
-    const QString valgt = Dialog().Lagre(this, ArkivEksportDialog);
+    const QString valgt = Dialog().Lagre(ArkivEier(), ArkivEksportDialog);
     if (valgt.isEmpty()) return;
     const std::filesystem::path ut = Sti(valgt);
     const QString endelse = Tekst(ut.extension()).toLower();
@@ -372,7 +372,7 @@ void TMainForm::EksporterArkivet()
                     EksporterArkiv(arkiv, form, ut, U(ArkivSok->text()), Materialer, antall, melding);
     QApplication::restoreOverrideCursor();
     if (!ok) {
-        Dialog().Melding(this, TBoksType::Feil, Q(melding));
+        Dialog().Melding(ArkivEier(), TBoksType::Feil, Q(melding));
         return;
     }
     VisStatus(QStringLiteral("%1 kjerner eksportert til %2.").arg(antall).arg(QDir::toNativeSeparators(valgt)));

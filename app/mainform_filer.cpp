@@ -80,6 +80,7 @@ void TMainForm::LastFiler(const QStringList& stier, bool erstatt)
     for (int i = 0; i < Filliste->count(); ++i) linjer.push_back(U(Filliste->item(i)->text()));
     // Files added to an unsaved analyser measurement leave it unsaved.
     const bool ulagret = !erstatt && UlagretMaaling;
+    NesteErForrigeKjerne_ = erstatt && !Punkter.empty();
     SettMaaling(lest.Punkter, Q(FilKildetekst(linjer)), lest.Z0, !erstatt);
     UlagretMaaling = ulagret;
     // The notices lead the status line of this measurement only: a file

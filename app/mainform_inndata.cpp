@@ -132,9 +132,8 @@ void TMainForm::MarkerInndata()
             continue;
         }
         boks->setProperty("ugyldig", ugyldig);
-        boks->setStyleSheet(ugyldig ? QStringLiteral("QLineEdit { border: 2px solid rgb(210, 0, 0); }")
-                                    : QString());
-        boks->setToolTip(grunner.join(QLatin1Char('\n')));
+        boks->setStyleSheet(Boksstil(boks));
+        if (!boks->property("forrige").toBool() || ugyldig) boks->setToolTip(grunner.join(QLatin1Char('\n')));
     }
     const QString linje = Q(InndataLinje(funn));
     if (!linje.isEmpty()) {

@@ -322,7 +322,13 @@ void TMainForm::ByggResultatPanel(QWidget* panel)
         const QVariant n = BrukNKnapp->property("n");
         if (n.isValid()) NEdit->setText(QString::number(n.toInt()));
     });
-    lag->addWidget(BrukNKnapp, 0, Qt::AlignLeft);
+    // Under the summary: "Bruk N = …" and "Kjernen stemmer", each when it applies.
+    auto* knapper = new QHBoxLayout;
+    knapper->setSpacing(8);
+    knapper->addWidget(BrukNKnapp);
+    ByggForrigeKjerne(panel, knapper);
+    knapper->addStretch(1);
+    lag->addLayout(knapper);
 
     Deler = new QSplitter(Qt::Vertical, panel);
     Resultattabell = new QTableWidget(1, static_cast<int>(ResultatKolonner.size()), Deler);

@@ -17,6 +17,8 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include <utility>
+
 void TMainForm::SettMaaling(const TPunkter& punkter, const QString& kildetekst, double z0Fil,
                             bool sammeKjerne)
 {
@@ -35,6 +37,8 @@ void TMainForm::SettMaaling(const TPunkter& punkter, const QString& kildetekst, 
     LiveKalibrering.clear();
     FilZ0 = z0Fil;
     UlagretMaaling = false;
+    // Only a file opened over another measurement finds the previous core.
+    if (!sammeKjerne) SettForrigeKjerne(std::exchange(NesteErForrigeKjerne_, false));
     // The colour code and the kind belong to the core measured before: a
     // new core starts as "ukjent".
     const bool fargeNullstilt = !sammeKjerne && !Punkter.empty() && FargeListe->currentIndex() > 0;
@@ -141,6 +145,16 @@ void TMainForm::VisResultater(const TAnalyseKjoring& kjoring)
             if (f.Ugyldig) ugyldige.push_back(f);
         }
         if (!ugyldige.empty()) sammendrag += QStringLiteral("\r\n") + Q(InndataLinje(ugyldige));
+    }
+    // A stray capacitance or lead inductance typed and not used is said
+    // first, in the words the command line refuses it with.
+    QStringList ubrukt;
+    for (const TInndataFunn& f : VurderInndata(LesInndataTekster(), Punkter)) {
+        if (VerdiBrukesIkke(f) && !sammendrag.contains(Q(f.Tekst))) ubrukt << Q(f.Tekst) + QLatin1Char('.');
+    }
+    if (!ubrukt.isEmpty() && !Punkter.empty()) sammendrag = ubrukt.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n") + sammendrag;
+    if (const QString forrige = ForrigeKjerneLinje(); !forrige.isEmpty()) {
+        sammendrag = forrige + QStringLiteral("\r\n") + sammendrag;
     }
     // The verdict on the claimed material comes first, its criteria last.
     SjekkOppgitt(kjoring, sammendrag);

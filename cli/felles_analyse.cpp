@@ -204,8 +204,7 @@ bool AvvisInndata(const std::vector<TInndataFunn>& funn, const std::string& komm
 {
     bool avvist = false;
     for (const TInndataFunn& f : funn) {
-        if (f.Ugyldig && (Kjernefelt(f.Felt) || f.Felt == TInndataFelt::CpMaks ||
-                          f.Felt == TInndataFelt::LsNH)) {
+        if (AvvisesAvKommandolinjen(f)) {
             feil << "kjernfin-cli " << kommando << ": " << f.Tekst << ".\n";
             avvist = true;
         }

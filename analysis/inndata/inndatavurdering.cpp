@@ -168,6 +168,16 @@ std::vector<TInndataFunn> VurderInndataUtenBokser(const TInndata& inn, bool ukje
     return alle;
 }
 
+bool VerdiBrukesIkke(const TInndataFunn& f)
+{
+    return f.Ugyldig && (f.Felt == TInndataFelt::CpMaks || f.Felt == TInndataFelt::LsNH);
+}
+
+bool AvvisesAvKommandolinjen(const TInndataFunn& f)
+{
+    return (f.Ugyldig && Kjernefelt(f.Felt)) || VerdiBrukesIkke(f);
+}
+
 std::string InndataLinje(const std::vector<TInndataFunn>& funn)
 {
     std::string linje;

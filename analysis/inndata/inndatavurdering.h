@@ -62,6 +62,15 @@ std::vector<TInndataFunn> VurderInndata(const TInndata& inn, const TPunkter& pun
 std::vector<TInndataFunn> VurderInndataUtenBokser(const TInndata& inn, bool ukjente_valgt,
                                                   const TPunkter* punkter = nullptr);
 
+// A value typed that the analysis goes without: a stray capacitance or a
+// lead inductance it cannot use ("Tilledning Ls: negativ – brukes ikke").
+// The command line refuses it; the window analyses without it and says so.
+bool VerdiBrukesIkke(const TInndataFunn& funn);
+
+// What the command line refuses: a core box holding a value that cannot be
+// used, and VerdiBrukesIkke.
+bool AvvisesAvKommandolinjen(const TInndataFunn& funn);
+
 // The findings as one line for the status line: the texts joined by "; "
 // and ended with "."; empty without findings.
 std::string InndataLinje(const std::vector<TInndataFunn>& funn);

@@ -6,6 +6,9 @@
 
 #include "tekst.h"
 
+#include <functional>
+
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -106,6 +109,118 @@ private slots:
             QCOMPARE(int(m.Dialoger->Bokser.size()), 1);
             QCOMPARE(m.Dialoger->Bokser[0].Tekst, t.Melding);
         }
+    }
+
+    // A file opened over another measurement finds the previous core's
+    // boxes: they are marked and the summary starts by saying so, until the
+    // boxes are typed in, a standard core is chosen or "Kjernen stemmer" is
+    // clicked. The first file, an added file and unknown dimensions do not.
+    void NyFilMerkerKjernenSomDenForrige()
+    {
+        TTestMiljo m;
+        TSyntetiskToroid b;
+        b.N = 5;
+        SkrivToroidfil(m.Fil(QStringLiteral("b.s2p")), b);
+        auto v = MedToroid(m);  // the first file: nothing to mark
+        const QString linje = QStringLiteral("Kjernen er den forrige: sjekk mål og N");
+        const auto forsteLinje = [&] { return v->Sammendrag->toPlainText().section(QLatin1Char('\n'), 0, 0); };
+        const auto merket = [&](bool ja) {
+            QCOMPARE(v->ForrigeKjerne, ja);
+            QCOMPARE(v->BekreftKjerneKnapp->isVisibleTo(v.get()), ja);
+            for (QLineEdit* boks : {v->OdEdit, v->IdEdit, v->HEdit, v->NEdit}) {
+                QCOMPARE(boks->styleSheet().contains(QStringLiteral("background")), ja);
+            }
+            QCOMPARE(forsteLinje() == linje, ja);
+        };
+        merket(false);
+        const auto aapne = [&](const char* fil) {
+            m.Dialoger->Aapnes.push_back({m.Fil(QString::fromLatin1(fil))});
+            QTest::mouseClick(v->AapneKnapp, Qt::LeftButton);
+            QCOMPARE(v->Kildetekst, QString::fromLatin1(fil));
+        };
+        const struct {
+            const char* Hva;
+            std::function<void()> Svar;
+        } svar[] = {
+            {"N skrevet", [&] { Skriv(v->NEdit, QStringLiteral("5")); }},
+            {"OD skrevet", [&] { Skriv(v->OdEdit, QStringLiteral("12,7")); }},
+            {"bekreftet", [&] { QTest::mouseClick(v->BekreftKjerneKnapp, Qt::LeftButton); }},
+            {"standard kjerne valgt", [&] {
+                 v->KjerneListe->setFocus();
+                 QTest::keyClick(v->KjerneListe, Qt::Key_Down);
+             }},
+        };
+        for (const auto& t : svar) {
+            aapne("b.s2p");
+            VentPaaAnalyse();
+            merket(true);
+            t.Svar();
+            VentPaaAnalyse();
+            QVERIFY2(!v->ForrigeKjerne, t.Hva);
+            merket(false);
+        }
+        // A file added to the measurement is the same core: no mark.
+        aapne("b.s2p");
+        QTest::mouseClick(v->BekreftKjerneKnapp, Qt::LeftButton);
+        m.Dialoger->Aapnes.push_back({m.Fil(QStringLiteral("fr43.s2p"))});
+        QTest::mouseClick(v->LeggTilKnapp, Qt::LeftButton);
+        merket(false);
+        // A mark stays through an added file; unknown dimensions use no box.
+        aapne("b.s2p");
+        merket(true);
+        v->UkjenteMaalBoks->setChecked(true);
+        VentPaaAnalyse();
+        QVERIFY(forsteLinje() != linje);
+        v->UkjenteMaalBoks->setChecked(false);
+        VentPaaAnalyse();
+        QCOMPARE(forsteLinje(), linje);
+        // The boxes' mark as the user sees it.
+        v->resize(1366, 768);
+        v->show();
+        QVERIFY(QTest::qWaitForWindowExposed(v.get()));
+        QVERIFY(v->grab().save(QStringLiteral(KJERNFIN_BYGGMAPPE "/vindu-forrige-kjerne.png")));
+    }
+
+    // A lead inductance or stray capacitance the analysis will not use is
+    // said first in the summary, as the command line refuses it; mended,
+    // the line goes.
+    void UbruktLsOgCpSiesISammendraget()
+    {
+        TTestMiljo m;
+        auto v = MedToroid(m);
+        const QString foer = v->Sammendrag->toPlainText();
+        const QString cp = v->CpMaksEdit->text();
+        const struct {
+            QLineEdit* Boks;
+            QString Verdi;
+            QString Linje;
+        } tilfeller[] = {
+            {v->LsEdit, QStringLiteral("5000"), QStringLiteral("Tilledning Ls: over 1000 nH – brukes ikke.")},
+            {v->LsEdit, QStringLiteral("-3"), QStringLiteral("Tilledning Ls: negativ – brukes ikke.")},
+            {v->LsEdit, QStringLiteral("abc"), QStringLiteral("Tilledning Ls: ugyldig tall – brukes ikke.")},
+            {v->CpMaksEdit, QStringLiteral("abc"),
+             QStringLiteral("Største strøkapasitans: ugyldig tall – bruker 0 pF.")},
+            {v->CpMaksEdit, QStringLiteral("5000"),
+             QStringLiteral("Største strøkapasitans: over 1000 pF – bruker 0 pF.")},
+        };
+        for (const auto& t : tilfeller) {
+            Skriv(t.Boks, t.Verdi);
+            VentPaaAnalyse();
+            const QStringList linjer = v->Sammendrag->toPlainText().split(QStringLiteral("\n"));
+            QCOMPARE(linjer.first(), t.Linje);
+            QVERIFY2(!linjer[1].contains(QStringLiteral("brukes ikke")), qPrintable(linjer[1]));
+            QVERIFY(t.Boks->property("ugyldig").toBool());
+            Skriv(v->LsEdit, QString());
+            Skriv(v->CpMaksEdit, cp);
+            VentPaaAnalyse();
+            QCOMPARE(v->Sammendrag->toPlainText(), foer);
+        }
+        // Both at once: both said.
+        Skriv(v->LsEdit, QStringLiteral("-3"));
+        Skriv(v->CpMaksEdit, QStringLiteral("abc"));
+        VentPaaAnalyse();
+        QVERIFY(v->Sammendrag->toPlainText().startsWith(
+            QStringLiteral("Største strøkapasitans: ugyldig tall – bruker 0 pF.\nTilledning Ls: negativ – brukes ikke.\n")));
     }
 
 #ifdef KJERNFIN_MED_EMULATOR

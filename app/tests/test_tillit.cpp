@@ -136,11 +136,12 @@ private slots:
             Skriv(t.Boks, foer);
             QVERIFY(!Markert(t.Boks));
         }
-        // The leads ignored: the same analysis as without them.
+        // The leads ignored: the same analysis as without them, and the
+        // summary says so first.
         Skriv(v->LsEdit, QStringLiteral("1e12"));
         VentPaaAnalyse();
         QVERIFY(std::isnan(v->Oppsett.LsNH));
-        QCOMPARE(v->Sammendrag->toPlainText(), utenLs);
+        QCOMPARE(v->Sammendrag->toPlainText(), QStringLiteral("Tilledning Ls: over 1000 nH – brukes ikke.\n") + utenLs);
         Skriv(v->CpMaksEdit, QStringLiteral("1e9"));
         VentPaaAnalyse();
         QCOMPARE(v->Oppsett.CpMaks, 0.0);
@@ -164,6 +165,7 @@ private slots:
         VentPaaAnalyse();
         QVERIFY2(v->Sammendrag->toPlainText().contains(grunn + QLatin1Char('.')),
                  qPrintable(v->Sammendrag->toPlainText()));
+        QCOMPARE(v->Sammendrag->toPlainText().count(grunn), 1);
         QVERIFY2(Status(v.get()).endsWith(grunn + QLatin1Char('.')), qPrintable(Status(v.get())));
         // Judged against the measurement: without one the value is fine.
         QTest::mouseClick(v->TomKnapp, Qt::LeftButton);
