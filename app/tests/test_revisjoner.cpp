@@ -91,6 +91,10 @@ private slots:
                                                     "passer mye bedre med N = 2 enn med N = 1.")),
                  qPrintable(spoersmaal));
         QVERIFY(spoersmaal.contains(QStringLiteral("(revisjon 1) tas vare på")));
+        // The same measurement with another N gives another family: the turns decide.
+        QVERIFY2(spoersmaal.contains(QStringLiteral("\nSamme måling med N = 2: ") + svar1 +
+                                     QStringLiteral(", med N = 1: ")),
+                 qPrintable(spoersmaal));
         QCOMPARE(Hent(arkivfil, 1).Inndata.N, std::string("2"));
         QCOMPARE(int(Historikk(arkivfil, 1).size()), 1);
         QVERIFY2(v->statusBar()->currentMessage().startsWith(QStringLiteral("Ikke lagret")),
