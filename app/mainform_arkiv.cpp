@@ -101,6 +101,7 @@ void TMainForm::ByggArkivside(QTabWidget* sider)
                            ArkivEksporterKnapp}) {
         linje->addWidget(k);
     }
+    ByggHistorikkKnapp(linje);
     lag->addLayout(linje);
 
     ArkivModell = new TArkivModell(ArkivSide);
@@ -204,32 +205,6 @@ void TMainForm::LagreIArkivet()
     VisStatus(QStringLiteral("Lagret som kjerne %1 «%2» i arkivet: %3.")
                   .arg(post.Id)
                   .arg(ArkivEtikettTekst, Q(SvarKort(post.Svar))));
-    OppdaterArkivliste();
-}
-
-void TMainForm::LagreTilbakeIArkivet()
-{
-    if (ArkivId == 0 || Punkter.empty()) return;
-    TArkiv arkiv;
-    std::string melding;
-    TArkivpost post;
-    if (!arkiv.Aapne(ArkivSti(), TArkivModus::Skrive, melding) || !arkiv.Hent(ArkivId, post, melding)) {
-        Dialog().Melding(this, TBoksType::Feil, Q(melding));
-        return;
-    }
-    post.Inndata = LesInndataTekster();
-    post.Kjerne = StandardKjerneNavn(Kjerner, post.Inndata);
-    post.Oppgitt = OppgittForArkivet();
-    post.Punkter = Punkter;
-    post.AndreVikling = AndreViklingForArkivet();
-    AnalyserPost(post, Materialer, Kjerner);
-    if (!arkiv.Oppdater(post, melding)) {
-        Dialog().Melding(this, TBoksType::Feil, Q(melding));
-        return;
-    }
-    VisStatus(QStringLiteral("Kjerne %1 «%2» er oppdatert i arkivet: %3.")
-                  .arg(post.Id)
-                  .arg(Q(post.Etikett), Q(SvarKort(post.Svar))));
     OppdaterArkivliste();
 }
 
