@@ -221,6 +221,7 @@ private slots:
         QTest::mouseClick(v->ArkivHistorikkKnapp, Qt::LeftButton);
         QVERIFY(!v->HistorikkVindu);
         QCOMPARE(m.Dialoger->Bokser.back().Tekst, QStringLiteral("Velg en kjerne i arkivlisten for å se historikken."));
+        QCOMPARE(m.Dialoger->Bokser.back().Eier, static_cast<QWidget*>(v->ArkivSide));
     }
 };
 
