@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -180,7 +181,12 @@ void TMainForm::VisArkivhistorikk()
     });
     HistorikkVindu = d;
     FyllHistorikk();
-    d->resize(1180, 560);
+    // Room for the columns, within the screen (1366 × 768 and smaller).
+    QSize stoerrelse(1180, 560);
+    if (const QScreen* skjerm = d->screen()) {
+        stoerrelse = stoerrelse.boundedTo(skjerm->availableGeometry().size() - QSize(40, 80));
+    }
+    d->resize(stoerrelse);
     d->open();
 }
 
