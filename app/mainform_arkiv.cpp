@@ -101,6 +101,7 @@ void TMainForm::ByggArkivside(QTabWidget* sider)
                            ArkivEksporterKnapp}) {
         linje->addWidget(k);
     }
+    ByggHistorikkKnapp(linje);
     lag->addLayout(linje);
 
     ArkivModell = new TArkivModell(ArkivSide);
@@ -207,32 +208,6 @@ void TMainForm::LagreIArkivet()
     OppdaterArkivliste();
 }
 
-void TMainForm::LagreTilbakeIArkivet()
-{
-    if (ArkivId == 0 || Punkter.empty()) return;
-    TArkiv arkiv;
-    std::string melding;
-    TArkivpost post;
-    if (!arkiv.Aapne(ArkivSti(), TArkivModus::Skrive, melding) || !arkiv.Hent(ArkivId, post, melding)) {
-        Dialog().Melding(this, TBoksType::Feil, Q(melding));
-        return;
-    }
-    post.Inndata = LesInndataTekster();
-    post.Kjerne = StandardKjerneNavn(Kjerner, post.Inndata);
-    post.Oppgitt = OppgittForArkivet();
-    post.Punkter = Punkter;
-    post.AndreVikling = AndreViklingForArkivet();
-    AnalyserPost(post, Materialer, Kjerner);
-    if (!arkiv.Oppdater(post, melding)) {
-        Dialog().Melding(this, TBoksType::Feil, Q(melding));
-        return;
-    }
-    VisStatus(QStringLiteral("Kjerne %1 «%2» er oppdatert i arkivet: %3.")
-                  .arg(post.Id)
-                  .arg(Q(post.Etikett), Q(SvarKort(post.Svar))));
-    OppdaterArkivliste();
-}
-
 void TMainForm::AapneValgtArkivpost()
 {
     const std::int64_t id = ValgtArkivId();
@@ -249,7 +224,7 @@ void TMainForm::AapneArkivpost(std::int64_t id)
     std::string melding;
     TArkivpost post;
     if (!arkiv.Aapne(ArkivSti(), TArkivModus::Lese, melding) || !arkiv.Hent(id, post, melding)) {
-        Dialog().Melding(this, TBoksType::Feil, Q(melding));
+        Dialog().Melding(ArkivEier(), TBoksType::Feil, Q(melding));
         return;
     }
     // The inputs as stored, then the measurement.
@@ -310,16 +285,16 @@ void TMainForm::SlettValgtArkivpost()
     for (const TArkivrad& r : ArkivModell->Rader()) {
         if (r.Id == id) etikett = Q(r.Etikett);
     }
-    if (!Dialog().Bekreft(this, QStringLiteral("Slette kjerne %1 «%2» fra arkivet? Målingen og svaret "
-                                               "blir borte.")
-                                    .arg(id)
-                                    .arg(etikett))) {
+    if (!Dialog().Bekreft(ArkivEier(),
+                          QStringLiteral("Slette kjerne %1 «%2» fra arkivet? Målingen og svaret blir borte.")
+                              .arg(id)
+                              .arg(etikett))) {
         return;
     }
     TArkiv arkiv;
     std::string melding;
     if (!arkiv.Aapne(ArkivSti(), TArkivModus::Skrive, melding) || !arkiv.Slett(id, melding)) {
-        Dialog().Melding(this, TBoksType::Feil, Q(melding));
+        Dialog().Melding(ArkivEier(), TBoksType::Feil, Q(melding));
         return;
     }
     if (ArkivId == id) {
@@ -335,7 +310,7 @@ void TMainForm::AnalyserArkivet()
     TArkiv arkiv;
     std::string melding;
     if (!arkiv.Aapne(ArkivSti(), TArkivModus::Skrive, melding)) {
-        Dialog().Melding(this, TBoksType::Feil, Q(melding));
+        Dialog().Melding(ArkivEier(), TBoksType::Feil, Q(melding));
         return;
     }
     AvbrytOnsket_ = false;
@@ -360,7 +335,7 @@ void TMainForm::AnalyserArkivet()
     AvbrytKnapp->hide();
     ArkivAnalyserKnapp->setEnabled(true);
     if (!ok) {
-        Dialog().Melding(this, TBoksType::Feil, Q(melding));
+        Dialog().Melding(ArkivEier(), TBoksType::Feil, Q(melding));
         return;
     }
     if (avbrutt) {
@@ -376,13 +351,13 @@ void TMainForm::AnalyserArkivet()
     }
     OppdaterArkivliste();
     VisStatus(QStringLiteral("Analyserte %1 kjerner på nytt, %2 endret.").arg(antall).arg(endringer.size()));
-    Dialog().Melding(this, TBoksType::Informasjon, tekst);
+    Dialog().Melding(ArkivEier(), TBoksType::Informasjon, tekst);
 }
 
 void TMainForm::EksporterArkivet()
 {
     ArkivEksportDialog.Filnavn = QStringLiteral("kjernearkiv_") + Tid("yyyyMMdd") + QStringLiteral(".csv");
-    const QString valgt = Dialog().Lagre(this, ArkivEksportDialog);
+    const QString valgt = Dialog().Lagre(ArkivEier(), ArkivEksportDialog);
     if (valgt.isEmpty()) return;
     const std::filesystem::path ut = Sti(valgt);
     const QString endelse = Tekst(ut.extension()).toLower();
@@ -397,7 +372,7 @@ void TMainForm::EksporterArkivet()
                     EksporterArkiv(arkiv, form, ut, U(ArkivSok->text()), Materialer, antall, melding);
     QApplication::restoreOverrideCursor();
     if (!ok) {
-        Dialog().Melding(this, TBoksType::Feil, Q(melding));
+        Dialog().Melding(ArkivEier(), TBoksType::Feil, Q(melding));
         return;
     }
     VisStatus(QStringLiteral("%1 kjerner eksportert til %2.").arg(antall).arg(QDir::toNativeSeparators(valgt)));

@@ -113,7 +113,7 @@ bool TMainForm::SkrivArkivfelt(std::int64_t id, int kolonne, std::string& tekst)
         // Said once the cell's editor has closed; the cell keeps what the
         // archive holds.
         const QString m = Q(melding);
-        QTimer::singleShot(0, this, [this, m] { Dialog().Melding(ArkivSide, TBoksType::Feil, m); });
+        QTimer::singleShot(0, this, [this, m] { Dialog().Melding(ArkivEier(), TBoksType::Feil, m); });
         return false;
     }
     if (etikett && id == ArkivId) ArkivEtikettTekst = Q(tekst);
@@ -135,4 +135,10 @@ void TMainForm::VelgArkivpost(std::int64_t id)
         return;
     }
     valg->clearSelection();
+}
+
+QWidget* TMainForm::ArkivEier()
+{
+    if (ArkivSide && ArkivSide->isVisible()) return ArkivSide;
+    return this;
 }

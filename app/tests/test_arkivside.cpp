@@ -249,6 +249,8 @@ private slots:
         QTRY_COMPARE(int(m.Dialoger->Bokser.size()), bokser + 1);
         QCOMPARE(m.Dialoger->Bokser.back().Type, TBoksType::Feil);
         QCOMPARE(m.Dialoger->Bokser.back().Tekst, QStringLiteral("Etiketten kan ikke være tom."));
+        // Over the archive's window, where the edit was made.
+        QCOMPARE(m.Dialoger->Bokser.back().Eier, static_cast<QWidget*>(v->ArkivSide));
         QCOMPARE(Celletekst(t, RadMedId(t, 2), TArkivModell::kEtikett), QStringLiteral("Pose C, blå"));
 
         // The archive in use by another program: said so, nothing stored.
