@@ -370,6 +370,11 @@ public:
     // What the archive's questions and messages are shown over: its window
     // while it is shown, else the main window.
     QWidget* ArkivEier();
+    // The window's bottom line: the count and the file, and the progress of
+    // "Analyser alle på nytt" with its "Avbryt", where the button was pressed.
+    void ByggArkivbunn(QBoxLayout* lag);
+    QProgressBar* ArkivFremdrift = nullptr;
+    QPushButton* ArkivAvbrytKnapp = nullptr;
     TArkivside* ArkivSide = nullptr;
     QToolButton* ArkivKnapp = nullptr;
     QAction* ArkivHandling = nullptr;

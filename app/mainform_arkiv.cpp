@@ -120,7 +120,7 @@ void TMainForm::ByggArkivside(QTabWidget* sider)
     lag->addWidget(ArkivTabell, 1);
     ArkivEtikett = new QLabel(ArkivSide);
     ArkivEtikett->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    lag->addWidget(ArkivEtikett);
+    ByggArkivbunn(lag);
 
     connect(ArkivSok, &QLineEdit::textChanged, this, [this](const QString& t) {
         ArkivFilter->SettSok(t);
@@ -314,10 +314,10 @@ void TMainForm::AnalyserArkivet()
         return;
     }
     AvbrytOnsket_ = false;
-    Fremdrift->setValue(0);
-    Fremdrift->show();
-    AvbrytKnapp->setEnabled(true);
-    AvbrytKnapp->show();
+    ArkivFremdrift->setValue(0);
+    ArkivFremdrift->show();
+    ArkivAvbrytKnapp->setEnabled(true);
+    ArkivAvbrytKnapp->show();
     ArkivAnalyserKnapp->setEnabled(false);
     std::vector<std::string> endringer;
     std::size_t antall = 0;
@@ -325,14 +325,14 @@ void TMainForm::AnalyserArkivet()
     const bool ok = AnalyserAllePaaNytt(
         arkiv, Materialer, Kjerner, endringer, antall, melding,
         [this](std::size_t gjort, std::size_t av) {
-            Fremdrift->setRange(0, static_cast<int>(av));
-            Fremdrift->setValue(static_cast<int>(gjort));
+            ArkivFremdrift->setRange(0, static_cast<int>(av));
+            ArkivFremdrift->setValue(static_cast<int>(gjort));
             QApplication::processEvents();
             return !AvbrytOnsket_;
         },
         &avbrutt);
-    Fremdrift->hide();
-    AvbrytKnapp->hide();
+    ArkivFremdrift->hide();
+    ArkivAvbrytKnapp->hide();
     ArkivAnalyserKnapp->setEnabled(true);
     if (!ok) {
         Dialog().Melding(ArkivEier(), TBoksType::Feil, Q(melding));

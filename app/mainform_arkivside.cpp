@@ -8,9 +8,12 @@
 #include "tekst.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -141,4 +144,20 @@ QWidget* TMainForm::ArkivEier()
 {
     if (ArkivSide && ArkivSide->isVisible()) return ArkivSide;
     return this;
+}
+
+void TMainForm::ByggArkivbunn(QBoxLayout* lag)
+{
+    auto* bunn = new QHBoxLayout;
+    bunn->addWidget(ArkivEtikett, 1);
+    ArkivFremdrift = new QProgressBar(ArkivSide);
+    ArkivFremdrift->setMaximumWidth(220);
+    ArkivFremdrift->setTextVisible(true);
+    ArkivFremdrift->hide();
+    ArkivAvbrytKnapp = new QPushButton(QStringLiteral("Avbryt"), ArkivSide);
+    ArkivAvbrytKnapp->hide();
+    connect(ArkivAvbrytKnapp, &QPushButton::clicked, this, [this] { AvbrytOnsket_ = true; });
+    bunn->addWidget(ArkivFremdrift);
+    bunn->addWidget(ArkivAvbrytKnapp);
+    lag->addLayout(bunn);
 }
