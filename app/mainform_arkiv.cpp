@@ -6,6 +6,7 @@
 
 #include "arkiv.h"
 #include "arkivanalyse.h"
+#include "revisjonstekst.h"
 #include "arkivside.h"
 #include "kjernetype.h"
 #include "tekst.h"
@@ -204,7 +205,7 @@ void TMainForm::LagreIArkivet()
     LagreTilbakeHandling->setEnabled(true);
     VisStatus(QStringLiteral("Lagret som kjerne %1 «%2» i arkivet: %3.")
                   .arg(post.Id)
-                  .arg(ArkivEtikettTekst, Q(SvarKort(post.Svar))));
+                  .arg(ArkivEtikettTekst, Q(SvarMedVindingssjekk(post.Svar))));
     OppdaterArkivliste();
 }
 

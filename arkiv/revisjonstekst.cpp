@@ -76,7 +76,21 @@ std::vector<std::string> Endringslinjer(const TArkivpost& gammel, const TArkivpo
     if (const std::string vinding = VindingssjekkTekst(ny.Svar); !vinding.empty()) {
         linjer.push_back("Vindingssjekken: " + vinding);
     }
+    if (const std::string avgjoer = VindingeneAvgjoerLinje(gammel, ny); !avgjoer.empty()) {
+        linjer.push_back(avgjoer);
+    }
     return linjer;
+}
+
+std::string VindingeneAvgjoerLinje(const TArkivpost& gammel, const TArkivpost& ny)
+{
+    if (gammel.Inndata.N == ny.Inndata.N || gammel.Svar.Familie.empty() || ny.Svar.Familie.empty() ||
+        gammel.Svar.Familie == ny.Svar.Familie || PunkterTilBlob(gammel.Punkter) != PunkterTilBlob(ny.Punkter)) {
+        return {};
+    }
+    return "Samme m\xC3\xA5ling med N = " + gammel.Inndata.N + ": " + SvarKort(gammel.Svar) + ", med N = " +
+           ny.Inndata.N + ": " + SvarKort(ny.Svar) +
+           ". Antall vindinger avgj\xC3\xB8r svaret her: tell dem f\xC3\xB8r du lagrer.";
 }
 
 bool MisterSvar(const TArkivSvar& gammel, const TArkivSvar& ny)

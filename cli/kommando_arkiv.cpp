@@ -5,6 +5,7 @@
 #include "felles_analyse.h"
 #include "felles_arkivleveranse.h"
 #include "felles_arkivrevisjoner.h"
+#include "revisjonstekst.h"
 #include "felles_bibliotek.h"
 #include "felles_kjerner.h"
 #include "felles_program.h"
@@ -532,6 +533,7 @@ int Endre(TKontekst& kx, const std::vector<std::string>& arg, std::ostream& ut, 
         feil << melding << "\n";
         return 1;
     }
+    const TArkivpost foer = p;
     if (k.ErGitt("--etikett")) p.Etikett = k.Verdier["--etikett"];
     if (k.ErGitt("--merknad")) p.Merknad = k.Verdier["--merknad"];
     const TKjerneliste kjerner = LesKjernelisten();
@@ -558,6 +560,7 @@ int Endre(TKontekst& kx, const std::vector<std::string>& arg, std::ostream& ut, 
         return 1;
     }
     ut << "Endret kjerne " << p.Id << " \xC2\xAB" << p.Etikett << "\xC2\xBB.\n";
+    if (const std::string avgjoer = VindingeneAvgjoerLinje(foer, p); !avgjoer.empty()) ut << avgjoer << "\n";
     SkrivSvarlinjer(p, ut);
     return 0;
 }

@@ -91,6 +91,10 @@ private slots:
                                                     "passer mye bedre med N = 2 enn med N = 1.")),
                  qPrintable(spoersmaal));
         QVERIFY(spoersmaal.contains(QStringLiteral("(revisjon 1) tas vare på")));
+        // The same measurement with another N gives another family: the turns decide.
+        QVERIFY2(spoersmaal.contains(QStringLiteral("\nSamme måling med N = 2: ") + svar1 +
+                                     QStringLiteral(", med N = 1: ")),
+                 qPrintable(spoersmaal));
         QCOMPARE(Hent(arkivfil, 1).Inndata.N, std::string("2"));
         QCOMPARE(int(Historikk(arkivfil, 1).size()), 1);
         QVERIFY2(v->statusBar()->currentMessage().startsWith(QStringLiteral("Ikke lagret")),
@@ -193,6 +197,20 @@ private slots:
         QCOMPARE(liste->model()->index(0, TArkivModell::kKjerne).data().toString(),
                  QStringLiteral("9,55 × 4,75 × 3,2 mm, N = 2"));
         d->close();
+
+        // A new entry's status line carries the turn check too.
+        v->ArkivSide->close();
+        v->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(v.get()));
+        v->MaateListe->setCurrentIndex(1);
+        Skriv(v->NEdit, QStringLiteral("1"));
+        VentPaaAnalyse();
+        m.Dialoger->Tekster.push_back(QStringLiteral("Skuff 3"));
+        QTest::keyClick(v.get(), Qt::Key_K, Qt::ControlModifier);
+        QVERIFY2(v->statusBar()->currentMessage().startsWith(QStringLiteral("Lagret som kjerne 2 «Skuff 3»")),
+                 qPrintable(v->statusBar()->currentMessage()));
+        QVERIFY2(v->statusBar()->currentMessage().contains(QStringLiteral(" – Antall vindinger ser feil ut")),
+                 qPrintable(v->statusBar()->currentMessage()));
     }
 
     void HistorikkUtenValgtKjerneSierHva()

@@ -426,8 +426,39 @@ TEST(Revisjoner, VindingssjekkenFolgerSvaret)
         << vinding;
     EXPECT_EQ(SvarMedVindingssjekk(en.Svar), SvarKort(en.Svar) + " \xE2\x80\x93 " + vinding);
     const std::vector<std::string> linjer = Endringslinjer(p, en);
-    ASSERT_EQ(linjer.size(), 5u);
+    ASSERT_EQ(linjer.size(), 6u);
     EXPECT_EQ(linjer[4], "Vindingssjekken: " + vinding);
+    EXPECT_EQ(linjer[5], "Samme m\xC3\xA5ling med N = 2: " + SvarKort(p.Svar) + ", med N = 1: " +
+                             SvarKort(en.Svar) +
+                             ". Antall vindinger avgj\xC3\xB8r svaret her: tell dem f\xC3\xB8r du lagrer.");
+    EXPECT_EQ(linjer[5], VindingeneAvgjoerLinje(p, en));
+}
+
+// The turns decide the answer only where the same measurement with another
+// N gives another family.
+TEST(Revisjoner, VindingeneAvgjoerBareMedSammeMaalingOgAnnenFamilie)
+{
+    TArkivpost gammel = Post();
+    TArkivpost ny = gammel;
+    ny.Inndata.N = "2";
+    ny.Svar.Beste = "Micrometals -18";
+    ny.Svar.Familie = "Micrometals -18";
+    ny.Svar.Sikkerhet = "middels";
+    EXPECT_EQ(VindingeneAvgjoerLinje(gammel, ny),
+              "Samme m\xC3\xA5ling med N = 1: Fair-Rite 61 (svak), med N = 2: Micrometals -18 (middels). "
+              "Antall vindinger avgj\xC3\xB8r svaret her: tell dem f\xC3\xB8r du lagrer.");
+    TArkivpost annenMaaling = ny;
+    annenMaaling.Punkter = Punkter(1.01);
+    EXPECT_EQ(VindingeneAvgjoerLinje(gammel, annenMaaling), "");
+    TArkivpost sammeN = ny;
+    sammeN.Inndata.N = "1";
+    EXPECT_EQ(VindingeneAvgjoerLinje(gammel, sammeN), "");
+    TArkivpost sammeFamilie = ny;
+    sammeFamilie.Svar.Familie = "Fair-Rite 61";
+    EXPECT_EQ(VindingeneAvgjoerLinje(gammel, sammeFamilie), "");
+    TArkivpost utenSvar = ny;
+    utenSvar.Svar = TArkivSvar{};
+    EXPECT_EQ(VindingeneAvgjoerLinje(gammel, utenSvar), "");
 }
 
 // The judgement's check of the core given runs in the archive as in the

@@ -15,6 +15,7 @@ class ArkivRevisjoner : public ::testing::Test {
 protected:
     TMidlertidigMappe Mappe;
     std::string Arkiv = StiTekst(Mappe.Sti / "arkiv.sqlite");
+    std::string EndreUt;
 
     Utfall Kjor(std::vector<std::string> a)
     {
@@ -30,6 +31,7 @@ protected:
         ASSERT_EQ(u.status, 0) << u.feil;
         u = Kjor({"endre", "1", "--materialer", Materialer, "--n", "1"});
         ASSERT_EQ(u.status, 0) << u.feil;
+        EndreUt = u.ut;
         u = Kjor({"analyser-alle", "--materialer", Materialer});
         ASSERT_EQ(u.status, 0) << u.feil;
     }
@@ -40,6 +42,11 @@ protected:
 TEST_F(ArkivRevisjoner, HistorikkSomTekstOgJson)
 {
     ASSERT_NO_FATAL_FAILURE(TreRevisjoner());
+    // The same measurement with another N gave another family: endre says so.
+    EXPECT_NE(EndreUt.find("\nSamme m\xC3\xA5ling med N = 2: Fair-Rite 43 (svak), med N = 1: TDK N48 (svak). "
+                           "Antall vindinger avgj\xC3\xB8r svaret her: tell dem f\xC3\xB8r du lagrer.\n"),
+              std::string::npos)
+        << EndreUt;
     Utfall u = Kjor({"historikk", "1"});
     ASSERT_EQ(u.status, 0) << u.feil;
     const std::vector<std::string> linjer = [&] {
