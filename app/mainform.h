@@ -265,6 +265,8 @@ public:
 
     // --- menus: the guide, the About box, the report ---
     QString VeiledningHtml() const;
+    // The guide's table of every shortcut (mainform_snarveier.cpp).
+    QString SnarveierHtml() const;
     QString OmHtml() const;
     void VisVeiledning();
     void VisOm();
