@@ -37,7 +37,9 @@
 #include <optional>
 #include <vector>
 
+class QBoxLayout;
 class QCheckBox;
+class QDialog;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -270,6 +272,8 @@ public:
 
     // --- menus: the guide, the About box, the report ---
     QString VeiledningHtml() const;
+    // The guide's table of every shortcut (mainform_snarveier.cpp).
+    QString SnarveierHtml() const;
     QString OmHtml() const;
     void VisVeiledning();
     void VisOm();
@@ -353,7 +357,7 @@ public:
     // was opened from.
     void LagreIArkivet();
     void LagreTilbakeIArkivet();
-    // The "Arkiv" page: the list, the search box and its buttons.
+    // The archive's window: the list, the search box and its buttons.
     void OppdaterArkivliste();
     void AapneArkivpost(std::int64_t id);
     void AapneValgtArkivpost();
@@ -370,6 +374,14 @@ public:
     void OrdneArkivtabellen();
     bool SkrivArkivfelt(std::int64_t id, int kolonne, std::string& tekst);
     void VelgArkivpost(std::int64_t id);
+    // What the archive's questions and messages are shown over: its window
+    // while it is shown, else the main window.
+    QWidget* ArkivEier();
+    // The window's bottom line: the count and the file, and the progress of
+    // "Analyser alle på nytt" with its "Avbryt", where the button was pressed.
+    void ByggArkivbunn(QBoxLayout* lag);
+    QProgressBar* ArkivFremdrift = nullptr;
+    QPushButton* ArkivAvbrytKnapp = nullptr;
     TArkivside* ArkivSide = nullptr;
     QToolButton* ArkivKnapp = nullptr;
     QAction* ArkivHandling = nullptr;
@@ -394,6 +406,20 @@ public:
     // The entry the measurement was opened from (0: none) and its label.
     std::int64_t ArkivId = 0;
     QString ArkivEtikettTekst;
+
+    // --- the revisions of an entry (mainform_revisjoner.cpp) ---
+    // "Historikk …" in the archive's window: the revisions of the selected
+    // entry (else the one open) in a dialog, from which an earlier one is
+    // made current again (after a question saying what changes).
+    void VisArkivhistorikk();
+    void GjorRevisjonGjeldende(std::int64_t id, int nr);
+    QPushButton* ArkivHistorikkKnapp = nullptr;
+    QPointer<QDialog> HistorikkVindu;
+    QTableWidget* HistorikkTabell = nullptr;
+    QPlainTextEdit* HistorikkSammendrag = nullptr;
+    QPushButton* HistorikkTilbakeKnapp = nullptr;
+    std::int64_t HistorikkId = 0;
+    std::vector<TArkivRevisjon> HistorikkRevisjoner;
 
     // --- the check of a claimed material, and a delivery (mainform_sjekk.cpp) ---
     // "Oppgitt materiale": what the core was sold as (an editable list of
@@ -469,6 +495,10 @@ private:
     QString OppgittTips_;
     int LeveranseSisteMaaling_ = -1;
     void ByggArkivmeny(QMenu* fil);
+    // The archive window's "Historikk …" button, added to `linje`.
+    void ByggHistorikkKnapp(QBoxLayout* linje);
+    // The history dialog's rows from HistorikkRevisjoner.
+    void FyllHistorikk();
     void ByggVerktoymeny();
     void Plasser();
     QLineEdit* LagFelt(QWidget* eier, const QString& tekst, const QString& standard, int bredde,

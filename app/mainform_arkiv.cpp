@@ -1,11 +1,12 @@
 // The core archive in the window: storing the measurement with its inputs
-// and answer, the "Arkiv" page that lists, finds, opens and deletes cores,
-// analyses them all again and exports them. The archive's rules live in
-// arkiv/; the window only asks and shows.
+// and answer, the archive's own window that lists, finds, opens and deletes
+// cores, analyses them all again and exports them. The archive's rules live
+// in arkiv/; the window only asks and shows.
 #include "mainform.h"
 
 #include "arkiv.h"
 #include "arkivanalyse.h"
+#include "revisjonstekst.h"
 #include "arkivside.h"
 #include "kjernetype.h"
 #include "tekst.h"
@@ -101,6 +102,7 @@ void TMainForm::ByggArkivside(QTabWidget* sider)
                            ArkivEksporterKnapp}) {
         linje->addWidget(k);
     }
+    ByggHistorikkKnapp(linje);
     lag->addLayout(linje);
 
     ArkivModell = new TArkivModell(ArkivSide);
@@ -119,7 +121,7 @@ void TMainForm::ByggArkivside(QTabWidget* sider)
     lag->addWidget(ArkivTabell, 1);
     ArkivEtikett = new QLabel(ArkivSide);
     ArkivEtikett->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    lag->addWidget(ArkivEtikett);
+    ByggArkivbunn(lag);
 
     connect(ArkivSok, &QLineEdit::textChanged, this, [this](const QString& t) {
         ArkivFilter->SettSok(t);
@@ -203,33 +205,7 @@ void TMainForm::LagreIArkivet()
     LagreTilbakeHandling->setEnabled(true);
     VisStatus(QStringLiteral("Lagret som kjerne %1 «%2» i arkivet: %3.")
                   .arg(post.Id)
-                  .arg(ArkivEtikettTekst, Q(SvarKort(post.Svar))));
-    OppdaterArkivliste();
-}
-
-void TMainForm::LagreTilbakeIArkivet()
-{
-    if (ArkivId == 0 || Punkter.empty()) return;
-    TArkiv arkiv;
-    std::string melding;
-    TArkivpost post;
-    if (!arkiv.Aapne(ArkivSti(), TArkivModus::Skrive, melding) || !arkiv.Hent(ArkivId, post, melding)) {
-        Dialog().Melding(this, TBoksType::Feil, Q(melding));
-        return;
-    }
-    post.Inndata = LesInndataTekster();
-    post.Kjerne = StandardKjerneNavn(Kjerner, post.Inndata);
-    post.Oppgitt = OppgittForArkivet();
-    post.Punkter = Punkter;
-    post.AndreVikling = AndreViklingForArkivet();
-    AnalyserPost(post, Materialer, Kjerner);
-    if (!arkiv.Oppdater(post, melding)) {
-        Dialog().Melding(this, TBoksType::Feil, Q(melding));
-        return;
-    }
-    VisStatus(QStringLiteral("Kjerne %1 «%2» er oppdatert i arkivet: %3.")
-                  .arg(post.Id)
-                  .arg(Q(post.Etikett), Q(SvarKort(post.Svar))));
+                  .arg(ArkivEtikettTekst, Q(SvarMedVindingssjekk(post.Svar))));
     OppdaterArkivliste();
 }
 
@@ -249,7 +225,7 @@ void TMainForm::AapneArkivpost(std::int64_t id)
     std::string melding;
     TArkivpost post;
     if (!arkiv.Aapne(ArkivSti(), TArkivModus::Lese, melding) || !arkiv.Hent(id, post, melding)) {
-        Dialog().Melding(this, TBoksType::Feil, Q(melding));
+        Dialog().Melding(ArkivEier(), TBoksType::Feil, Q(melding));
         return;
     }
     // The inputs as stored, then the measurement.
@@ -310,16 +286,16 @@ void TMainForm::SlettValgtArkivpost()
     for (const TArkivrad& r : ArkivModell->Rader()) {
         if (r.Id == id) etikett = Q(r.Etikett);
     }
-    if (!Dialog().Bekreft(this, QStringLiteral("Slette kjerne %1 «%2» fra arkivet? Målingen og svaret "
-                                               "blir borte.")
-                                    .arg(id)
-                                    .arg(etikett))) {
+    if (!Dialog().Bekreft(ArkivEier(),
+                          QStringLiteral("Slette kjerne %1 «%2» fra arkivet? Målingen og svaret blir borte.")
+                              .arg(id)
+                              .arg(etikett))) {
         return;
     }
     TArkiv arkiv;
     std::string melding;
     if (!arkiv.Aapne(ArkivSti(), TArkivModus::Skrive, melding) || !arkiv.Slett(id, melding)) {
-        Dialog().Melding(this, TBoksType::Feil, Q(melding));
+        Dialog().Melding(ArkivEier(), TBoksType::Feil, Q(melding));
         return;
     }
     if (ArkivId == id) {
@@ -335,14 +311,14 @@ void TMainForm::AnalyserArkivet()
     TArkiv arkiv;
     std::string melding;
     if (!arkiv.Aapne(ArkivSti(), TArkivModus::Skrive, melding)) {
-        Dialog().Melding(this, TBoksType::Feil, Q(melding));
+        Dialog().Melding(ArkivEier(), TBoksType::Feil, Q(melding));
         return;
     }
     AvbrytOnsket_ = false;
-    Fremdrift->setValue(0);
-    Fremdrift->show();
-    AvbrytKnapp->setEnabled(true);
-    AvbrytKnapp->show();
+    ArkivFremdrift->setValue(0);
+    ArkivFremdrift->show();
+    ArkivAvbrytKnapp->setEnabled(true);
+    ArkivAvbrytKnapp->show();
     ArkivAnalyserKnapp->setEnabled(false);
     std::vector<std::string> endringer;
     std::size_t antall = 0;
@@ -350,17 +326,17 @@ void TMainForm::AnalyserArkivet()
     const bool ok = AnalyserAllePaaNytt(
         arkiv, Materialer, Kjerner, endringer, antall, melding,
         [this](std::size_t gjort, std::size_t av) {
-            Fremdrift->setRange(0, static_cast<int>(av));
-            Fremdrift->setValue(static_cast<int>(gjort));
+            ArkivFremdrift->setRange(0, static_cast<int>(av));
+            ArkivFremdrift->setValue(static_cast<int>(gjort));
             QApplication::processEvents();
             return !AvbrytOnsket_;
         },
         &avbrutt);
-    Fremdrift->hide();
-    AvbrytKnapp->hide();
+    ArkivFremdrift->hide();
+    ArkivAvbrytKnapp->hide();
     ArkivAnalyserKnapp->setEnabled(true);
     if (!ok) {
-        Dialog().Melding(this, TBoksType::Feil, Q(melding));
+        Dialog().Melding(ArkivEier(), TBoksType::Feil, Q(melding));
         return;
     }
     if (avbrutt) {
@@ -376,16 +352,20 @@ void TMainForm::AnalyserArkivet()
     }
     OppdaterArkivliste();
     VisStatus(QStringLiteral("Analyserte %1 kjerner på nytt, %2 endret.").arg(antall).arg(endringer.size()));
-    Dialog().Melding(this, TBoksType::Informasjon, tekst);
+    Dialog().Melding(ArkivEier(), TBoksType::Informasjon, tekst);
 }
 
 void TMainForm::EksporterArkivet()
 {
     ArkivEksportDialog.Filnavn = QStringLiteral("kjernearkiv_") + Tid("yyyyMMdd") + QStringLiteral(".csv");
+<<<<<<< HEAD
     // The folder type chosen makes a folder, also of a name that the
     // proposal or the dialog's default extension ended with ".csv".
     int filter = 0;
     QString valgt = Dialog().Lagre(this, ArkivEksportDialog, &filter);
+=======
+    const QString valgt = Dialog().Lagre(ArkivEier(), ArkivEksportDialog);
+>>>>>>> main
     if (valgt.isEmpty()) return;
     if (filter == 2 && valgt.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive)) valgt.chop(4);
     const QString endelse = Tekst(Sti(valgt).extension()).toLower();
@@ -402,7 +382,7 @@ void TMainForm::EksporterArkivet()
                     EksporterArkiv(arkiv, form, ut, U(ArkivSok->text()), Materialer, antall, melding);
     QApplication::restoreOverrideCursor();
     if (!ok) {
-        Dialog().Melding(this, TBoksType::Feil, Q(melding));
+        Dialog().Melding(ArkivEier(), TBoksType::Feil, Q(melding));
         return;
     }
     VisStatus(QStringLiteral("%1 %2 eksportert til %3.")

@@ -8,9 +8,12 @@
 #include "tekst.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -113,7 +116,7 @@ bool TMainForm::SkrivArkivfelt(std::int64_t id, int kolonne, std::string& tekst)
         // Said once the cell's editor has closed; the cell keeps what the
         // archive holds.
         const QString m = Q(melding);
-        QTimer::singleShot(0, this, [this, m] { Dialog().Melding(ArkivSide, TBoksType::Feil, m); });
+        QTimer::singleShot(0, this, [this, m] { Dialog().Melding(ArkivEier(), TBoksType::Feil, m); });
         return false;
     }
     if (etikett && id == ArkivId) ArkivEtikettTekst = Q(tekst);
@@ -135,4 +138,26 @@ void TMainForm::VelgArkivpost(std::int64_t id)
         return;
     }
     valg->clearSelection();
+}
+
+QWidget* TMainForm::ArkivEier()
+{
+    if (ArkivSide && ArkivSide->isVisible()) return ArkivSide;
+    return this;
+}
+
+void TMainForm::ByggArkivbunn(QBoxLayout* lag)
+{
+    auto* bunn = new QHBoxLayout;
+    bunn->addWidget(ArkivEtikett, 1);
+    ArkivFremdrift = new QProgressBar(ArkivSide);
+    ArkivFremdrift->setMaximumWidth(220);
+    ArkivFremdrift->setTextVisible(true);
+    ArkivFremdrift->hide();
+    ArkivAvbrytKnapp = new QPushButton(QStringLiteral("Avbryt"), ArkivSide);
+    ArkivAvbrytKnapp->hide();
+    connect(ArkivAvbrytKnapp, &QPushButton::clicked, this, [this] { AvbrytOnsket_ = true; });
+    bunn->addWidget(ArkivFremdrift);
+    bunn->addWidget(ArkivAvbrytKnapp);
+    lag->addLayout(bunn);
 }

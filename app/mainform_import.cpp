@@ -1,4 +1,4 @@
-// "Importer mappe …" on the archive page: the folder is chosen, its rows
+// "Importer mappe …" in the archive's window: the folder is chosen, its rows
 // read by the core (LesImportmappe), and the grid (TImportDialog) lets the
 // user fill them in and store them.
 #include "mainform.h"
@@ -12,7 +12,7 @@
 void TMainForm::ImporterMappe()
 {
     ArkivImportMappeDialog.Tittel = QStringLiteral("Importer mappe med Touchstone-filer");
-    const QString valgt = Dialog().VelgMappe(this, ArkivImportMappeDialog);
+    const QString valgt = Dialog().VelgMappe(ArkivEier(), ArkivImportMappeDialog);
     if (valgt.isEmpty()) return;
     ArkivImportMappeDialog.Mappe = valgt;
     const std::filesystem::path mappe = Sti(valgt);
@@ -21,11 +21,11 @@ void TMainForm::ImporterMappe()
     if (!LesImportmappe(mappe, innhold, feil)) {
         QString tekst = QStringLiteral("Kan ikke importere %1:").arg(QDir::toNativeSeparators(valgt));
         for (const std::string& l : feil) tekst += QStringLiteral("\n") + Q(l);
-        Dialog().Melding(this, TBoksType::Feil, tekst);
+        Dialog().Melding(ArkivEier(), TBoksType::Feil, tekst);
         return;
     }
     if (ImportDialog) ImportDialog->close();
-    ImportDialog = new TImportDialog(this, mappe, innhold, Materialer, Kjerner, ArkivSti(), Dialog(),
+    ImportDialog = new TImportDialog(ArkivEier(), mappe, innhold, Materialer, Kjerner, ArkivSti(), Dialog(),
                                      [this] { return U(Naa().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))); });
     ImportDialog->setAttribute(Qt::WA_DeleteOnClose);
     ImportDialog->setWindowModality(Qt::WindowModal);

@@ -3,6 +3,7 @@
 #include "mainform.h"
 
 #include "presentasjon.h"
+#include "sqliteversjon.h"
 #include "tekst.h"
 #include "versjon.h"
 
@@ -60,14 +61,18 @@ QString TMainForm::OmHtml() const
                "<p><b>Materialbibliotek:</b> %2 materialer<br>%3</p>"
                "<p><b>Egne materialer:</b> %4</p>"
                "<p><b>Innstillinger:</b> %5</p>"
-               "<p><b>Lisens:</b> Kjernfin bygger på Qt %6 (LGPL v3) og QCustomPlot (GPL v3); "
-               "programmet som helhet kan derfor bare gis videre på vilkårene i GPL v3.</p>")
+               "<p><b>Kjernearkivet:</b> %7</p>"
+               "<p><b>Lisens:</b> Kjernfin bygger på Qt %6 (LGPL v3), QCustomPlot (GPL v3) og "
+               "SQLite %8 (allemannseie); programmet som helhet kan derfor bare gis videre på "
+               "vilkårene i GPL v3.</p>")
         .arg(versjon)
         .arg(static_cast<int>(Materialer.size()))
         .arg(QDir::toNativeSeparators(Tekst(AbsoluttSti(Sti(Materialmappe)))).toHtmlEscaped())
         .arg(QDir::toNativeSeparators(Brukermaterialmappe_).toHtmlEscaped())
         .arg(QDir::toNativeSeparators(Innstillingsfil).toHtmlEscaped())
-        .arg(QString::fromLatin1(qVersion()));
+        .arg(QString::fromLatin1(qVersion()))
+        .arg(QDir::toNativeSeparators(Tekst(AbsoluttSti(ArkivSti()))).toHtmlEscaped())
+        .arg(QString::fromStdString(SqliteVersjon()));
 }
 
 namespace {
@@ -218,8 +223,5 @@ QString TMainForm::VeiledningHtml() const
         "resonansen.</li>"
         "<li>Materialet finnes kanskje ikke i biblioteket: kjenner du det, kan du lagre målingen "
         "som eget materiale (Verktøy).</li>"
-        "</ul>"
-        "<h2>Snarveier</h2>"
-        "<p>Ctrl+O åpne måling · Ctrl+S lagre måling · Ctrl+P lagre rapport · Ctrl+C kopier "
-        "valgte rader · Ctrl+Q avslutt · F1 denne veiledningen</p>");
+        "</ul>") + SnarveierHtml();
 }

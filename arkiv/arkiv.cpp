@@ -1,5 +1,6 @@
 #include "arkiv.h"
 
+#include "arkivsetning.h"
 #include "familie.h"
 #include "filer.h"
 #include "tid.h"
@@ -53,63 +54,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// One prepared statement, finalised with the object.
-class TSetning {
-public:
-    TSetning(sqlite3* db, const char* sql) { Kode = sqlite3_prepare_v2(db, sql, -1, &S, nullptr); }
-    ~TSetning() { sqlite3_finalize(S); }
-    TSetning(const TSetning&) = delete;
-    TSetning& operator=(const TSetning&) = delete;
-    bool Ok() const { return Kode == SQLITE_OK; }
-    int Kode = SQLITE_OK;
-    sqlite3_stmt* S = nullptr;
-
-    void Tekst(int i, const std::string& t)
-    {
-        sqlite3_bind_text(S, i, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
-    }
-    void Heltall(int i, std::int64_t v) { sqlite3_bind_int64(S, i, v); }
-    void Tall(int i, double v)
-    {
-        if (std::isnan(v)) {
-            sqlite3_bind_null(S, i);
-        } else {
-            sqlite3_bind_double(S, i, v);
-        }
-    }
-    std::string TekstKol(int i) const
-    {
-        const unsigned char* t = sqlite3_column_text(S, i);
-        return t ? std::string(reinterpret_cast<const char*>(t),
-                               static_cast<std::size_t>(sqlite3_column_bytes(S, i)))
-                 : std::string();
-    }
-    double TallKol(int i) const
-    {
-        return sqlite3_column_type(S, i) == SQLITE_NULL ? NAN : sqlite3_column_double(S, i);
-    }
-    std::int64_t HeltallKol(int i) const { return sqlite3_column_int64(S, i); }
-};
-
 std::string Sammenføyd(const std::vector<std::string>& deler)
 {
     std::string t;
     for (std::size_t i = 0; i < deler.size(); ++i) t += (i ? "\n" : "") + deler[i];
     return t;
-}
-
-std::vector<std::string> Delt(const std::string& t)
-{
-    std::vector<std::string> deler;
-    if (t.empty()) return deler;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t slutt = t.find('\n', start);
-        deler.push_back(t.substr(start, slutt == std::string::npos ? std::string::npos : slutt - start));
-        if (slutt == std::string::npos) break;
-        start = slutt + 1;
-    }
-    return deler;
 }
 
 void LeggTilDouble(std::string& ut, double v)
@@ -192,20 +141,8 @@ void BindPost(TSetning& s, const TArkivpost& p)
 
 void LesPost(const TSetning& s, int i, TArkivpost& p)
 {
-    TInndata& inn = p.Inndata;
-    for (std::string* t : {&p.Etikett, &p.Merknad, &p.Tid, &p.Endret, &p.Kjerne, &inn.OD, &inn.ID,
-                           &inn.H, &inn.N}) {
-        *t = s.TekstKol(i++);
-    }
-    inn.UkjenteMaal = s.HeltallKol(i++) != 0;
-    inn.Maate = static_cast<int>(s.HeltallKol(i++));
-    for (std::string* t : {&inn.Z0, &inn.ZMin, &inn.ZMax, &inn.CpMaks, &inn.FMaksMHz}) {
-        *t = s.TekstKol(i++);
-    }
-    inn.Robust = s.HeltallKol(i++) != 0;
-    inn.LsNH = s.TekstKol(i++);
-    inn.Fargekode = static_cast<int>(s.HeltallKol(i++));
-    inn.Kjernetype = static_cast<int>(s.HeltallKol(i++));
+    for (std::string* t : {&p.Etikett, &p.Merknad, &p.Tid, &p.Endret, &p.Kjerne}) *t = s.TekstKol(i++);
+    i = LesInndataKol(s, i, p.Inndata);
     p.Kilde = s.TekstKol(i++);
     p.Filer = Delt(s.TekstKol(i++));
     p.Analysator = s.TekstKol(i++);
@@ -213,18 +150,7 @@ void LesPost(const TSetning& s, int i, TArkivpost& p)
     p.Kalibrering = s.TekstKol(i++);
     p.Oppgitt = s.TekstKol(i++);
     p.LeveranseId = s.HeltallKol(i++);
-    TArkivSvar& svar = p.Svar;
-    svar.Beste = s.TekstKol(i++);
-    svar.Familie = s.TekstKol(i++);
-    svar.IkkeSkillbare = s.TekstKol(i++);
-    svar.Sikkerhet = s.TekstKol(i++);
-    svar.MuI = s.TallKol(i++);
-    svar.FRlikX = s.TallKol(i++);
-    svar.Bibliotek = s.TekstKol(i++);
-    svar.Analysert = s.TekstKol(i++);
-    svar.Sammendrag = s.TekstKol(i++);
-    svar.Dom = s.TekstKol(i++);
-    svar.DomLinje = s.TekstKol(i++);
+    LesSvarKol(s, i, p.Svar);
 }
 
 std::string Plassholdere(int n)
@@ -256,6 +182,48 @@ std::string Foldet(const std::string& t)
 }
 
 }  // namespace
+
+std::vector<std::string> Delt(const std::string& t)
+{
+    std::vector<std::string> deler;
+    if (t.empty()) return deler;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t slutt = t.find('\n', start);
+        deler.push_back(t.substr(start, slutt == std::string::npos ? std::string::npos : slutt - start));
+        if (slutt == std::string::npos) break;
+        start = slutt + 1;
+    }
+    return deler;
+}
+
+int LesInndataKol(const TSetning& s, int i, TInndata& inn)
+{
+    for (std::string* t : {&inn.OD, &inn.ID, &inn.H, &inn.N}) *t = s.TekstKol(i++);
+    inn.UkjenteMaal = s.HeltallKol(i++) != 0;
+    inn.Maate = static_cast<int>(s.HeltallKol(i++));
+    for (std::string* t : {&inn.Z0, &inn.ZMin, &inn.ZMax, &inn.CpMaks, &inn.FMaksMHz}) {
+        *t = s.TekstKol(i++);
+    }
+    inn.Robust = s.HeltallKol(i++) != 0;
+    inn.LsNH = s.TekstKol(i++);
+    inn.Fargekode = static_cast<int>(s.HeltallKol(i++));
+    inn.Kjernetype = static_cast<int>(s.HeltallKol(i++));
+    return i;
+}
+
+int LesSvarKol(const TSetning& s, int i, TArkivSvar& svar)
+{
+    for (std::string* t : {&svar.Beste, &svar.Familie, &svar.IkkeSkillbare, &svar.Sikkerhet}) {
+        *t = s.TekstKol(i++);
+    }
+    svar.MuI = s.TallKol(i++);
+    svar.FRlikX = s.TallKol(i++);
+    for (std::string* t : {&svar.Bibliotek, &svar.Analysert, &svar.Sammendrag, &svar.Dom, &svar.DomLinje}) {
+        *t = s.TekstKol(i++);
+    }
+    return i;
+}
 
 fs::path StandardArkivfil(const fs::path& innstillingsmappe)
 {
@@ -573,6 +541,11 @@ bool TArkiv::Migrer(int fra, std::string& melding)
     if (fra <= 3 && !Utfor(ArkivSkjema4Tillegg, melding)) return false;
     // 4 → 5: the core's kind as the user gave it (0: ukjent).
     if (fra <= 4 && !Utfor(ArkivSkjema5Tillegg, melding)) return false;
+    // 5 → 6: the revisions, each core's first one as it is.
+    if (fra <= 5 && (!Utfor(ArkivSkjema6Tillegg, melding) ||
+                     !LeggTilRevisjon(0, rgMigrert, 0, {}, false, melding))) {
+        return false;
+    }
     return Utfor(("PRAGMA user_version = " + std::to_string(ArkivSkjemaVersjon)).c_str(), melding);
 }
 
@@ -605,8 +578,10 @@ bool TArkiv::SkrivPost(const TArkivpost& post, bool ny, std::string& melding)
         return false;
     }
     const std::int64_t id = ny ? sqlite3_last_insert_rowid(Db) : post.Id;
-    TSetning m(Db, "INSERT OR REPLACE INTO maalinger(kjerne_id, antall, punkter) VALUES(?, ?, ?)");
     const std::string blob = PunkterTilBlob(post.Punkter);
+    const std::string blob2 = post.AndreVikling ? PunkterTilBlob(post.AndreVikling->Punkter) : std::string();
+    if (!ny && !BevarMaalinger(id, blob, post.AndreVikling ? &blob2 : nullptr, melding)) return false;
+    TSetning m(Db, "INSERT OR REPLACE INTO maalinger(kjerne_id, antall, punkter) VALUES(?, ?, ?)");
     m.Heltall(1, id);
     m.Heltall(2, static_cast<std::int64_t>(post.Punkter.size()));
     sqlite3_bind_blob(m.S, 3, blob.data(), static_cast<int>(blob.size()), SQLITE_STATIC);
@@ -621,7 +596,6 @@ bool TArkiv::SkrivPost(const TArkivpost& post, bool ny, std::string& melding)
     const TArkivVikling& v = *post.AndreVikling;
     TSetning a(Db, "INSERT OR REPLACE INTO andre_viklinger(kjerne_id, n, maate, z0, kilde, filer, "
                    "antall, punkter) VALUES(?, ?, ?, ?, ?, ?, ?, ?)");
-    const std::string blob2 = PunkterTilBlob(v.Punkter);
     a.Heltall(1, id);
     a.Tekst(2, v.N);
     a.Heltall(3, v.Maate);
@@ -661,6 +635,11 @@ bool TArkiv::LeggTilMange(std::vector<TArkivpost>& poster, std::string& melding,
             return false;
         }
         p.Id = sqlite3_last_insert_rowid(Db);
+        if (!LeggTilRevisjon(p.Id, rgLagret, 0, p.Tid, false, melding)) {
+            sqlite3_exec(Db, "ROLLBACK", nullptr, nullptr, nullptr);
+            for (TArkivpost& q : poster) q.Id = 0;
+            return false;
+        }
         if (etter_hver) etter_hver(++n);
     }
     if (!Utfor("COMMIT", melding)) {
@@ -679,7 +658,9 @@ bool TArkiv::Oppdater(TArkivpost& post, std::string& melding)
     }
     if (!Utfor("BEGIN IMMEDIATE", melding)) return false;
     post.Endret = ArkivTidNaa();
-    if (!SkrivPost(post, false, melding) || !Utfor("COMMIT", melding)) {
+    if (!SkrivPost(post, false, melding) ||
+        !LeggTilRevisjon(post.Id, rgEndret, 0, post.Endret, true, melding) ||
+        !Utfor("COMMIT", melding)) {
         sqlite3_exec(Db, "ROLLBACK", nullptr, nullptr, nullptr);
         return false;
     }
@@ -694,6 +675,7 @@ bool TArkiv::OppdaterSvar(const std::vector<std::pair<std::int64_t, TArkivSvar>>
         return false;
     }
     if (!Utfor("BEGIN IMMEDIATE", melding)) return false;
+    const std::string naa = ArkivTidNaa();
     {
         const std::string sql = std::string("UPDATE kjerner SET (") + SvarKolonner + ") = (" +
                                 Plassholdere(AntSvarKolonner) + ") WHERE id = ?";
@@ -705,6 +687,11 @@ bool TArkiv::OppdaterSvar(const std::vector<std::pair<std::int64_t, TArkivSvar>>
             const int kode = sqlite3_step(s.S);
             if (kode != SQLITE_DONE) {
                 Feil(kode, "skriving", melding);
+                sqlite3_exec(Db, "ROLLBACK", nullptr, nullptr, nullptr);
+                return false;
+            }
+            if (!LeggTilRevisjon(id, rgAnalysert, 0, sv.Analysert.empty() ? naa : sv.Analysert,
+                                 false, melding)) {
                 sqlite3_exec(Db, "ROLLBACK", nullptr, nullptr, nullptr);
                 return false;
             }
@@ -726,7 +713,8 @@ bool TArkiv::Slett(std::int64_t id, std::string& melding)
     if (!Utfor("BEGIN IMMEDIATE", melding)) return false;
     int endret = 0;
     for (const char* sql : {"DELETE FROM kjerner WHERE id = ?", "DELETE FROM maalinger WHERE kjerne_id = ?",
-                            "DELETE FROM andre_viklinger WHERE kjerne_id = ?"}) {
+                            "DELETE FROM andre_viklinger WHERE kjerne_id = ?",
+                            "DELETE FROM revisjoner WHERE kjerne_id = ?"}) {
         TSetning s(Db, sql);
         s.Heltall(1, id);
         const int kode = sqlite3_step(s.S);

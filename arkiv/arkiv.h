@@ -20,9 +20,9 @@ struct sqlite3;
 
 // The schema this program writes. Version 1 had no family column, version
 // 2 no claimed material and no deliveries, version 3 no second winding,
-// version 4 no core kind; an older archive is migrated on opening, after a
-// copy of it is kept.
-inline constexpr int ArkivSkjemaVersjon = 5;
+// version 4 no core kind, version 5 no revisions; an older archive is
+// migrated on opening, after a copy of it is kept.
+inline constexpr int ArkivSkjemaVersjon = 6;
 // The file's application id ("KJFA"), which tells an archive from other
 // SQLite files.
 inline constexpr std::int32_t ArkivApplikasjonsId = 0x4B4A4641;
@@ -115,6 +115,48 @@ struct TArkivrad {
     std::int64_t LeveranseId = 0;
     std::string Dom;
 };
+
+// What made a revision of a core.
+enum TRevisjonsgrunn {
+    rgLagret = 0,     // the core was stored
+    rgEndret = 1,     // its inputs, measurement or answer were replaced
+    rgAnalysert = 2,  // it was analysed again (a new answer, the inputs as they were)
+    rgTilbake = 3,    // an earlier revision was made current again (FraNr)
+    rgMigrert = 4,    // the core as it was when the archive got revisions
+};
+
+// "lagret", "endret", "analysert på nytt", "tilbake til revisjon 2",
+// "fra før revisjonene".
+std::string RevisjonsgrunnTekst(int grunn, int fraNr);
+
+// One revision of a core: everything an analysis of it rests on and gave,
+// as it was after a change. The archive keeps every revision; the last is
+// the core as it is now.
+struct TArkivRevisjon {
+    int Nr = 0;          // from 1
+    std::string Tid;     // when it was made, "YYYY-MM-DD HH:MM:SS" local time
+    int Grunn = rgLagret;
+    int FraNr = 0;       // rgTilbake: the revision made current again
+    std::string Kjerne;  // the standard core's name, or empty
+    TInndata Inndata;
+    std::string Oppgitt;
+    std::string Kilde;
+    std::vector<std::string> Filer;
+    std::string Analysator;
+    std::string Fastvare;
+    std::string Kalibrering;
+    // The second winding's turns, method and Z0 and source; HarAndre false
+    // when the core had none.
+    bool HarAndre = false;
+    TArkivVikling Andre;  // without its points
+    TArkivSvar Svar;
+    bool Gjeldende = false;  // the last one
+};
+
+// Puts the revision's core, inputs, claim, source and answer into `post`,
+// and its second winding's turns, method, Z0 and source (or none); the
+// points are left as they are.
+void BrukRevisjon(const TArkivRevisjon& revisjon, TArkivpost& post);
 
 // The core as the list shows it: the standard core's name, else
 // "OD × ID × h mm", or "ukjente mål"; followed by ", N = n", or with a
@@ -215,6 +257,19 @@ public:
     // The ids of a delivery's cores, in order.
     bool LeveransensKjerner(std::int64_t id, std::vector<std::int64_t>& ider, std::string& melding);
 
+    // Revisions. Storing a core makes its revision 1; Oppdater (when the
+    // inputs, measurement or answer changed), OppdaterSvar and TilbakeTil
+    // add one, in the transaction of the change; a replaced measurement is
+    // kept with the revision it belonged to.
+    // Every revision of the core `id`, oldest first; false with "Fant ingen
+    // kjerne med id N i arkivet." when there is none.
+    bool Historikk(std::int64_t id, std::vector<TArkivRevisjon>& revisjoner, std::string& melding);
+    // Makes revision `nr` of the core current again: its inputs, measurement
+    // and answer (label, note and delivery stay), as a new revision that
+    // says so. `post` gets the core as it is then. False with "Kjerne N har
+    // ingen revisjon R." for a revision it does not have.
+    bool TilbakeTil(std::int64_t id, int nr, TArkivpost& post, std::string& melding);
+
 private:
     bool Utfor(const char* sql, std::string& melding);
     bool Feil(int kode, const std::string& hva, std::string& melding);
@@ -222,6 +277,15 @@ private:
     bool SkrivTekstfelt(std::int64_t id, const char* kolonne, const std::string& tekst,
                         std::string& melding);
     bool Migrer(int fra, std::string& melding);
+    // A revision of the core `id` as its row is now; with `bareEndret` only
+    // when it differs from its last one (or its measurement was kept).
+    bool LeggTilRevisjon(std::int64_t id, int grunn, int fraNr, const std::string& tid,
+                         bool bareEndret, std::string& melding);
+    // Before the core's measurements are replaced by `punkter` (and
+    // `andre`, the second winding's, or none): the ones that change kept
+    // with its last revision.
+    bool BevarMaalinger(std::int64_t id, const std::string& punkter, const std::string* andre,
+                        std::string& melding);
 
     sqlite3* Db = nullptr;
     std::filesystem::path Fil;
@@ -241,3 +305,5 @@ extern const char* const ArkivSkjema3Tillegg;
 extern const char* const ArkivSkjema4Tillegg;
 // What version 5 adds: the core's kind (kjernetype.h) of each core.
 extern const char* const ArkivSkjema5Tillegg;
+// What version 6 adds: the table of revisions.
+extern const char* const ArkivSkjema6Tillegg;

@@ -10,6 +10,7 @@
 #include "kjernetype.h"
 #include "kjernetekst.h"
 #include "presentasjon.h"
+#include "revisjonstekst.h"
 #include "rapport.h"
 #include "sjekk.h"
 #include "tekstfil.h"
@@ -152,6 +153,9 @@ void AnalyserPost(TArkivpost& post, const TMaterialer& materialer, const TKjerne
 {
     TAnalyseOppsett oppsett;
     LesInndata(post.Inndata, oppsett);
+    // The judgement checks the core given against the standard cores, as
+    // in the window and the command line.
+    oppsett.Kjerner = &kjerner;
     if (post.AndreVikling) {
         const TArkivVikling& a = *post.AndreVikling;
         TVikling v1{post.Punkter, oppsett, post.Kilde};
@@ -662,7 +666,7 @@ bool AnalyserAllePaaNytt(TArkiv& arkiv, const TMaterialer& materialer, const TKj
         AnalyserPost(post, materialer, kjerner);
         if (SvarEndret(gammelt, post.Svar)) {
             endringer.push_back(std::to_string(post.Id) + " \xC2\xAB" + post.Etikett + "\xC2\xBB: " +
-                                SvarKort(gammelt) + " \xE2\x86\x92 " + SvarKort(post.Svar));
+                                SvarKort(gammelt) + " \xE2\x86\x92 " + SvarMedVindingssjekk(post.Svar));
         }
         svar.emplace_back(post.Id, std::move(post.Svar));
     }

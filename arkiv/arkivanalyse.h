@@ -38,7 +38,8 @@ TArkivSvar SvarFraKjoring(const TArkivpost& post, const TAnalyseKjoring& kjoring
 
 // Analyses the stored core with its inputs as stored and today's library,
 // and puts the answer into `post.Svar`; a core with a second winding is
-// analysed with both (KjorToViklinger).
+// analysed with both (KjorToViklinger). The judgement checks the core given
+// against `kjerner` as the window's analysis does.
 void AnalyserPost(TArkivpost& post, const TMaterialer& materialer, const TKjerner& kjerner);
 
 // The best match and grade as one text, "Fair-Rite 43 (god)"; "–" when
@@ -186,7 +187,9 @@ std::string ForeslaattEtikett(const std::vector<std::string>& filer, const std::
 // `fremdrift` (when given) is called before each core with the number done
 // and the total; when it returns false the run stops and nothing is
 // stored (`avbrutt` true). `endringer` gets one line per core whose best
-// match or grade changed: "ID «label»: old → new".
+// match or grade changed: "ID «label»: old → new", the new followed by the
+// turn check's lines when it spoke (SvarMedVindingssjekk). Each core gets a
+// revision (rgAnalysert).
 bool AnalyserAllePaaNytt(TArkiv& arkiv, const TMaterialer& materialer, const TKjerner& kjerner,
                          std::vector<std::string>& endringer, std::size_t& antall,
                          std::string& melding,

@@ -20,15 +20,7 @@ const char* const LeveranseBruk =
     "  sjekk LEVERANSE-ID [--temp C] [--json] [-o RAPPORT.pdf|RAPPORT.csv]\n"
     "legg-til og endre tar ogs\xC3\xA5 --oppgitt DEL og --leveranse ID";
 
-namespace {
-
-int Bruksfeil(std::ostream& feil, const std::string& under, const std::string& tekst)
-{
-    feil << "kjernfin-cli arkiv " << under << ": " << tekst << "\nBruk:\n" << LeveranseBruk << "\n";
-    return 2;
-}
-
-bool Aapne(TArkiv& a, const fs::path& fil, TArkivModus modus, std::ostream& feil)
+bool AapneArkivet(TArkiv& a, const fs::path& fil, TArkivModus modus, std::ostream& feil)
 {
     std::string melding;
     if (a.Aapne(fil, modus, melding)) return true;
@@ -36,12 +28,20 @@ bool Aapne(TArkiv& a, const fs::path& fil, TArkivModus modus, std::ostream& feil
     return false;
 }
 
-bool LesId(const std::string& tekst, std::int64_t& id)
+bool LesArkivId(const std::string& tekst, std::int64_t& id)
 {
     double d = 0.0;
     if (!LesTall(tekst, d) || d < 1 || d > 9e15 || d != std::floor(d)) return false;
     id = static_cast<std::int64_t>(d);
     return true;
+}
+
+namespace {
+
+int Bruksfeil(std::ostream& feil, const std::string& under, const std::string& tekst)
+{
+    feil << "kjernfin-cli arkiv " << under << ": " << tekst << "\nBruk:\n" << LeveranseBruk << "\n";
+    return 2;
 }
 
 // The library of --materialer and --brukermaterialer; false (with the
@@ -94,7 +94,7 @@ int ArkivLeveranseNy(const fs::path& arkivfil, const std::vector<std::string>& a
     l.Dato = k.Verdier["--dato"];
     l.Merknad = k.Verdier["--merknad"];
     TArkiv a;
-    if (!Aapne(a, arkivfil, TArkivModus::Skrive, feil)) return 1;
+    if (!AapneArkivet(a, arkivfil, TArkivModus::Skrive, feil)) return 1;
     std::string melding;
     if (!a.LeggTilLeveranse(l, melding)) {
         feil << melding << "\n";
@@ -117,7 +117,7 @@ int ArkivLeveranser(const fs::path& arkivfil, const std::vector<std::string>& ar
         return Bruksfeil(feil, "leveranser", "ukjent argument \xC2\xAB" + StiTekst(k.Filer[0]) + "\xC2\xBB.");
     }
     TArkiv a;
-    if (!Aapne(a, arkivfil, TArkivModus::Lese, feil)) return 1;
+    if (!AapneArkivet(a, arkivfil, TArkivModus::Lese, feil)) return 1;
     std::vector<TArkivLeveranse> liste;
     std::string melding;
     if (!a.Leveranser(liste, melding)) {
@@ -142,11 +142,11 @@ int ArkivLeveranseSlett(const fs::path& arkivfil, const std::vector<std::string>
                         std::ostream& ut, std::ostream& feil)
 {
     std::int64_t id = 0;
-    if (arg.size() != 1 || !LesId(arg[0], id)) {
+    if (arg.size() != 1 || !LesArkivId(arg[0], id)) {
         return Bruksfeil(feil, "leveranse-slett", "oppgi \xC3\xA9n ID.");
     }
     TArkiv a;
-    if (!Aapne(a, arkivfil, TArkivModus::Skrive, feil)) return 1;
+    if (!AapneArkivet(a, arkivfil, TArkivModus::Skrive, feil)) return 1;
     std::string melding;
     if (!a.SlettLeveranse(id, melding)) {
         feil << melding << "\n";
@@ -165,7 +165,7 @@ int ArkivSjekk(const fs::path& arkivfil, const std::vector<std::string>& arg, st
     std::string tekst;
     if (!k.Les(arg, tekst)) return Bruksfeil(feil, "sjekk", tekst);
     std::int64_t id = 0;
-    if (k.Filer.size() != 1 || !LesId(StiTekst(k.Filer[0]), id)) {
+    if (k.Filer.size() != 1 || !LesArkivId(StiTekst(k.Filer[0]), id)) {
         return Bruksfeil(feil, "sjekk", "oppgi \xC3\xA9n leveranse-ID.");
     }
     double temp = 25.0;
@@ -182,7 +182,7 @@ int ArkivSjekk(const fs::path& arkivfil, const std::vector<std::string>& arg, st
     if (!Bibliotek(k, b, feil)) return 1;
     const TKjerneliste kjerner = LesKjernelisten();
     TArkiv a;
-    if (!Aapne(a, arkivfil, TArkivModus::Skrive, feil)) return 1;
+    if (!AapneArkivet(a, arkivfil, TArkivModus::Skrive, feil)) return 1;
     TLeveranseSjekk sjekk;
     std::string melding;
     if (!SjekkLeveranse(a, id, b.Materialer, kjerner.Kjerner, temp, sjekk, melding)) {
@@ -232,7 +232,7 @@ int BrukOppgittValg(TKommandolinje& k, TArkiv& arkiv, const TMaterialer& materia
         std::int64_t id = 0;
         if (k.Verdier["--leveranse"].empty()) {
             post.LeveranseId = 0;  // "--leveranse ''" takes the core out of its delivery
-        } else if (!LesId(k.Verdier["--leveranse"], id)) {
+        } else if (!LesArkivId(k.Verdier["--leveranse"], id)) {
             feil << "kjernfin-cli arkiv: --leveranse: \xC2\xAB" << k.Verdier["--leveranse"]
                  << "\xC2\xBB er ingen ID.\n";
             return 2;

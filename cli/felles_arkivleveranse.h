@@ -29,6 +29,12 @@ int ArkivLeveranseSlett(const std::filesystem::path& arkivfil, const std::vector
 int ArkivSjekk(const std::filesystem::path& arkivfil, const std::vector<std::string>& arg,
                std::ostream& ut, std::ostream& feil);
 
+// Opens the archive; false with its message on `feil`.
+bool AapneArkivet(TArkiv& arkiv, const std::filesystem::path& fil, TArkivModus modus,
+                  std::ostream& feil);
+// An id of the archive: a whole number from 1.
+bool LesArkivId(const std::string& tekst, std::int64_t& id);
+
 // --oppgitt DEL and --leveranse ID for legg-til and endre.
 void LeggTilOppgittValg(TKommandolinje& k);
 

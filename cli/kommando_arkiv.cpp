@@ -4,6 +4,8 @@
 #include "arkivanalyse.h"
 #include "felles_analyse.h"
 #include "felles_arkivleveranse.h"
+#include "felles_arkivrevisjoner.h"
+#include "revisjonstekst.h"
 #include "felles_bibliotek.h"
 #include "felles_kjerner.h"
 #include "felles_program.h"
@@ -39,6 +41,8 @@ const char* const Bruk =
     "  endre ID [--etikett TEKST] [--merknad TEKST] [analysevalg]\n"
     "  slett ID\n"
     "  analyser-alle\n"
+    "  historikk ID [--json]\n"
+    "  tilbake ID REV\n"
     "  eksporter -o UT.csv|UT.pdf|MAPPE\n"
     "  leveranse-ny, leveranser, leveranse-slett, sjekk: se nedenfor\n"
     "analysevalg: --kjerne NAVN --od MM --id MM --h MM --n N --ukjente-maal "
@@ -529,6 +533,7 @@ int Endre(TKontekst& kx, const std::vector<std::string>& arg, std::ostream& ut, 
         feil << melding << "\n";
         return 1;
     }
+    const TArkivpost foer = p;
     if (k.ErGitt("--etikett")) p.Etikett = k.Verdier["--etikett"];
     if (k.ErGitt("--merknad")) p.Merknad = k.Verdier["--merknad"];
     const TKjerneliste kjerner = LesKjernelisten();
@@ -555,6 +560,7 @@ int Endre(TKontekst& kx, const std::vector<std::string>& arg, std::ostream& ut, 
         return 1;
     }
     ut << "Endret kjerne " << p.Id << " \xC2\xAB" << p.Etikett << "\xC2\xBB.\n";
+    if (const std::string avgjoer = VindingeneAvgjoerLinje(foer, p); !avgjoer.empty()) ut << avgjoer << "\n";
     SkrivSvarlinjer(p, ut);
     return 0;
 }
@@ -664,7 +670,8 @@ int KjorArkiv(const std::vector<std::string>& argumenter, std::ostream& ut, std:
                                     std::ostream&);
     static const std::map<std::string, TLeveranseUnder> Leveranse = {
         {"leveranse-ny", ArkivLeveranseNy}, {"leveranser", ArkivLeveranser},
-        {"leveranse-slett", ArkivLeveranseSlett}, {"sjekk", ArkivSjekk}};
+        {"leveranse-slett", ArkivLeveranseSlett}, {"sjekk", ArkivSjekk},
+        {"historikk", ArkivHistorikk}, {"tilbake", ArkivTilbake}};
     if (const auto l = Leveranse.find(kommando); l != Leveranse.end()) {
         return l->second(kx.Arkivfil, resten, ut, feil);
     }
@@ -680,7 +687,8 @@ const RegistrerKommando Registrering(
     "lagrer, importer lagrer mange fra en tabell (fil;etikett;kjerne;od;id;h;n;maate;fil2;n2;type) "
     "eller hver Touchstone-fil i en mappe (med radene i mappens kjerner.csv der den har en) i "
     "\xC3\xA9n transaksjon, alle eller ingen (--hopp-over-feil lagrer de gode og nevner resten), analyser-alle analyserer alt p\xC3\xA5 nytt, eksporter skriver "
-    "CSV, en PDF-katalog eller en mappe med Touchstone-filer. En leveranse (leveranse-ny) "
+    "CSV, en PDF-katalog eller en mappe med Touchstone-filer. Hver analyse av en kjerne "
+    "er en revisjon: historikk viser dem, tilbake gj\xC3\xB8r en tidligere gjeldende igjen. En leveranse (leveranse-ny) "
     "er flere kjerner av \xC3\xA9n oppgitt del; sjekk sjekker hver av dem mot den og skriver "
     "rapporten til selgeren (PDF eller CSV).",
     KjorArkiv);

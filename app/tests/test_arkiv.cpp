@@ -147,12 +147,19 @@ private slots:
         QCOMPARE(rader[1].Etikett, std::string("Skuff 2, kopi"));
         QCOMPARE(t->model()->rowCount(), 2);
 
-        // Analyse again: "Avbryt" stops it with nothing changed …
-        QTimer::singleShot(0, v.get(), [&] { QTest::mouseClick(v->AvbrytKnapp, Qt::LeftButton); });
+        // Analyse again: "Avbryt" beside the progress in the archive's
+        // window, where it was started, stops it with nothing changed …
+        bool vist = false;
+        QTimer::singleShot(0, v.get(), [&] {
+            vist = v->ArkivFremdrift->isVisible() && v->ArkivAvbrytKnapp->isVisible();
+            QTest::mouseClick(v->ArkivAvbrytKnapp, Qt::LeftButton);
+        });
         QTest::mouseClick(v->ArkivAnalyserKnapp, Qt::LeftButton);
+        QVERIFY(vist);
         QVERIFY2(v->statusBar()->currentMessage().contains(QStringLiteral("avbrutt")),
                  qPrintable(v->statusBar()->currentMessage()));
-        QVERIFY(v->Fremdrift->isHidden());
+        QVERIFY(v->ArkivFremdrift->isHidden());
+        QVERIFY(v->ArkivAvbrytKnapp->isHidden());
         QVERIFY(v->ArkivAnalyserKnapp->isEnabled());
         // … and otherwise runs through and tells what changed.
         const int bokser = int(m.Dialoger->Bokser.size());

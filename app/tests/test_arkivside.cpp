@@ -174,7 +174,9 @@ private slots:
         // Sorted by any column with a click on its heading, the other way
         // with a second click; numbers as numbers, no µi first.
         KlikkOverskrift(t, TArkivModell::kMuI);
-        const auto muI = [&](int r) { return t->model()->index(r, TArkivModell::kMuI).data(TArkivModell::SorteringsRolle).toDouble(); };
+        const auto muI = [&](int r) {
+            return t->model()->index(r, TArkivModell::kMuI).data(TArkivModell::SorteringsRolle).toDouble();
+        };
         for (int gang = 0; gang < 2; ++gang) {
             const bool stigende = h->sortIndicatorOrder() == Qt::AscendingOrder;
             QCOMPARE(stigende, gang == 0);
@@ -249,6 +251,8 @@ private slots:
         QTRY_COMPARE(int(m.Dialoger->Bokser.size()), bokser + 1);
         QCOMPARE(m.Dialoger->Bokser.back().Type, TBoksType::Feil);
         QCOMPARE(m.Dialoger->Bokser.back().Tekst, QStringLiteral("Etiketten kan ikke være tom."));
+        // Over the archive's window, where the edit was made.
+        QCOMPARE(m.Dialoger->Bokser.back().Eier, static_cast<QWidget*>(v->ArkivSide));
         QCOMPARE(Celletekst(t, RadMedId(t, 2), TArkivModell::kEtikett), QStringLiteral("Pose C, blå"));
 
         // The archive in use by another program: said so, nothing stored.
@@ -267,14 +271,16 @@ private slots:
                  qPrintable(m.Dialoger->Bokser.back().Tekst));
         sqlite3_exec(annen, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close(annen);
-        QVERIFY(Celletekst(t, RadMedId(t, 3), TArkivModell::kMerknad).startsWith(QStringLiteral("Kjøpt sammen med 3")));
+        QVERIFY(Celletekst(t, RadMedId(t, 3), TArkivModell::kMerknad)
+                    .startsWith(QStringLiteral("Kjøpt sammen med 3")));
         QVERIFY(Hentet(fil, 3).Merknad.starts_with("Kjøpt sammen med 3"));
 
         // A double-click outside the label and the note opens the entry.
         const QRect kjerne = t->visualRect(t->model()->index(RadMedId(t, 2), TArkivModell::kKjerne));
         QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, kjerne.center());
         QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, kjerne.center());
-        QVERIFY2(v->Kildetekst.startsWith(QStringLiteral("Arkiv: kjerne 2 «Pose C, blå»")), qPrintable(v->Kildetekst));
+        QVERIFY2(v->Kildetekst.startsWith(QStringLiteral("Arkiv: kjerne 2 «Pose C, blå»")),
+                 qPrintable(v->Kildetekst));
     }
 
     void ListenFolgerEnImportFraKommandolinjen()
@@ -391,7 +397,8 @@ private slots:
             const QString sammendrag = v->Sammendrag->toPlainText();
             QVERIFY2(sammendrag.contains(QStringLiteral("Data: Arkiv: kjerne %1").arg(id)), qPrintable(sammendrag));
             if (maalt) {
-                QVERIFY2(sammendrag.contains(QStringLiteral("Målt µi ≈ %1 ").arg(mu)), qPrintable(mu + "\n" + sammendrag));
+                QVERIFY2(sammendrag.contains(QStringLiteral("Målt µi ≈ %1 ").arg(mu)),
+                         qPrintable(mu + "\n" + sammendrag));
             } else {
                 QVERIFY(sammendrag.contains(QStringLiteral("µi er ikke målt")));
                 QCOMPARE(mu, QStringLiteral("–"));

@@ -4,7 +4,10 @@
 #include "testregister.h"
 #include "vinduhjelp.h"
 
+#include "filer.h"
 #include "tekst.h"
+
+#include <sqlite3.h>
 
 #include <functional>
 
@@ -16,6 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStatusBar>
 
 #ifdef KJERNFIN_MED_EMULATOR
@@ -179,6 +183,48 @@ private slots:
         v->show();
         QVERIFY(QTest::qWaitForWindowExposed(v.get()));
         QVERIFY(v->grab().save(QStringLiteral(KJERNFIN_BYGGMAPPE "/vindu-forrige-kjerne.png")));
+    }
+
+    // Every key the window has (its actions and its shortcuts, whichever
+    // part of the window made them) is in the guide's table of shortcuts, in
+    // the window and in docs/brukerveiledning.md; the About box names SQLite
+    // with its version and the archive's file.
+    void VeiledningenHarHverSnarveiOgOmboksenArkivet()
+    {
+        TTestMiljo m;
+        auto v = m.Start();
+        QList<QKeySequence> taster;
+        for (const QAction* a : v->findChildren<QAction*>()) {
+            for (const QKeySequence& k : a->shortcuts()) taster << k;
+        }
+        for (const QShortcut* s : v->findChildren<QShortcut*>()) taster << s->key();
+        QVERIFY(taster.size() >= 9);
+        for (const QKeySequence& k : {QKeySequence(Qt::CTRL | Qt::Key_K), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K)}) {
+            QVERIFY2(taster.contains(k), qPrintable(k.toString()));
+        }
+        const QString html = v->VeiledningHtml();
+        QFile fil(QStringLiteral(KJERNFIN_KILDEMAPPE "/docs/brukerveiledning.md"));
+        QVERIFY(fil.open(QIODevice::ReadOnly));
+        const QString veiledning = QString::fromUtf8(fil.readAll());
+        const qsizetype tabell = veiledning.indexOf(QStringLiteral("## Shortcuts"));
+        QVERIFY(tabell > 0);
+        const QString snarveier = veiledning.mid(tabell, veiledning.indexOf(QStringLiteral("\n## "), tabell + 1) - tabell);
+        for (const QKeySequence& k : taster) {
+            const QString tekst = k.toString(QKeySequence::NativeText);
+            QVERIFY2(html.contains(QStringLiteral("<b>") + tekst + QStringLiteral("</b>")), qPrintable(tekst));
+            QVERIFY2(snarveier.contains(QStringLiteral("| ") + k.toString(QKeySequence::PortableText) + QStringLiteral(" |")),
+                     qPrintable(tekst));
+        }
+        for (const char* rad : {"<b>Ctrl+K</b></td><td>Fil → Lagre i arkivet …</td>",
+                                "<b>Ctrl+Shift+K</b></td><td>Fil → Lagre tilbake i arkivet</td>",
+                                "<b>F1</b></td><td>Hjelp → Veiledning</td>"}) {
+            QVERIFY2(html.contains(QString::fromUtf8(rad)), rad);
+        }
+        const QString om = v->OmHtml();
+        QVERIFY2(om.contains(QStringLiteral("SQLite ") + QString::fromLatin1(sqlite3_libversion())), qPrintable(om));
+        QVERIFY2(om.contains(QStringLiteral("<b>Kjernearkivet:</b> ") +
+                             QDir::toNativeSeparators(QString::fromStdString(StiTekst(v->ArkivSti()))).toHtmlEscaped()),
+                 qPrintable(om));
     }
 
     // A lead inductance or stray capacitance the analysis will not use is

@@ -22,6 +22,7 @@ public:
     struct TBoks {
         TBoksType Type;
         QString Tekst;
+        QWidget* Eier = nullptr;  // the window it was shown over
     };
     std::vector<TBoks> Bokser;
     std::vector<QString> Bekreftelser;
@@ -47,9 +48,9 @@ public:
         Viste.push_back({tittel, html});
     }
 
-    void Melding(QWidget*, TBoksType type, const QString& tekst) override
+    void Melding(QWidget* eier, TBoksType type, const QString& tekst) override
     {
-        Bokser.push_back({type, tekst});
+        Bokser.push_back({type, tekst, eier});
         if (VedMelding) VedMelding();
     }
     bool Bekreft(QWidget*, const QString& tekst) override

@@ -3,6 +3,7 @@
 #include "arkivvakt.h"
 #include "filer.h"
 #include "midlertidig_mappe.h"
+#include "raadb.h"
 #include "touchstone.h"
 
 #include <gtest/gtest.h>
@@ -113,28 +114,6 @@ void ForventLikePunkter(const TPunkter& a, const TPunkter& b)
         EXPECT_EQ(a[i].HarS21, b[i].HarS21);
     }
 }
-
-// A raw SQLite connection for what the tests do behind the archive's back;
-// it waits for locks as the archive does.
-struct TRaaDb {
-    explicit TRaaDb(const fs::path& fil)
-    {
-        sqlite3_open(StiTekst(fil).c_str(), &Db);
-        sqlite3_busy_timeout(Db, 5000);
-    }
-    ~TRaaDb() { sqlite3_close(Db); }
-    int Utfor(const std::string& sql) { return sqlite3_exec(Db, sql.c_str(), nullptr, nullptr, nullptr); }
-    std::int64_t Heltall(const std::string& sql)
-    {
-        sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(Db, sql.c_str(), -1, &s, nullptr);
-        std::int64_t v = -1;
-        if (sqlite3_step(s) == SQLITE_ROW) v = sqlite3_column_int64(s, 0);
-        sqlite3_finalize(s);
-        return v;
-    }
-    sqlite3* Db = nullptr;
-};
 
 // Every row of both tables, each value as its type and text (blobs in
 // hexadecimal), in id order.
@@ -612,7 +591,7 @@ TEST(Arkiv, MigrererFraSkjema4OgBeholderEnKopi)
     a.Lukk();
     {
         TRaaDb db(fil);
-        EXPECT_EQ(db.Heltall("PRAGMA user_version"), 5);
+        EXPECT_EQ(db.Heltall("PRAGMA user_version"), ArkivSkjemaVersjon);
         EXPECT_EQ(db.Heltall("SELECT kjernetype FROM kjerner WHERE id = 1"), ktFerritt);
     }
     const fs::path kopi = MigreringsKopi(fil, 4);

@@ -1,0 +1,5 @@
+#include "sqliteversjon.h"
+
+#include <sqlite3.h>
+
+std::string SqliteVersjon() { return sqlite3_libversion(); }
