@@ -358,14 +358,10 @@ void TMainForm::AnalyserArkivet()
 void TMainForm::EksporterArkivet()
 {
     ArkivEksportDialog.Filnavn = QStringLiteral("kjernearkiv_") + Tid("yyyyMMdd") + QStringLiteral(".csv");
-<<<<<<< HEAD
     // The folder type chosen makes a folder, also of a name that the
     // proposal or the dialog's default extension ended with ".csv".
     int filter = 0;
-    QString valgt = Dialog().Lagre(this, ArkivEksportDialog, &filter);
-=======
-    const QString valgt = Dialog().Lagre(ArkivEier(), ArkivEksportDialog);
->>>>>>> main
+    QString valgt = Dialog().Lagre(ArkivEier(), ArkivEksportDialog, &filter);
     if (valgt.isEmpty()) return;
     if (filter == 2 && valgt.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive)) valgt.chop(4);
     const QString endelse = Tekst(Sti(valgt).extension()).toLower();
