@@ -350,7 +350,7 @@ public:
     // was opened from.
     void LagreIArkivet();
     void LagreTilbakeIArkivet();
-    // The "Arkiv" page: the list, the search box and its buttons.
+    // The archive's window: the list, the search box and its buttons.
     void OppdaterArkivliste();
     void AapneArkivpost(std::int64_t id);
     void AapneValgtArkivpost();

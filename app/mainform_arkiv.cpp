@@ -1,7 +1,7 @@
 // The core archive in the window: storing the measurement with its inputs
-// and answer, the "Arkiv" page that lists, finds, opens and deletes cores,
-// analyses them all again and exports them. The archive's rules live in
-// arkiv/; the window only asks and shows.
+// and answer, the archive's own window that lists, finds, opens and deletes
+// cores, analyses them all again and exports them. The archive's rules live
+// in arkiv/; the window only asks and shows.
 #include "mainform.h"
 
 #include "arkiv.h"

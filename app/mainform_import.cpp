@@ -1,4 +1,4 @@
-// "Importer mappe …" on the archive page: the folder is chosen, its rows
+// "Importer mappe …" in the archive's window: the folder is chosen, its rows
 // read by the core (LesImportmappe), and the grid (TImportDialog) lets the
 // user fill them in and store them.
 #include "mainform.h"

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -116,7 +117,7 @@ void TMainForm::VisArkivhistorikk()
     std::int64_t id = ValgtArkivId();
     if (id == 0) id = ArkivId;
     if (id == 0) {
-        Dialog().Melding(this, TBoksType::Informasjon,
+        Dialog().Melding(ArkivEier(), TBoksType::Informasjon,
                          QStringLiteral("Velg en kjerne i arkivlisten for å se historikken."));
         return;
     }
@@ -126,7 +127,7 @@ void TMainForm::VisArkivhistorikk()
     TArkivpost post;
     if (!arkiv.Aapne(ArkivSti(), TArkivModus::Lese, melding) || !arkiv.Historikk(id, revisjoner, melding) ||
         !arkiv.Hent(id, post, melding)) {
-        Dialog().Melding(this, TBoksType::Feil, Q(melding));
+        Dialog().Melding(ArkivEier(), TBoksType::Feil, Q(melding));
         return;
     }
     if (HistorikkVindu) HistorikkVindu->close();
@@ -134,8 +135,7 @@ void TMainForm::VisArkivhistorikk()
     HistorikkRevisjoner = std::move(revisjoner);
 
     // Over the archive's window when it is shown.
-    auto* d = new QDialog(ArkivSide != nullptr && ArkivSide->isVisible() ? static_cast<QWidget*>(ArkivSide)
-                                                                         : this);
+    auto* d = new QDialog(ArkivEier());
     d->setObjectName(QStringLiteral("Historikk"));
     d->setAttribute(Qt::WA_DeleteOnClose);
     d->setWindowTitle(QStringLiteral("Historikk for kjerne %1 «%2»").arg(id).arg(Q(post.Etikett)));
@@ -181,7 +181,12 @@ void TMainForm::VisArkivhistorikk()
     });
     HistorikkVindu = d;
     FyllHistorikk();
-    d->resize(1180, 560);
+    // Room for the columns, within the screen (1366 × 768 and smaller).
+    QSize stoerrelse(1180, 560);
+    if (const QScreen* skjerm = d->screen()) {
+        stoerrelse = stoerrelse.boundedTo(skjerm->availableGeometry().size() - QSize(40, 80));
+    }
+    d->resize(stoerrelse);
     d->open();
 }
 
@@ -226,25 +231,27 @@ void TMainForm::FyllHistorikk()
 
 void TMainForm::GjorRevisjonGjeldende(std::int64_t id, int nr)
 {
+    // The questions over the history when it is open.
+    QWidget* eier = HistorikkVindu ? static_cast<QWidget*>(HistorikkVindu) : ArkivEier();
     TArkiv arkiv;
     std::string melding;
     TArkivpost naa;
     std::vector<TArkivRevisjon> revisjoner;
     if (!arkiv.Aapne(ArkivSti(), TArkivModus::Skrive, melding) || !arkiv.Hent(id, naa, melding) ||
         !arkiv.Historikk(id, revisjoner, melding)) {
-        Dialog().Melding(this, TBoksType::Feil, Q(melding));
+        Dialog().Melding(eier, TBoksType::Feil, Q(melding));
         return;
     }
     const auto r = std::find_if(revisjoner.begin(), revisjoner.end(),
                                 [nr](const TArkivRevisjon& x) { return x.Nr == nr; });
     if (r == revisjoner.end()) {
-        Dialog().Melding(this, TBoksType::Feil,
+        Dialog().Melding(eier, TBoksType::Feil,
                          QStringLiteral("Kjerne %1 har ingen revisjon %2.").arg(id).arg(nr));
         return;
     }
     TArkivpost tidligere = naa;
     BrukRevisjon(*r, tidligere);
-    if (!Dialog().Bekreft(this, QStringLiteral("Gjøre revisjon %1 av kjerne %2 «%3» gjeldende igjen? "
+    if (!Dialog().Bekreft(eier, QStringLiteral("Gjøre revisjon %1 av kjerne %2 «%3» gjeldende igjen? "
                                                "Dette endres:")
                                         .arg(nr)
                                         .arg(id)
@@ -257,7 +264,7 @@ void TMainForm::GjorRevisjonGjeldende(std::int64_t id, int nr)
     }
     TArkivpost post;
     if (!arkiv.TilbakeTil(id, nr, post, melding) || !arkiv.Historikk(id, revisjoner, melding)) {
-        Dialog().Melding(this, TBoksType::Feil, Q(melding));
+        Dialog().Melding(eier, TBoksType::Feil, Q(melding));
         return;
     }
     VisStatus(QStringLiteral("Kjerne %1 «%2» er satt tilbake til revisjon %3 (ny revisjon %4): %5.%6")

@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -169,6 +171,11 @@ private slots:
         QVERIFY(v->HistorikkTilbakeKnapp->isEnabled());
         QVERIFY(v->HistorikkSammendrag->toPlainText().contains(QStringLiteral("Beste treff: Fair-Rite 43")));
         QTest::qWait(50);
+        // On a 1366 × 768 screen (ctest's Vindu.Revisjoner) every column is in view.
+        QVERIFY(d->screen()->availableGeometry().contains(d->frameGeometry()));
+        if (d->screen()->availableGeometry().width() >= 1366) {
+            QVERIFY(!t->horizontalScrollBar()->isVisible());
+        }
         SjekkTekster(d);
         QVERIFY(d->grab().save(QStringLiteral(KJERNFIN_BYGGMAPPE "/vindu-historikk.png")));
         // Asked first: no changes nothing.
@@ -221,6 +228,7 @@ private slots:
         QTest::mouseClick(v->ArkivHistorikkKnapp, Qt::LeftButton);
         QVERIFY(!v->HistorikkVindu);
         QCOMPARE(m.Dialoger->Bokser.back().Tekst, QStringLiteral("Velg en kjerne i arkivlisten for å se historikken."));
+        QCOMPARE(m.Dialoger->Bokser.back().Eier, static_cast<QWidget*>(v->ArkivSide));
     }
 };
 
