@@ -98,12 +98,13 @@ private slots:
     void Frakoblet()
     {
         TTestMiljo m;
-#ifdef Q_OS_WIN
         TEmulatorProsess emu({"--rate", "50000"});
-        const QString port = QString::fromStdString(emu.Sti());
-#else
-        const QString port = m.Fil(QStringLiteral("usb-analysatoren-paa-arbeidsbenken-ttyACM0"));
-        TEmulatorProsess emu({"--rate", "50000", "--lenke", port.toStdString()});
+        QString port = QString::fromStdString(emu.Sti());
+#ifndef Q_OS_WIN
+        // The terminal's path stretched to 64 characters with "./" (as long
+        // as a name under /dev/serial/by-id), whatever the system calls it.
+        QVERIFY(port.startsWith(QStringLiteral("/dev/")));
+        while (port.size() < 63) port.insert(5, QStringLiteral("./"));
 #endif
         auto v = Vist(m);
         QVERIFY(v);
