@@ -213,15 +213,16 @@ void TMainForm::ByggVnaSide(QWidget* side)
     OppdaterKnapp = LagKnapp(side, QStringLiteral("Oppdater"), [this] { OppdaterPorter(); }, 80, 7, 204);
     KobleKnapp = LagKnapp(side, QStringLiteral("Koble til"), [this] { KobleKlikk(); }, 110, 7, 290);
     // The connection line names the analyser, its firmware and points per
-    // sweep; it wraps onto a second line where that is long.
+    // sweep, or why it is not connected; three lines wrap into it (the
+    // unplug message with a long port name).
     TilkoblingEtikett = new QLabel(QStringLiteral("Ikke tilkoblet."), side);
     TilkoblingEtikett->setWordWrap(true);
     TilkoblingEtikett->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Posisjon(TilkoblingEtikett, 8, 38, 395, 32);
-    StartEdit = LagFelt(side, QStringLiteral("Start (kHz)"), QStringLiteral("100"), 70, 90, 76, 8);
-    StoppEdit = LagFelt(side, QStringLiteral("Stopp (MHz)"), QStringLiteral("200"), 70, 100, 76, 210);
-    PrDekadeEdit = LagFelt(side, QStringLiteral("Punkter/dekade"), QStringLiteral("100"), 70, 90, 104, 8);
-    SnittEdit = LagFelt(side, QStringLiteral("Scan i snitt"), QStringLiteral("4"), 70, 100, 104, 210);
+    Posisjon(TilkoblingEtikett, 8, 38, 395, 48);
+    StartEdit = LagFelt(side, QStringLiteral("Start (kHz)"), QStringLiteral("100"), 70, 90, 92, 8);
+    StoppEdit = LagFelt(side, QStringLiteral("Stopp (MHz)"), QStringLiteral("200"), 70, 100, 92, 210);
+    PrDekadeEdit = LagFelt(side, QStringLiteral("Punkter/dekade"), QStringLiteral("100"), 70, 90, 120, 8);
+    SnittEdit = LagFelt(side, QStringLiteral("Scan i snitt"), QStringLiteral("4"), 70, 100, 120, 210);
     // The three scan boxes describe the scan instead of starting an analysis.
     for (QLineEdit* e : {StartEdit, StoppEdit, PrDekadeEdit}) {
         disconnect(e, &QLineEdit::textChanged, this, nullptr);
@@ -231,39 +232,44 @@ void TMainForm::ByggVnaSide(QWidget* side)
     ScanEtikett = new QLabel(side);
     ScanEtikett->setWordWrap(true);
     ScanEtikett->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Posisjon(ScanEtikett, 8, 132, 395, 32);
-    QLabel* overskrift = LagEtikett(side, QStringLiteral("Kalibrering i fiksturen (klemmene):"), 8, 168);
+    Posisjon(ScanEtikett, 8, 148, 395, 32);
+    QLabel* overskrift = LagEtikett(side, QStringLiteral("Kalibrering i fiksturen (klemmene):"), 8, 184);
     QFont fet = overskrift->font();
     fet.setBold(true);
     overskrift->setFont(fet);
     auto kal = [this](QPushButton** b) { return [this, b] { KalibreringKlikk(*b); }; };
-    ThruKnapp = LagKnapp(side, QString::fromUtf8(StandardTekst(ksThru, false).Knapp), kal(&ThruKnapp), 240, 188, 8);
-    IsoKnapp = LagKnapp(side, QString::fromUtf8(StandardTekst(ksIsolasjon, false).Knapp), kal(&IsoKnapp), 240, 218, 8);
-    S21KalEtikett = LagEtikett(side, QStringLiteral("← for S21 serie"), 256, 194);
-    AapenKnapp = LagKnapp(side, QStringLiteral("Åpen"), kal(&AapenKnapp), 78, 254, 8);
-    KortKnapp = LagKnapp(side, QStringLiteral("Kort"), kal(&KortKnapp), 78, 254, 89);
-    LastKnapp = LagKnapp(side, QStringLiteral("Last 50 Ω"), kal(&LastKnapp), 78, 254, 170);
-    LagEtikett(side, QStringLiteral("← for S11-målemåtene"), 256, 260);
-    KalibreringEtikett = LagEtikett(side, QStringLiteral("Ingen kalibrering."), 8, 288);
-    KalibreringEtikett->setMinimumWidth(395);
+    ThruKnapp = LagKnapp(side, QString::fromUtf8(StandardTekst(ksThru, false).Knapp), kal(&ThruKnapp), 240, 204, 8);
+    IsoKnapp = LagKnapp(side, QString::fromUtf8(StandardTekst(ksIsolasjon, false).Knapp), kal(&IsoKnapp), 240, 234, 8);
+    // Room for the longer of its two texts ("← for S21 shunt").
+    S21KalEtikett = new QLabel(QStringLiteral("← for S21 serie"), side);
+    Posisjon(S21KalEtikett, 256, 210, 147);
+    AapenKnapp = LagKnapp(side, QStringLiteral("Åpen"), kal(&AapenKnapp), 78, 270, 8);
+    KortKnapp = LagKnapp(side, QStringLiteral("Kort"), kal(&KortKnapp), 78, 270, 89);
+    LastKnapp = LagKnapp(side, QStringLiteral("Last 50 Ω"), kal(&LastKnapp), 78, 270, 170);
+    LagEtikett(side, QStringLiteral("← for S11-målemåtene"), 256, 276);
+    // Two lines: another analyser's calibration is told in full.
+    KalibreringEtikett = new QLabel(QStringLiteral("Ingen kalibrering."), side);
     KalibreringEtikett->setWordWrap(true);
-    MaalKnapp = LagKnapp(side, QStringLiteral("Mål toroiden"), [this] { MaalToroid(); }, 240, 314, 8);
+    KalibreringEtikett->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Posisjon(KalibreringEtikett, 8, 304, 395, 32);
+    MaalKnapp = LagKnapp(side, QStringLiteral("Mål toroiden"), [this] { MaalToroid(); }, 240, 346, 8);
     QFont fetKnapp = MaalKnapp->font();
     fetKnapp.setBold(true);
     MaalKnapp->setFont(fetKnapp);
     MaalAndreKnapp = LagKnapp(side, QStringLiteral("Mål andre vikling …"), [this] { MaalAndreVikling(); },
-                              240, 348, 8);
+                              240, 380, 8);
     MaalAndreKnapp->setToolTip(QStringLiteral(
         "Etter en måling: vikle samme kjerne med et annet antall vindinger og mål den også. "
         "De to viklingene sammen tar tilledningene ut og sjekker antallene."));
-    LagreMaalingKnapp = LagKnapp(side, QStringLiteral("Lagre måling som S2P …"), [this] { LagreMaaling(); }, 240, 384, 8);
-    LagreKalKnapp = LagKnapp(side, QStringLiteral("Lagre kalibrering …"), [this] { LagreKalibreringKlikk(); }, 160, 418, 8);
-    HentKalKnapp = LagKnapp(side, QStringLiteral("Hent kalibrering …"), [this] { HentKalibreringKlikk(); }, 160, 418, 174);
-    KalMappeEtikett = GraTekst(LagEtikett(side, QStringLiteral("Kalibreringer: "), 8, 452));
+    LagreMaalingKnapp = LagKnapp(side, QStringLiteral("Lagre måling som S2P …"), [this] { LagreMaaling(); }, 240, 416, 8);
+    LagreKalKnapp = LagKnapp(side, QStringLiteral("Lagre kalibrering …"), [this] { LagreKalibreringKlikk(); }, 160, 450, 8);
+    HentKalKnapp = LagKnapp(side, QStringLiteral("Hent kalibrering …"), [this] { HentKalibreringKlikk(); }, 160, 450, 174);
+    KalMappeEtikett = GraTekst(new QLabel(QStringLiteral("Kalibreringer: "), side));
     KalMappeEtikett->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    // A long folder path wraps instead of running off the page.
+    // A long folder path wraps onto a second line instead of running off the page.
     KalMappeEtikett->setWordWrap(true);
-    KalMappeEtikett->setMinimumWidth(395);
+    KalMappeEtikett->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Posisjon(KalMappeEtikett, 8, 484, 395, 32);
     ByggLeveranse(side);
 }
 

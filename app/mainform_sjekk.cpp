@@ -86,16 +86,16 @@ void TMainForm::ByggLeveranse(QWidget* side)
     LeveranseBoks->setToolTip(QStringLiteral(
         "Mål kjernene etter hverandre: mål, trykk \u00abNeste kjerne\u00bb, sett inn neste og mål igjen. "
         "Tabellen og spredningen står på siden \u00abLeveranse\u00bb ved grafene."));
-    Posisjon(LeveranseBoks, 8, 490);
+    Posisjon(LeveranseBoks, 8, 522);
     connect(LeveranseBoks, &QCheckBox::toggled, this, [this] { LeveranseModusEndret(); });
     NesteKjerneKnapp =
-        LagKnapp(side, QStringLiteral("Neste kjerne"), [this] { NesteKjerne(); }, 160, 514, 8);
+        LagKnapp(side, QStringLiteral("Neste kjerne"), [this] { NesteKjerne(); }, 160, 546, 8);
     LagreLeveranseKnapp = LagKnapp(side, QStringLiteral("Lagre leveransen i arkivet \u2026"),
-                                   [this] { LagreLeveranse(); }, 230, 514, 174);
+                                   [this] { LagreLeveranse(); }, 230, 546, 174);
     LeveranseEtikett = new QLabel(side);
     LeveranseEtikett->setWordWrap(true);
     LeveranseEtikett->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Posisjon(LeveranseEtikett, 8, 548, 395, 32);
+    Posisjon(LeveranseEtikett, 8, 580, 395, 32);
     OppdaterLeveranse();
 }
 

@@ -162,10 +162,14 @@ TEST_F(ArkivKommando, HverMaalemaateLagresVisesEksporteresOgImporteresSomSegSelv
     }
 
     // `endre --maate` turns the first core into every other method, each
-    // with its own |Z| window (S11 reflection, 2–2000 Ω, last before S21).
+    // with its own |Z| window (S11 reflection, 2–2000 Ω, last before S21);
+    // a method that gives its S11 file no answer is stored when asked for.
     for (std::size_t m = antall; m-- > 0;) {
         SCOPED_TRACE(MaalemaateNavn[m]);
-        ASSERT_EQ(Kjor({"endre", "1", "--maate", MaalemaateNavn[m], "--materialer", Materialer}).status, 0);
+        ASSERT_EQ(Kjor({"endre", "1", "--maate", MaalemaateNavn[m], "--materialer", Materialer,
+                        "--lagre-uten-svar"})
+                      .status,
+                  0);
         const nlohmann::json j = nlohmann::json::parse(Kjor({"vis", "1", "--json"}).ut);
         EXPECT_EQ(j["inndata"]["maalemaate"], MaalemaateTekster[m]);
         const TZVindu vindu = StandardZVindu(static_cast<TMaalemaate>(m));
