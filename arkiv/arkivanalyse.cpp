@@ -186,6 +186,33 @@ bool SvarEndret(const TArkivSvar& gammelt, const TArkivSvar& nytt)
            gammelt.Dom != nytt.Dom;
 }
 
+namespace {
+
+// The rows of a table's text: its lines, joined where a field in double
+// quotes holds a line break (a note of two lines), each with the number of
+// the line it starts on (from 1) in `linjenr`.
+std::vector<std::string_view> CsvPoster(std::string_view tekst, std::vector<int>& linjenr)
+{
+    std::vector<std::string_view> poster;
+    linjenr.clear();
+    const std::vector<std::string_view> linjer = TekstLinjer(tekst);
+    bool sitat = false;
+    for (std::size_t i = 0; i < linjer.size(); ++i) {
+        if (sitat) {
+            const char* start = poster.back().data();
+            poster.back() = std::string_view(
+                start, static_cast<std::size_t>(linjer[i].data() + linjer[i].size() - start));
+        } else {
+            poster.push_back(linjer[i]);
+            linjenr.push_back(static_cast<int>(i + 1));
+        }
+        for (const char c : linjer[i]) sitat = c == '"' ? !sitat : sitat;
+    }
+    return poster;
+}
+
+}  // namespace
+
 std::vector<std::filesystem::path> ImportFiler(const std::string& felt,
                                                const std::filesystem::path& mappe)
 {
@@ -224,7 +251,8 @@ bool LesImportfelter(std::string_view tekst, std::vector<TImportfelter>& rader,
 {
     rader.clear();
     feil.clear();
-    const std::vector<std::string_view> linjer = TekstLinjer(tekst);
+    std::vector<int> linjenr;
+    const std::vector<std::string_view> linjer = CsvPoster(tekst, linjenr);
     std::size_t hode = 0;
     while (hode < linjer.size() && UtenBlanke(linjer[hode]).empty()) ++hode;
     if (hode == linjer.size()) {
@@ -245,15 +273,15 @@ bool LesImportfelter(std::string_view tekst, std::vector<TImportfelter>& rader,
         for (const char* k : ArkivCsvOpplysningskolonner) opplysning = opplysning || n == AsciiSmaa(k);
         if (opplysning && !kjent) continue;
         if (!kjent) {
-            feil.push_back("linje " + std::to_string(hode + 1) + ": ukjent kolonne \xC2\xAB" +
+            feil.push_back("linje " + std::to_string(linjenr[hode]) + ": ukjent kolonne \xC2\xAB" +
                            navn[i] + "\xC2\xBB (kjente: " + ImportkolonneListe() + ").");
         } else if (!kolonne.emplace(n, i).second) {
-            feil.push_back("linje " + std::to_string(hode + 1) + ": kolonnen \xC2\xAB" + n +
+            feil.push_back("linje " + std::to_string(linjenr[hode]) + ": kolonnen \xC2\xAB" + n +
                            "\xC2\xBB st\xC3\xA5r to ganger.");
         }
     }
     if (!kolonne.count("fil")) {
-        feil.push_back("linje " + std::to_string(hode + 1) + ": kolonnen \xC2\xAB" "fil\xC2\xBB mangler.");
+        feil.push_back("linje " + std::to_string(linjenr[hode]) + ": kolonnen \xC2\xAB" "fil\xC2\xBB mangler.");
     }
     if (!feil.empty()) return false;
 
@@ -265,7 +293,7 @@ bool LesImportfelter(std::string_view tekst, std::vector<TImportfelter>& rader,
             return k != kolonne.end() && k->second < f.size() ? f[k->second] : std::string();
         };
         TImportfelter r;
-        r.Linje = static_cast<int>(l + 1);
+        r.Linje = linjenr[l];
         r.Fil = felt("fil");
         r.Etikett = felt("etikett");
         r.Kjerne = felt("kjerne");

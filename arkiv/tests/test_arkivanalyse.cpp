@@ -673,7 +673,7 @@ TEST(ArkivEksport, MappenImportertIEtTomtArkivGirDeSammeKjernene)
     std::vector<TArkivpost> poster;
     {
         TArkivpost p = Ft37Post("Skuff 2; grå");
-        p.Merknad = "«lys» kant, 14 mm";
+        p.Merknad = "«lys» kant;\r\n14 mm, \"grå\"";  // two lines, the separator and quotes
         p.Oppgitt = "FT-37-43";
         p.Inndata.Kjernetype = ktFerritt;
         p.Inndata.Z0 = "50";
@@ -822,4 +822,27 @@ TEST(Importtabell, MaatenFraFilensKommentarlinjer)
     ASSERT_TRUE(poster[0].AndreVikling);
     EXPECT_EQ(poster[0].AndreVikling->Maate, mmS11SerieLast);
     EXPECT_EQ(poster[1].Inndata.Maate, mmS21Serie);
+}
+
+// A field in double quotes may hold line breaks (a note of two lines, as
+// the archive's table writes it); a row's faults name the line it starts on.
+TEST(Importtabell, EtFeltMedLinjeskiftIAnfoerselstegn)
+{
+    TMidlertidigMappe mappe;
+    fs::copy_file(Feltfil, mappe.Sti / "a.s1p");
+    std::vector<TImportRad> rader;
+    std::vector<TArkivpost> poster;
+    std::vector<std::string> feil;
+    const std::string tabell = "fil;merknad;n\r\n"
+                               "a.s1p;\"første\r\nandre; \"\"sitert\"\"\";2\r\n"
+                               "a.s1p;;x\r\n";
+    EXPECT_FALSE(LesImporttabell(tabell, mappe.Sti, Kjerner(), rader, poster, feil));
+    ASSERT_EQ(feil.size(), 1u);
+    EXPECT_EQ(feil[0].rfind("linje 4: n: «x» er ikke et tall", 0), 0u) << feil[0];
+    ASSERT_TRUE(LesImporttabell(tabell.substr(0, tabell.rfind("a.s1p;;x")), mappe.Sti, Kjerner(), rader,
+                                poster, feil))
+        << feil[0];
+    ASSERT_EQ(poster.size(), 1u);
+    EXPECT_EQ(poster[0].Merknad, "første\r\nandre; \"sitert\"");
+    EXPECT_EQ(rader[0].Linje, 2);
 }
