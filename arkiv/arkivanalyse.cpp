@@ -742,6 +742,49 @@ TKatalogpost Katalogpost(const TArkivpost& p, const TMaterialer& materialer)
 
 }  // namespace
 
+namespace {
+
+// Whether the folder an export is to write holds no Touchstone file that
+// the export would not write itself (of an earlier export's entry since
+// deleted, say): importing the folder would take such a file as a core of
+// its own. False with the files named in `melding`.
+bool IngenFremmedeFiler(TArkiv& arkiv, const std::vector<TArkivrad>& rader, const std::string& sok,
+                        const std::filesystem::path& ut, std::string& melding)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::vector<std::string> finnes;
+    for (fs::directory_iterator i(ut, ec), slutt; !ec && i != slutt; i.increment(ec)) {
+        const std::string endelse = AsciiSmaa(StiTekst(i->path().extension()));
+        if ((endelse == ".s1p" || endelse == ".s2p") && i->is_regular_file(ec)) {
+            finnes.push_back(StiTekst(i->path().filename()));
+        }
+    }
+    if (finnes.empty()) return true;
+    std::vector<std::string> egne;
+    for (const TArkivrad& r : rader) {
+        if (!PasserSok(r, sok)) continue;
+        TArkivpost p;
+        if (!arkiv.Hent(r.Id, p, melding)) return false;
+        egne.push_back(AsciiSmaa(EksportFilnavn(p)));
+        if (p.AndreVikling) egne.push_back(AsciiSmaa(EksportFilnavn(p, true)));
+    }
+    std::vector<std::string> fremmede;
+    for (const std::string& f : finnes) {
+        if (std::find(egne.begin(), egne.end(), AsciiSmaa(f)) == egne.end()) fremmede.push_back(f);
+    }
+    if (fremmede.empty()) return true;
+    std::sort(fremmede.begin(), fremmede.end());
+    std::string liste;
+    for (std::size_t i = 0; i < fremmede.size() && i < 3; ++i) liste += (i ? ", " : "") + fremmede[i];
+    if (fremmede.size() > 3) liste += " og " + std::to_string(fremmede.size() - 3) + " til";
+    melding = "Mappen " + StiTekst(ut) + " har Touchstone-filer som ikke er fra denne eksporten (" +
+              liste + "); en import av mappen ville ta dem med. Velg en tom mappe, eller flytt dem.";
+    return false;
+}
+
+}  // namespace
+
 bool EksporterArkiv(TArkiv& arkiv, TEksportform form, const std::filesystem::path& ut,
                     const std::string& sok, const TMaterialer& materialer, std::size_t& antall,
                     std::string& melding)
@@ -755,6 +798,7 @@ bool EksporterArkiv(TArkiv& arkiv, TEksportform form, const std::filesystem::pat
     std::vector<TEksportfiler> filer;
     std::error_code ec;
     if (form == TEksportform::Mappe) {
+        if (fs::is_directory(ut, ec) && !IngenFremmedeFiler(arkiv, rader, sok, ut, melding)) return false;
         fs::create_directories(ut, ec);
         if (!fs::is_directory(ut, ec)) {
             melding = "Kunne ikke lage mappen " + StiTekst(ut) + ".";
