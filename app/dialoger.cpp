@@ -113,7 +113,8 @@ QString TQtDialoger::Lagre(QWidget* eier, const TFildialog& valg, int* filter)
     QObject::connect(&d, &QFileDialog::filterSelected, &d, [&d](const QString& f) {
         static const QRegularExpression endelse(QStringLiteral("\\*\\.([A-Za-z0-9]+)"));
         const QRegularExpressionMatch m = endelse.match(f);
-        if (m.hasMatch()) d.setDefaultSuffix(m.captured(1));
+        // A type of no extension (a folder, "*") adds none.
+        d.setDefaultSuffix(m.hasMatch() ? m.captured(1) : QString());
     });
     if (d.exec() != QDialog::Accepted) return {};
     if (filter) *filter = std::max<int>(0, static_cast<int>(filtre.indexOf(d.selectedNameFilter())));

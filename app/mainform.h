@@ -23,6 +23,7 @@
 #include "sjekk.h"
 #include "tilpasning.h"
 #include "toviklinger.h"
+#include "touchstoneopplysninger.h"
 
 #include <QDateTime>
 #include <QMainWindow>
@@ -249,6 +250,12 @@ public:
     void LeggTilFil();
     void TomFiler();
     void LastFiler(const QStringList& stier, bool erstatt);
+    // Fills the method, core, turns, kind and claim boxes from what a file
+    // says of itself (its Kjernfin comment lines); true when it gave the core.
+    bool BrukFilensOpplysninger(const TTouchstoneOpplysninger& opplysninger);
+    // The kind or colour code set from the file being opened: the new
+    // measurement keeps it (SettMaaling).
+    bool KjernetypeFraFil_ = false;
     // Saves the measurement as S2P; false when cancelled or failed.
     bool LagreMaaling();
     // Before an unsaved analyser measurement is replaced: asks whether to

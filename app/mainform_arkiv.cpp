@@ -358,13 +358,18 @@ void TMainForm::AnalyserArkivet()
 void TMainForm::EksporterArkivet()
 {
     ArkivEksportDialog.Filnavn = QStringLiteral("kjernearkiv_") + Tid("yyyyMMdd") + QStringLiteral(".csv");
-    const QString valgt = Dialog().Lagre(ArkivEier(), ArkivEksportDialog);
+    // The folder type chosen makes a folder, also of a name that the
+    // proposal or the dialog's default extension ended with ".csv".
+    int filter = 0;
+    QString valgt = Dialog().Lagre(ArkivEier(), ArkivEksportDialog, &filter);
     if (valgt.isEmpty()) return;
+    if (filter == 2 && valgt.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive)) valgt.chop(4);
+    const QString endelse = Tekst(Sti(valgt).extension()).toLower();
+    const TEksportform form = filter == 2                            ? TEksportform::Mappe
+                              : endelse == QStringLiteral(".csv")   ? TEksportform::Csv
+                              : endelse == QStringLiteral(".pdf")   ? TEksportform::Pdf
+                                                                    : TEksportform::Mappe;
     const std::filesystem::path ut = Sti(valgt);
-    const QString endelse = Tekst(ut.extension()).toLower();
-    const TEksportform form = endelse == QStringLiteral(".csv")   ? TEksportform::Csv
-                              : endelse == QStringLiteral(".pdf") ? TEksportform::Pdf
-                                                                  : TEksportform::Mappe;
     TArkiv arkiv;
     std::string melding;
     std::size_t antall = 0;
@@ -376,5 +381,8 @@ void TMainForm::EksporterArkivet()
         Dialog().Melding(ArkivEier(), TBoksType::Feil, Q(melding));
         return;
     }
-    VisStatus(QStringLiteral("%1 kjerner eksportert til %2.").arg(antall).arg(QDir::toNativeSeparators(valgt)));
+    VisStatus(QStringLiteral("%1 %2 eksportert til %3.")
+                  .arg(antall)
+                  .arg(antall == 1 ? QStringLiteral("kjerne") : QStringLiteral("kjerner"))
+                  .arg(QDir::toNativeSeparators(valgt)));
 }

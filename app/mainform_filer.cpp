@@ -70,6 +70,7 @@ void TMainForm::LastFiler(const QStringList& stier, bool erstatt)
     }
     // The last file read decides Z0; the box reacts as to a typed change.
     Z0Edit->setText(Q(FormaterTall(lest.Z0, 0)));
+    if (erstatt) BrukFilensOpplysninger(lest.Opplysninger);
     MaalingAapneDialog.Mappe = QDir::toNativeSeparators(Tekst(lest.Mapper.back())) + QDir::separator();
     const bool byttet = lest.ManglerS21 && BrukerS21(MaateFraIndeks(MaateListe->currentIndex()));
     if (byttet) {
@@ -82,6 +83,7 @@ void TMainForm::LastFiler(const QStringList& stier, bool erstatt)
     const bool ulagret = !erstatt && UlagretMaaling;
     NesteErForrigeKjerne_ = erstatt && !Punkter.empty();
     SettMaaling(lest.Punkter, Q(FilKildetekst(linjer)), lest.Z0, !erstatt);
+    KjernetypeFraFil_ = false;
     UlagretMaaling = ulagret;
     // The notices lead the status line of this measurement only: a file
     // whose last row was cut, and the method switched.

@@ -41,8 +41,9 @@ void TMainForm::SettMaaling(const TPunkter& punkter, const QString& kildetekst, 
     if (!sammeKjerne) SettForrigeKjerne(std::exchange(NesteErForrigeKjerne_, false));
     // The colour code and the kind belong to the core measured before: a
     // new core starts as "ukjent".
-    const bool fargeNullstilt = !sammeKjerne && !Punkter.empty() && FargeListe->currentIndex() > 0;
-    const bool typeNullstilt = !sammeKjerne && !Punkter.empty() && TypeListe->currentIndex() > 0;
+    const bool nyKjerne = !sammeKjerne && !KjernetypeFraFil_;
+    const bool fargeNullstilt = nyKjerne && !Punkter.empty() && FargeListe->currentIndex() > 0;
+    const bool typeNullstilt = nyKjerne && !Punkter.empty() && TypeListe->currentIndex() > 0;
     if (fargeNullstilt) {
         QSignalBlocker blokk(FargeListe);
         FargeListe->setCurrentIndex(0);

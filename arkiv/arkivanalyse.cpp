@@ -1,6 +1,7 @@
 #include "arkivanalyse.h"
 
 #include "familie.h"
+#include "fargekode.h"
 #include "filer.h"
 #include "filsett.h"
 #include "grafdata.h"
@@ -16,6 +17,7 @@
 #include "toviklinger.h"
 #include "touchstone.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
 #include <limits>
@@ -210,6 +212,12 @@ std::vector<std::filesystem::path> ImportFiler(const std::string& felt,
     return filer;
 }
 
+std::string ImportkolonneListe()
+{
+    return "fil, etikett, merknad, kjerne, od, id, h, n, maate, type, farge, oppgitt, fil2, n2; "
+           "arkivets egne kolonner (arkiv-id, tid, m\xC3\xA5lem\xC3\xA5te, kilde, beste, familie, ikke "
+           "skillbare, sikkerhet, \xC2\xB5i, R = X (MHz), bibliotek, analysert) leses forbi";
+}
 
 bool LesImportfelter(std::string_view tekst, std::vector<TImportfelter>& rader,
                      std::vector<std::string>& feil)
@@ -224,17 +232,21 @@ bool LesImportfelter(std::string_view tekst, std::vector<TImportfelter>& rader,
         return false;
     }
     const char skille = linjer[hode].find(';') != std::string_view::npos ? ';' : ',';
-    static const char* const Kjente[] = {"fil", "etikett", "kjerne", "od",   "id",  "h",
-                                         "n",   "maate",   "fil2",   "n2",   "type"};
+    static const char* const Kjente[] = {"fil",  "etikett", "merknad", "kjerne", "od",
+                                         "id",   "h",       "n",       "maate",  "type",
+                                         "farge", "oppgitt", "fil2",   "n2"};
     std::map<std::string, std::size_t> kolonne;
     const std::vector<std::string> navn = Felter(linjer[hode], skille);
     for (std::size_t i = 0; i < navn.size(); ++i) {
         const std::string n = AsciiSmaa(navn[i]);
-        bool kjent = false;
+        bool kjent = false, opplysning = false;
         for (const char* k : Kjente) kjent = kjent || n == k;
+        // The archive table's own columns after the import's are read past.
+        for (const char* k : ArkivCsvOpplysningskolonner) opplysning = opplysning || n == AsciiSmaa(k);
+        if (opplysning && !kjent) continue;
         if (!kjent) {
             feil.push_back("linje " + std::to_string(hode + 1) + ": ukjent kolonne \xC2\xAB" +
-                           navn[i] + "\xC2\xBB (kjente: fil, etikett, kjerne, od, id, h, n, maate, fil2, n2, type).");
+                           navn[i] + "\xC2\xBB (kjente: " + ImportkolonneListe() + ").");
         } else if (!kolonne.emplace(n, i).second) {
             feil.push_back("linje " + std::to_string(hode + 1) + ": kolonnen \xC2\xAB" + n +
                            "\xC2\xBB st\xC3\xA5r to ganger.");
@@ -265,6 +277,9 @@ bool LesImportfelter(std::string_view tekst, std::vector<TImportfelter>& rader,
         r.Fil2 = felt("fil2");
         r.N2 = felt("n2");
         r.Type = felt("type");
+        r.Merknad = felt("merknad");
+        r.Farge = felt("farge");
+        r.Oppgitt = felt("oppgitt");
         rader.push_back(std::move(r));
     }
     return true;
@@ -317,8 +332,10 @@ bool LesImportrad(const TImportfelter& f, const std::filesystem::path& mappe,
         }
     }
     // A core not given in full is not assumed: the row is analysed with
-    // unknown dimensions, its boxes as the table gives them.
+    // unknown dimensions, its boxes as the table gives them. Dimensions of
+    // a standard core name it, as the window does.
     UkjenteMaalUtenKjerne(inn);
+    if (rad.Kjerne.empty()) rad.Kjerne = StandardKjerneNavn(kjerner, inn);
     for (auto [verdi, navn] : {std::pair{&inn.OD, "od"}, std::pair{&inn.ID, "id"},
                                std::pair{&inn.H, "h"}, std::pair{&inn.N, "n"}}) {
         double v = 0.0;
@@ -337,6 +354,14 @@ bool LesImportrad(const TImportfelter& f, const std::filesystem::path& mappe,
         inn.Kjernetype = t;
     } else {
         grunner.push_back("type \xC2\xAB" + f.Type + "\xC2\xBB er verken " + KjernetypeNavnListe());
+    }
+    // An iron-powder colour code, as the window's list names it.
+    if (!LesFargekode(f.Farge, inn.Fargekode)) {
+        grunner.push_back("farge \xC2\xAB" + f.Farge + "\xC2\xBB er ingen fargekode");
+    } else if (inn.Fargekode > 0 && inn.Kjernetype == ktFerritt) {
+        grunner.push_back("farge \xC2\xAB" + f.Farge + "\xC2\xBB er jernpulver, men type er ferritt");
+    } else if (inn.Fargekode > 0) {
+        inn.Kjernetype = ktJernpulver;
     }
     if (f.Fil.empty()) {
         grunner.push_back("fil mangler");
@@ -360,8 +385,11 @@ bool LesImportrad(const TImportfelter& f, const std::filesystem::path& mappe,
         post.Punkter = lest.Punkter;
         post.Kilde = lest.Kildetekst;
         post.Filer = lest.Filnavn;
+        if (TMaalemaate m = mmS21Serie; maateindeks < 0 && LesMaalemaate(lest.Opplysninger.Maate, m)) {
+            maateindeks = m;  // as the file says it was measured
+        }
         if (maateindeks < 0) maateindeks = lest.ManglerS21 ? mmS11Refleksjon : mmS21Serie;
-        inn.Z0 = FormaterTall(lest.Z0, 0);
+        inn.Z0 = FormaterKort(lest.Z0, 6);
     }
     const bool maateGitt = !maate.empty() && maateindeks >= 0;
     if (maateindeks < 0) maateindeks = mmS21Serie;
@@ -379,9 +407,12 @@ bool LesImportrad(const TImportfelter& f, const std::filesystem::path& mappe,
         TArkivVikling andre;
         andre.N = f.N2;
         // Measured as the first unless the table names no method and
-        // the file has no S21.
-        andre.Maate = maateGitt ? maateindeks : (lest.ManglerS21 ? mmS11Refleksjon : inn.Maate);
-        andre.Z0 = FormaterTall(lest.Z0, 0);
+        // the file says otherwise or has no S21.
+        TMaalemaate egen = mmS21Serie;
+        andre.Maate = maateGitt ? maateindeks
+                      : LesMaalemaate(lest.Opplysninger.Maate, egen) ? egen
+                      : (lest.ManglerS21 ? mmS11Refleksjon : inn.Maate);
+        andre.Z0 = FormaterKort(lest.Z0, 6);
         andre.Kilde = lest.Kildetekst;
         andre.Filer = lest.Filnavn;
         andre.Punkter = lest.Punkter;
@@ -409,6 +440,8 @@ bool LesImportrad(const TImportfelter& f, const std::filesystem::path& mappe,
         return false;
     }
     post.Etikett = rad.Etikett;
+    post.Merknad = f.Merknad;
+    post.Oppgitt = f.Oppgitt;
     post.Kjerne = rad.Kjerne;
     post.Inndata = inn;
     return true;
@@ -455,32 +488,50 @@ bool LesImporttabell(std::string_view tekst, const std::filesystem::path& mappe,
     return true;
 }
 
-std::string ArkivCsv(const std::vector<TArkivpost>& poster)
+std::string ArkivCsv(const std::vector<TArkivpost>& poster, const std::vector<TEksportfiler>* filer)
 {
-    const std::vector<std::string> hode = {
-        "id", "etikett", "merknad", "tid", "kjerne", "od (mm)", "id (mm)", "h (mm)", "n", "n2",
-        "kjernetype", "m\xC3\xA5lem\xC3\xA5te", "kilde", "beste", "familie", "ikke skillbare", "sikkerhet",
-        "\xC2\xB5i", "R = X (MHz)", "bibliotek", "analysert"};
+    // The import table's columns first, then what the archive says of each
+    // core, which the import reads past (ArkivCsvOpplysningskolonner).
+    std::vector<std::string> hode = {"etikett", "merknad", "kjerne", "od", "id", "h", "n",
+                                     "maate", "type", "farge", "oppgitt", "n2"};
+    if (filer) {
+        hode.insert(hode.begin(), "fil");
+        hode.insert(hode.end() - 1, "fil2");
+    }
+    for (const char* k : ArkivCsvOpplysningskolonner) hode.emplace_back(k);
     std::vector<std::vector<std::string>> rader;
-    for (const TArkivpost& p : poster) {
+    for (std::size_t r = 0; r < poster.size(); ++r) {
+        const TArkivpost& p = poster[r];
         const TInndata& i = p.Inndata;
         const bool ukjente = i.UkjenteMaal;
-        rader.push_back({std::to_string(p.Id), p.Etikett, p.Merknad, p.Tid, p.Kjerne,
-                         ukjente ? "" : MedKomma(i.OD), ukjente ? "" : MedKomma(i.ID),
-                         ukjente ? "" : MedKomma(i.H), MedKomma(i.N),
-                         p.AndreVikling ? MedKomma(p.AndreVikling->N) : std::string(),
-                         i.Kjernetype != ktUkjent ? KjernetypeNavn(KjernetypeFraIndeks(i.Kjernetype))
-                                                  : "",
-                         MaalemaateTekster[MaateFraIndeks(i.Maate)], p.Kilde, p.Svar.Beste,
-                         p.Svar.Familie, p.Svar.IkkeSkillbare, p.Svar.Sikkerhet,
-                         std::isnan(p.Svar.MuI) ? "" : FormaterTall(p.Svar.MuI, 0),
-                         std::isnan(p.Svar.FRlikX) ? "" : FormaterKort(p.Svar.FRlikX / 1e6, 4),
-                         p.Svar.Bibliotek, p.Svar.Analysert});
+        const bool jernpulver = i.Fargekode > 0 || i.Kjernetype == ktJernpulver;
+        std::vector<std::string> rad = {
+            p.Etikett, p.Merknad, ukjente ? "" : p.Kjerne,
+            ukjente ? "" : MedKomma(i.OD), ukjente ? "" : MedKomma(i.ID),
+            ukjente ? "" : MedKomma(i.H), MedKomma(i.N), MaalemaateNavn[MaateFraIndeks(i.Maate)],
+            jernpulver ? KjernetypeNavn(ktJernpulver)
+                       : (i.Kjernetype == ktFerritt ? KjernetypeNavn(ktFerritt) : ""),
+            i.Fargekode > 0 ? FargekodeTekst(i.Fargekode) : "", p.Oppgitt,
+            p.AndreVikling ? MedKomma(p.AndreVikling->N) : std::string()};
+        if (filer) {
+            const TEksportfiler f = r < filer->size() ? (*filer)[r] : TEksportfiler{};
+            rad.insert(rad.begin(), f.Fil);
+            rad.insert(rad.end() - 1, f.Fil2);
+        }
+        for (std::string v : {std::to_string(p.Id), p.Tid,
+                              std::string(MaalemaateTekster[MaateFraIndeks(i.Maate)]), p.Kilde, p.Svar.Beste, p.Svar.Familie,
+                              p.Svar.IkkeSkillbare, p.Svar.Sikkerhet,
+                              std::isnan(p.Svar.MuI) ? "" : FormaterTall(p.Svar.MuI, 0),
+                              std::isnan(p.Svar.FRlikX) ? "" : FormaterKort(p.Svar.FRlikX / 1e6, 4),
+                              p.Svar.Bibliotek, p.Svar.Analysert}) {
+            rad.push_back(std::move(v));
+        }
+        rader.push_back(std::move(rad));
     }
-    return ResultaterCsv(hode, rader);
+    return "\xEF\xBB\xBF" + ResultaterCsv(hode, rader);
 }
 
-std::string EksportFilnavn(const TArkivpost& post)
+std::string EksportFilnavn(const TArkivpost& post, bool andreVikling)
 {
     std::string navn;
     for (std::size_t i = 0; i < post.Etikett.size(); ++i) {
@@ -498,10 +549,45 @@ std::string EksportFilnavn(const TArkivpost& post)
         navn.resize(n);
     }
     while (!navn.empty() && (navn.back() == '_' || navn.back() == '.')) navn.pop_back();
-    return std::to_string(post.Id) + (navn.empty() ? "" : "-" + navn) + ".s2p";
+    const TArkivVikling* andre = andreVikling && post.AndreVikling ? &*post.AndreVikling : nullptr;
+    return std::to_string(post.Id) + (navn.empty() ? "" : "-" + navn) +
+           (andre ? "-N" + andre->N : std::string()) +
+           (ErEnPort(andre ? andre->Punkter : post.Punkter) ? ".s1p" : ".s2p");
 }
 
-std::vector<std::string> EksportKommentarer(const TArkivpost& post)
+TTouchstoneOpplysninger EksportOpplysninger(const TArkivpost& post, bool andreVikling)
+{
+    const TInndata& i = post.Inndata;
+    const TArkivVikling* andre = andreVikling && post.AndreVikling ? &*post.AndreVikling : nullptr;
+    const TPunkter& punkter = andre ? andre->Punkter : post.Punkter;
+    TTouchstoneOpplysninger o;
+    o.Maate = MaalemaateNavn[MaateFraIndeks(andre ? andre->Maate : i.Maate)];
+    o.UkjenteMaal = i.UkjenteMaal;
+    if (!i.UkjenteMaal) {
+        o.Kjerne = post.Kjerne;
+        for (auto [tekst, ut] : {std::pair{&i.OD, &o.OD}, std::pair{&i.ID, &o.ID}, std::pair{&i.H, &o.H}}) {
+            if (double v = 0.0; LesTall(*tekst, v)) *ut = KortesteTekst(v);
+        }
+    }
+    o.N = std::string(UtenBlanke(andre ? andre->N : i.N));
+    if (!andre && post.AndreVikling) o.N2 = std::string(UtenBlanke(post.AndreVikling->N));
+    if (andre) o.Vikling = "2";
+    if (i.Fargekode > 0 || i.Kjernetype == ktJernpulver) {
+        o.Type = KjernetypeNavn(ktJernpulver);
+    } else if (i.Kjernetype == ktFerritt) {
+        o.Type = KjernetypeNavn(ktFerritt);
+    }
+    if (i.Fargekode > 0) o.Farge = FargekodeTekst(i.Fargekode);
+    o.Oppgitt = post.Oppgitt;
+    const bool s11 = !punkter.empty() && std::all_of(punkter.begin(), punkter.end(),
+                                                     [](const TPunkt& p) { return p.HarS11; });
+    const bool s21 = !punkter.empty() && std::all_of(punkter.begin(), punkter.end(),
+                                                     [](const TPunkt& p) { return p.HarS21; });
+    o.Parametre = s11 && s21 ? "s11 s21" : s11 ? "s11" : s21 ? "s21" : "";
+    return o;
+}
+
+std::vector<std::string> EksportKommentarer(const TArkivpost& post, bool andreVikling)
 {
     std::vector<std::string> k;
     k.push_back("Kjerne " + std::to_string(post.Id) + ": " + post.Etikett);
@@ -518,6 +604,12 @@ std::vector<std::string> EksportKommentarer(const TArkivpost& post)
     }
     k.push_back("Lagret: " + post.Tid);
     if (!post.Svar.Beste.empty()) k.push_back("Beste treff: " + SvarKort(post.Svar));
+    if (andreVikling && post.AndreVikling) {
+        k.insert(k.begin() + 1, "Andre vikling, N = " + post.AndreVikling->N);
+    }
+    for (std::string& l : OpplysningsKommentarer(EksportOpplysninger(post, andreVikling))) {
+        k.push_back(std::move(l));
+    }
     // A comment is one line.
     for (std::string& linje : k) {
         for (char& c : linje) {
@@ -525,6 +617,12 @@ std::vector<std::string> EksportKommentarer(const TArkivpost& post)
         }
     }
     return k;
+}
+
+bool ErEnPort(const TPunkter& punkter)
+{
+    return !punkter.empty() &&
+           std::none_of(punkter.begin(), punkter.end(), [](const TPunkt& p) { return p.HarS21; });
 }
 
 std::string StandardKjerneNavn(const TKjerner& kjerner, const TInndata& inndata)
@@ -626,6 +724,7 @@ bool EksporterArkiv(TArkiv& arkiv, TEksportform form, const std::filesystem::pat
     if (!arkiv.Liste(rader, melding)) return false;
     std::vector<TArkivpost> poster;  // without their measurements
     std::vector<TKatalogpost> katalog;
+    std::vector<TEksportfiler> filer;
     std::error_code ec;
     if (form == TEksportform::Mappe) {
         fs::create_directories(ut, ec);
@@ -639,31 +738,26 @@ bool EksporterArkiv(TArkiv& arkiv, TEksportform form, const std::filesystem::pat
         TArkivpost p;
         if (!arkiv.Hent(r.Id, p, melding)) return false;
         if (form == TEksportform::Mappe) {
-            // The points are S-parameters to the reference impedance they
-            // were measured or read with.
-            double z0 = 50.0;
-            if (!LesTall(p.Inndata.Z0, z0) || !(z0 > 0.0)) z0 = 50.0;
-            std::string feiltekst;
-            if (!SkrivTouchstone(ut / StiFraTekst(EksportFilnavn(p)), p.Punkter, EksportKommentarer(p),
-                                 z0, feiltekst)) {
-                melding = feiltekst;
-                return false;
-            }
-            // The second winding beside it, "<id>-<label>-N2.s2p".
-            if (p.AndreVikling) {
-                const TArkivVikling& a = *p.AndreVikling;
-                double z02 = 50.0;
-                if (!LesTall(a.Z0, z02) || !(z02 > 0.0)) z02 = 50.0;
-                std::string navn = EksportFilnavn(p);
-                navn.insert(navn.size() - 4, "-N" + a.N);
-                std::vector<std::string> kommentarer = EksportKommentarer(p);
-                kommentarer.insert(kommentarer.begin() + 1, "Andre vikling, N = " + a.N);
-                if (!SkrivTouchstone(ut / StiFraTekst(navn), a.Punkter, kommentarer, z02, feiltekst)) {
+            // Each measurement as it was measured (S11 alone as S1P) and to
+            // the reference impedance it was measured or read with, its
+            // numbers lossless; the second winding beside it.
+            TEksportfiler navn;
+            for (const bool andre : {false, true}) {
+                if (andre && !p.AndreVikling) break;
+                const TPunkter& punkter = andre ? p.AndreVikling->Punkter : p.Punkter;
+                double z0 = 50.0;
+                if (!LesTall(andre ? p.AndreVikling->Z0 : p.Inndata.Z0, z0) || !(z0 > 0.0)) z0 = 50.0;
+                const std::string fil = EksportFilnavn(p, andre);
+                std::string feiltekst;
+                if (!SkrivTouchstone(ut / StiFraTekst(fil), punkter, EksportKommentarer(p, andre), z0,
+                                     feiltekst, {ErEnPort(punkter), true})) {
                     melding = feiltekst;
                     return false;
                 }
-                p.AndreVikling->Punkter.clear();
+                (andre ? navn.Fil2 : navn.Fil) = fil;
             }
+            if (p.AndreVikling) p.AndreVikling->Punkter.clear();
+            filer.push_back(std::move(navn));
         } else if (form == TEksportform::Pdf) {
             katalog.push_back(Katalogpost(p, materialer));
         }
@@ -673,11 +767,12 @@ bool EksporterArkiv(TArkiv& arkiv, TEksportform form, const std::filesystem::pat
     }
     std::string feiltekst;
     const std::string tittel = StiTekst(arkiv.Sti()) + ", " + std::to_string(poster.size()) +
-                               " kjerner, eksportert " + ArkivTidNaa().substr(0, 16);
+                               (poster.size() == 1 ? " kjerne" : " kjerner") + ", eksportert " + ArkivTidNaa().substr(0, 16);
     const bool ok =
         form == TEksportform::Pdf
             ? SkrivHeleFilen(ut, KatalogPdf(tittel, katalog), feiltekst)
-            : SkrivHeleFilen(form == TEksportform::Mappe ? ut / "kjerner.csv" : ut, ArkivCsv(poster),
+            : SkrivHeleFilen(form == TEksportform::Mappe ? ut / "kjerner.csv" : ut,
+                             ArkivCsv(poster, form == TEksportform::Mappe ? &filer : nullptr),
                              feiltekst);
     if (!ok) {
         melding = "Kunne ikke lagre filen: " + feiltekst;

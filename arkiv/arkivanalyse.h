@@ -6,6 +6,7 @@
 #include "kjerner.h"
 #include "kjoring.h"
 #include "material.h"
+#include "touchstoneopplysninger.h"
 
 #include <filesystem>
 #include <string>
@@ -65,24 +66,35 @@ struct TImportRad {
 struct TImportfelter {
     int Linje = 0;  // in the table, from 1; 0 for a row not from a table
     std::string Fil, Etikett, Kjerne, OD, ID, H, N, Maate, Fil2, N2, Type;
+    std::string Merknad, Farge, Oppgitt;
 };
 
-// Splits an import table: a header line naming the columns (fil, etikett,
-// kjerne, od, id, h, n, maate, fil2, n2, type; fil is required, the rest
-// may be left out), then one row per core, fields separated by ";" (or by
+// Splits an import table: a header line naming the columns (ImportkolonneListe:
+// fil, etikett, merknad, kjerne, od, id, h, n, maate, type, farge, oppgitt,
+// fil2, n2; fil is required, the rest may be left out; the columns of
+// ArkivCsvOpplysningskolonner, which the archive's own table writes after
+// these, are read past), then one row per core, fields separated by ";" (or by
 // "," when the header has no ";"), blank lines skipped. False with one line
 // per fault of the header in `feil`.
 bool LesImportfelter(std::string_view tekst, std::vector<TImportfelter>& rader,
                      std::vector<std::string>& feil);
 
+// The import table's columns as the messages list them.
+std::string ImportkolonneListe();
+
 // Checks, reads and judges one row: numbers with a decimal comma or point;
 // `Fil` one file or several separated by "+", relative to `mappe`; `Kjerne`
 // a standard core (its dimensions fill od, id and h that are left empty; a
 // core still not whole, or without n, is analysed with unknown dimensions,
-// UkjenteMaalUtenKjerne); `Maate` a name of MaalemaateNavn (s21, s11,
-// s11last, s21shunt) or empty (S11 reflection for a file without S21, else
-// S21); `Fil2` and `N2`, a second winding of the core and its turns, go
-// together; `Type` the core's kind: ukjent, ferritt, jernpulver or empty.
+// UkjenteMaalUtenKjerne; dimensions of a standard core give its name, as
+// StandardKjerneNavn); `Maate` a name of MaalemaateNavn (s21, s11,
+// s11last, s21shunt) or empty (the method the file's Kjernfin comment lines
+// name, else S11 reflection for a file without S21, else S21; a second
+// winding's file likewise); `Fil2` and `N2`, a second winding of the core
+// and its turns, go together; `Type` the core's kind: ukjent, ferritt,
+// jernpulver or empty; `Farge` an iron-powder colour code as LesFargekode
+// reads it, which makes the kind jernpulver; `Merknad` and `Oppgitt` the
+// note and the claimed material stored with the core.
 // The label is the first file's name without its extension where none is
 // given. True with the row and its entry (not analysed); false with every
 // reason in `grunner` (and `rad` as far as it was read).
@@ -119,18 +131,46 @@ bool LesImporttabell(std::string_view tekst, const std::filesystem::path& mappe,
                      std::vector<TArkivpost>& poster, std::vector<std::string>& feil,
                      bool beholdGode = false);
 
-// The archive as CSV: a header line and one line per core, fields
-// separated by ";", numbers with a decimal comma, lines ended by CR LF.
-std::string ArkivCsv(const std::vector<TArkivpost>& poster);
+// The files of one core in an exported folder: its measurement's and its
+// second winding's (empty when none).
+struct TEksportfiler {
+    std::string Fil;
+    std::string Fil2;
+};
+
+// The columns of the archive's table after the import table's: what the
+// archive says of each core, which the import reads past.
+inline constexpr const char* ArkivCsvOpplysningskolonner[] = {
+    "arkiv-id", "tid", "m\xC3\xA5lem\xC3\xA5te", "kilde", "beste", "familie", "ikke skillbare", "sikkerhet",
+    "\xC2\xB5i", "R = X (MHz)", "bibliotek", "analysert"};
+
+// The archive as CSV, as the import table reads it: a byte-order mark, a
+// header line and one line per core, fields separated by ";", numbers with
+// a decimal comma, lines ended by CR LF. The import's columns (etikett,
+// merknad, kjerne, od, id, h, n, maate, type, farge, oppgitt, n2; with
+// `filer`, one per core, also fil and fil2) come first, then
+// ArkivCsvOpplysningskolonner.
+std::string ArkivCsv(const std::vector<TArkivpost>& poster,
+                     const std::vector<TEksportfiler>* filer = nullptr);
+
+// Whether a measurement is of S11 alone (no point has S21): it is written
+// as S1P.
+bool ErEnPort(const TPunkter& punkter);
 
 // The file name of a core's measurement in an exported folder:
-// "<id>-<label>.s2p", the label's characters that a file name cannot hold
-// replaced by "_".
-std::string EksportFilnavn(const TArkivpost& post);
+// "<id>-<label>.s1p" (S11 alone) or ".s2p", the label's characters that a
+// file name cannot hold replaced by "_"; with `andreVikling` its second
+// winding's, "<id>-<label>-N<n2>.s1p" or ".s2p".
+std::string EksportFilnavn(const TArkivpost& post, bool andreVikling = false);
+
+// What an exported measurement says of itself in its Kjernfin comment
+// lines (touchstoneopplysninger.h): its method, core, turns, kind, claim
+// and the parameters measured; with `andreVikling` of the second winding.
+TTouchstoneOpplysninger EksportOpplysninger(const TArkivpost& post, bool andreVikling = false);
 
 // The comment lines of an exported measurement: the label, the note, the
-// core, the source and the answer.
-std::vector<std::string> EksportKommentarer(const TArkivpost& post);
+// core, the source and the answer, then EksportOpplysninger's lines.
+std::vector<std::string> EksportKommentarer(const TArkivpost& post, bool andreVikling = false);
 
 // The standard core whose dimensions the inputs hold (KjerneValgForTekster),
 // or empty (also with unknown dimensions).
@@ -161,8 +201,9 @@ enum class TEksportform { Csv, Pdf, Mappe };
 // Writes the cores that match `sok` (PasserSok; empty: all): Csv the table
 // as ArkivCsv to `ut`; Pdf the catalogue (KatalogPdf) to `ut`, analysed
 // with `materialer` for its charts; Mappe a folder `ut` (made when missing)
-// with each measurement as Touchstone (EksportFilnavn, with the core's Z0)
-// and "kjerner.csv".
+// with each measurement as Touchstone (EksportFilnavn, with the core's Z0,
+// lossless, EksportKommentarer) and "kjerner.csv" (ArkivCsv with the
+// files), which `LesImporttabell` reads back into the same cores.
 // Every file is written whole or not at all. `antall` is the number of
 // cores written.
 bool EksporterArkiv(TArkiv& arkiv, TEksportform form, const std::filesystem::path& ut,

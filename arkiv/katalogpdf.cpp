@@ -87,8 +87,14 @@ std::string MerkeTekst(double v)
     if (v >= 1e6) return Tall(v / 1e6).substr(0, Tall(v / 1e6).find('.')) + " M";
     if (v >= 1e3) return Tall(v / 1e3).substr(0, Tall(v / 1e3).find('.')) + " k";
     if (v >= 1) return Tall(v).substr(0, Tall(v).find('.'));
-    std::string t = Tall(v);
-    while (t.back() == '0') t.pop_back();
+    // Below 1 with the digits its decade needs (0,001) and a decimal
+    // comma, as every number the user reads.
+    const int des = std::clamp(static_cast<int>(std::ceil(-std::log10(v) - 1e-9)), 1, 9);
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, des);
+    std::string t(buf, r.ptr);
+    while (t.size() > 1 && t.back() == '0') t.pop_back();
+    std::replace(t.begin(), t.end(), '.', ',');
     return t;
 }
 

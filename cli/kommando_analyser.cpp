@@ -112,6 +112,60 @@ bool LesArgumenter(const std::vector<std::string>& argumenter, TAnalyseValg& inn
     return SjekkAndreVikling(gitt, n2, feiltekst);
 }
 
+// What the file says of its method, core, turns and kind (its Kjernfin
+// comment lines) where the user gave none of it: the user's options win. A
+// value the analysis could not use is left out. One line on `feil` says
+// what was taken from the file.
+void BrukFilensOpplysninger(const TTouchstoneOpplysninger& o, const std::set<std::string>& gitt,
+                            TAnalyseValg& valg, std::ostream& feil)
+{
+    std::vector<std::string> brukt;
+    std::string ubrukt;
+    const auto gyldig = [&](const char* valgnavn, const std::string& verdi) {
+        return !verdi.empty() && GyldigAnalyseVerdi(valgnavn, verdi, ubrukt);
+    };
+    if (TMaalemaate m = mmS21Serie; !gitt.count("--maate") && LesMaalemaate(o.Maate, m)) {
+        valg.Maate = m;
+        brukt.push_back("m\xC3\xA5lem\xC3\xA5te " + o.Maate);
+    }
+    const bool kjerneGitt = valg.UkjenteMaal || gitt.count("--kjerne") || gitt.count("--od") ||
+                            gitt.count("--id") || gitt.count("--h");
+    if (!kjerneGitt && o.UkjenteMaal) {
+        valg.UkjenteMaal = true;
+        brukt.push_back("ukjente m\xC3\xA5l");
+    } else if (!kjerneGitt && gyldig("--od", o.OD) && gyldig("--id", o.ID) && gyldig("--h", o.H)) {
+        valg.OD = o.OD;
+        valg.ID = o.ID;
+        valg.H = o.H;
+        const auto mm = [](const std::string& t) {
+            double v = 0.0;
+            return LesTall(t, v) ? FormaterKort(v, 6) : t;
+        };
+        brukt.push_back("kjerne " + (o.Kjerne.empty() ? mm(o.OD) + " \xC3\x97 " + mm(o.ID) + " \xC3\x97 " +
+                                                            mm(o.H) + " mm"
+                                                      : o.Kjerne));
+    }
+    if (!gitt.count("--n") && gyldig("--n", o.N)) {
+        valg.N = o.N;
+        brukt.push_back("N = " + o.N);
+    }
+    if (!gitt.count("--type") && !gitt.count("--farge")) {
+        std::string t = valg.Type, f = valg.Farge;
+        if (gyldig("--type", o.Type)) t = o.Type;
+        if (gyldig("--farge", o.Farge)) f = o.Farge;
+        if ((t != valg.Type || f != valg.Farge) && KjernetypeMedFarge(t, f, ubrukt)) {
+            valg.Type = t;
+            valg.Farge = f;
+            if (!o.Type.empty()) brukt.push_back("type " + o.Type);
+            if (!o.Farge.empty()) brukt.push_back("farge " + o.Farge);
+        }
+    }
+    if (brukt.empty()) return;
+    std::string linje = "Fra filens kommentarlinjer:";
+    for (std::size_t i = 0; i < brukt.size(); ++i) linje += (i ? ", " : " ") + brukt[i];
+    feil << linje << ".\n";
+}
+
 int KjorAnalyser(const std::vector<std::string>& argumenter, std::ostream& ut, std::ostream& feil)
 {
     TAnalyseValg valg;
@@ -133,6 +187,7 @@ int KjorAnalyser(const std::vector<std::string>& argumenter, std::ostream& ut, s
 
     const TLesteFiler lest = LesFiler(filer);
     SkrivFilmeldinger(lest, feil);
+    BrukFilensOpplysninger(lest.Opplysninger, gitt, valg, feil);
 
     TMaalemaate maate = valg.Maate.value_or(mmS21Serie);
     if (!valg.Maate && lest.ManglerS21) {

@@ -38,7 +38,7 @@ const char* const Bruk =
     "  importer [--hopp-over-feil] TABELL.csv|MAPPE\n"
     "  liste [--json] [--sok TEKST]\n"
     "  vis ID [--json]\n"
-    "  endre ID [--etikett TEKST] [--merknad TEKST] [analysevalg]\n"
+    "  endre ID [--etikett TEKST] [--merknad TEKST] [analysevalg] [--lagre-uten-svar]\n"
     "  slett ID\n"
     "  analyser-alle\n"
     "  historikk ID [--json]\n"
@@ -522,6 +522,7 @@ int Endre(TKontekst& kx, const std::vector<std::string>& arg, std::ostream& ut, 
     LeggTilOppgittValg(k);
     k.Verdier["--etikett"] = "";
     k.Verdier["--merknad"] = "";
+    k.Flagg["--lagre-uten-svar"] = false;
     std::string tekst;
     if (!k.Les(arg, tekst)) return Bruksfeil(feil, "endre: " + tekst);
     std::int64_t id = 0;
@@ -554,6 +555,14 @@ int Endre(TKontekst& kx, const std::vector<std::string>& arg, std::ostream& ut, 
         }
         p.Kjerne = StandardKjerneNavn(kjerner.Kjerner, p.Inndata);
         AnalyserPost(p, bibliotek.Materialer, kjerner.Kjerner);
+    }
+    // An analysis without an answer over an answer only when asked for.
+    if (MisterSvar(foer.Svar, p.Svar) && !k.Flagg["--lagre-uten-svar"]) {
+        feil << "Den nye analysen har ikke noe svar, men kjerne " << p.Id << " \xC2\xAB" << foer.Etikett
+             << "\xC2\xBB har svaret " << SvarKort(foer.Svar)
+             << " i arkivet; ingenting er endret. Gi --lagre-uten-svar for \xC3\xA5 lagre den likevel "
+                "(svaret blir liggende i historikken).\n";
+        return 1;
     }
     if (!kx.Arkiv.Oppdater(p, melding)) {
         feil << melding << "\n";
@@ -643,7 +652,7 @@ int Eksporter(TKontekst& kx, const std::vector<std::string>& arg, std::ostream& 
         feil << melding << "\n";
         return 1;
     }
-    ut << antall << " kjerner eksportert til " << StiTekst(utsti) << ".\n";
+    ut << antall << (antall == 1 ? " kjerne" : " kjerner") << " eksportert til " << StiTekst(utsti) << ".\n";
     return 0;
 }
 

@@ -50,6 +50,7 @@ struct TLestFil {
     TPunkter Punkter;
     double Z0 = 50.0;
     std::string Advarsel;
+    TTouchstoneOpplysninger Opplysninger;
 };
 
 std::string Overlapp(const TPunkter& a, const TPunkter& b)
@@ -94,7 +95,7 @@ TLesteFiler LesFiler(const std::vector<std::filesystem::path>& stier, const TPun
         fil.Sti = sti;
         fil.Navn = StiTekst(sti.filename());
         std::string melding;
-        if (!LesTouchstone(sti, fil.Punkter, fil.Z0, melding, &fil.Advarsel)) {
+        if (!LesTouchstone(sti, fil.Punkter, fil.Z0, melding, &fil.Advarsel, &fil.Opplysninger)) {
             r.Feil.push_back({fil.Navn, melding});
             continue;
         }
@@ -137,6 +138,7 @@ TLesteFiler LesFiler(const std::vector<std::filesystem::path>& stier, const TPun
                               (fil.Advarsel.empty() ? "" : "  \xE2\x80\x93 " + fil.Advarsel));
         if (!fil.Advarsel.empty()) r.Advarsler.push_back({fil.Navn, fil.Advarsel});
         r.Z0 = fil.Z0;
+        if (!r.Opplysninger.HarNoe()) r.Opplysninger = fil.Opplysninger;
         if (!punkter.front().HarS21) r.ManglerS21 = true;
     }
     r.Kildetekst = FilKildetekst(r.Fillinjer);

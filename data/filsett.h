@@ -4,6 +4,7 @@
 #pragma once
 
 #include "punkter.h"
+#include "touchstoneopplysninger.h"
 
 #include <filesystem>
 #include <string>
@@ -59,6 +60,9 @@ struct TLesteFiler {
     double Z0 = 50.0;
     // True when a file that was read has no S21 (a one-port file).
     bool ManglerS21 = false;
+    // What the first file read that says anything of its core, turns or
+    // method says in its Kjernfin comment lines (touchstoneopplysninger.h).
+    TTouchstoneOpplysninger Opplysninger;
     // True when files were refused as one measurement (their pairs in Feil).
     bool UlikeKjerner = false;
     // FilKildetekst of Fillinjer.

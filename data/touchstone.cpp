@@ -1,6 +1,7 @@
 #include "touchstone.h"
 
 #include "filer.h"
+#include "tekstfil.h"
 #include "versjon.h"
 
 #include <algorithm>
@@ -379,13 +380,34 @@ bool KortereEnnRadeneFoer(std::string_view sist, const std::vector<const char*>&
     return former.size() >= 3 && f.Siffer + 2 <= faerrest;
 }
 
+// The file's own comment lines: a two-port file that says it holds only
+// one of S11 and S21 gets the other marked as not measured.
+void BrukOpplysninger(const char* tekst, const char* filslutt, std::size_t antall,
+                      TPunkter& punkter, TTouchstoneOpplysninger* ut)
+{
+    const TTouchstoneOpplysninger o =
+        LesOpplysninger(std::string_view(tekst, static_cast<std::size_t>(filslutt - tekst)));
+    if (antall == 9 && !o.Parametre.empty()) {
+        const std::string p = AsciiSmaa(o.Parametre);
+        const bool s11 = p.find("s11") != std::string::npos;
+        const bool s21 = p.find("s21") != std::string::npos;
+        if (s11 != s21) {
+            for (TPunkt& pk : punkter) {
+                pk.HarS11 = s11;
+                pk.HarS21 = s21;
+            }
+        }
+    }
+    if (ut) *ut = o;
+}
+
 // The reading of a file's text; the callers set the defaults and turn a lack
 // of memory into a message. A last row the file ends inside (its numbers too
 // few, its last number incomplete or shorter than the rows before write it)
 // is left out, with the warning in `advarsel`.
 bool LesTouchstoneInnhold(const char* tekst, const char* const filslutt, int antall,
                           TPunkter& punkter, double& z0, std::string& melding,
-                          std::string* advarsel)
+                          std::string* advarsel, TTouchstoneOpplysninger* opplysninger)
 {
     TLeseTilstand t;
     t.Antall = antall;
@@ -515,6 +537,7 @@ bool LesTouchstoneInnhold(const char* tekst, const char* const filslutt, int ant
         melding = "Filen inneholder ingen m\xC3\xA5ledata.";
         return false;
     }
+    BrukOpplysninger(tekst, filslutt, n, punkter, opplysninger);
     return true;
 }
 
@@ -611,9 +634,10 @@ bool MedStandarder(TPunkter& punkter, double& z0, std::string& melding, Lesing&&
 }  // namespace
 
 bool LesTouchstone(const std::filesystem::path& sti, TPunkter& punkter, double& z0,
-                   std::string& melding, std::string* advarsel)
+                   std::string& melding, std::string* advarsel, TTouchstoneOpplysninger* opplysninger)
 {
     if (advarsel) advarsel->clear();
+    if (opplysninger) *opplysninger = {};
     return MedStandarder(punkter, z0, melding, [&] {
         TFilinnhold innhold;
         std::string feiltekst;
@@ -624,19 +648,21 @@ bool LesTouchstone(const std::filesystem::path& sti, TPunkter& punkter, double& 
         const char* tekst = innhold.Data.get();
         const char* slutt = tekst + innhold.Lengde;
         return MedTouchstoneSjekk(LesTouchstoneInnhold(tekst, slutt, AntallFraEndelse(sti), punkter,
-                                                       z0, melding, advarsel),
+                                                       z0, melding, advarsel, opplysninger),
                                   tekst, slutt, melding);
     });
 }
 
 bool LesTouchstoneTekst(std::string_view tekst, const std::filesystem::path& navn,
-                        TPunkter& punkter, double& z0, std::string& melding, std::string* advarsel)
+                        TPunkter& punkter, double& z0, std::string& melding, std::string* advarsel,
+                        TTouchstoneOpplysninger* opplysninger)
 {
     if (advarsel) advarsel->clear();
+    if (opplysninger) *opplysninger = {};
     return MedStandarder(punkter, z0, melding, [&] {
         const char* slutt = tekst.data() + tekst.size();
         return MedTouchstoneSjekk(LesTouchstoneInnhold(tekst.data(), slutt, AntallFraEndelse(navn),
-                                                       punkter, z0, melding, advarsel),
+                                                       punkter, z0, melding, advarsel, opplysninger),
                                   tekst.data(), slutt, melding);
     });
 }
@@ -678,7 +704,7 @@ std::string ReferanseTekst(double z0)
 }
 
 std::string ByggInnhold(const TPunkter& punkter, const std::vector<std::string>& kommentarer,
-                        double z0)
+                        double z0, const TTouchstoneSkriving& skriving)
 {
     std::string ut;
     ut.reserve(64 + 80 * kommentarer.size() + 80 * punkter.size());
@@ -701,12 +727,16 @@ std::string ByggInnhold(const TPunkter& punkter, const std::vector<std::string>&
     for (const TPunkt& p : punkter) {
         const TKompleks s11 = p.HarS11 ? p.S11 : TKompleks{0.0, 0.0};
         const TKompleks s21 = p.HarS21 ? p.S21 : TKompleks{0.0, 0.0};
-        ut += HeltallTekst(p.Frekvens);
-        for (double v : {s11.real(), s11.imag(), s21.real(), s21.imag()}) {
+        const auto tall = [&](double v) {
+            return skriving.Tapsfri ? KortesteTekst(v) : EksponentTekst(v);
+        };
+        ut += skriving.Tapsfri ? KortesteTekst(p.Frekvens) : HeltallTekst(p.Frekvens);
+        const double verdier[] = {s11.real(), s11.imag(), s21.real(), s21.imag()};
+        for (std::size_t i = 0; i < (skriving.EnPort ? 2u : 4u); ++i) {
             ut += ' ';
-            ut += EksponentTekst(v);
+            ut += tall(verdier[i]);
         }
-        ut += " 0 0 0 0\r\n";
+        ut += skriving.EnPort ? "\r\n" : " 0 0 0 0\r\n";
     }
     return ut;
 }
@@ -714,18 +744,18 @@ std::string ByggInnhold(const TPunkter& punkter, const std::vector<std::string>&
 }  // namespace
 
 std::string TouchstoneTekst(const TPunkter& punkter, const std::vector<std::string>& kommentarer,
-                            double z0)
+                            double z0, const TTouchstoneSkriving& skriving)
 {
-    return ByggInnhold(punkter, kommentarer, z0);
+    return ByggInnhold(punkter, kommentarer, z0, skriving);
 }
 
 bool SkrivTouchstone(const std::filesystem::path& sti, const TPunkter& punkter,
                      const std::vector<std::string>& kommentarer, double z0,
-                     std::string& melding)
+                     std::string& melding, const TTouchstoneSkriving& skriving)
 {
     melding.clear();
     std::string feiltekst;
-    if (!SkrivHeleFilen(sti, ByggInnhold(punkter, kommentarer, z0), feiltekst)) {
+    if (!SkrivHeleFilen(sti, ByggInnhold(punkter, kommentarer, z0, skriving), feiltekst)) {
         melding = "Kunne ikke lagre filen: " + feiltekst;
         return false;
     }

@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -174,15 +176,40 @@ private slots:
         QVERIFY(csv.open(QIODevice::ReadOnly));
         QCOMPARE(csv.readAll().count('\n'), 3);
         QTest::keyClicks(v->ArkivSok, QStringLiteral("kopi"));
-        m.Dialoger->Lagres.push_back(m.Fil(QStringLiteral("mappe")));
+        // The folder type chosen, with the name the dialog gives back (the
+        // proposal's ".csv" kept): a folder, its measurement as S1P, as it
+        // was measured.
+        m.Dialoger->LagreFiltre.push_back(2);
+        m.Dialoger->Lagres.push_back(m.Fil(QStringLiteral("mappe.csv")));
         QTest::mouseClick(v->ArkivEksporterKnapp, Qt::LeftButton);
-        QVERIFY(QFileInfo::exists(m.Fil(QStringLiteral("mappe/3-Skuff_2,_kopi.s2p"))));
-        QVERIFY(!QFileInfo::exists(m.Fil(QStringLiteral("mappe/1-Skuff_2,_grå.s2p"))));
+        QVERIFY(QFileInfo(m.Fil(QStringLiteral("mappe"))).isDir());
+        QVERIFY(!QFileInfo::exists(m.Fil(QStringLiteral("mappe.csv"))));
+        QVERIFY(QFileInfo::exists(m.Fil(QStringLiteral("mappe/3-Skuff_2,_kopi.s1p"))));
+        QVERIFY(QFileInfo::exists(m.Fil(QStringLiteral("mappe/kjerner.csv"))));
+        QVERIFY(!QFileInfo::exists(m.Fil(QStringLiteral("mappe/1-Skuff_2,_grå.s1p"))));
+        QVERIFY2(v->statusBar()->currentMessage().startsWith(QStringLiteral("1 kjerne eksportert til ")),
+                 qPrintable(v->statusBar()->currentMessage()));
+        m.Dialoger->LagreFiltre.push_back(1);
         m.Dialoger->Lagres.push_back(m.Fil(QStringLiteral("katalog.pdf")));
         QTest::mouseClick(v->ArkivEksporterKnapp, Qt::LeftButton);
         QVERIFY(QFileInfo(m.Fil(QStringLiteral("katalog.pdf"))).size() > 1000);
-        QVERIFY2(v->statusBar()->currentMessage().startsWith(QStringLiteral("1 kjerner eksportert til ")),
+        QVERIFY2(v->statusBar()->currentMessage().startsWith(QStringLiteral("1 kjerne eksportert til ")),
                  qPrintable(v->statusBar()->currentMessage()));
+        // The catalogue's numbers with a decimal comma, its axes too.
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"),
+                        {QStringLiteral("-layout"), m.Fil(QStringLiteral("katalog.pdf")), QStringLiteral("-")});
+        QVERIFY(pdftotext.waitForFinished(30000));
+        const QString pdf = QString::fromUtf8(pdftotext.readAllStandardOutput());
+        QVERIFY2(pdf.contains(QStringLiteral("1 kjerne, eksportert")), qPrintable(pdf));
+        QVERIFY2(pdf.contains(QStringLiteral("0,1")), qPrintable(pdf));
+        QVERIFY2(!pdf.contains(QRegularExpression(QStringLiteral("\\d\\.\\d"))), qPrintable(pdf));
+        // The CSV export: a byte-order mark first, as the report's.
+        m.Dialoger->Lagres.push_back(m.Fil(QStringLiteral("bom.csv")));
+        QTest::mouseClick(v->ArkivEksporterKnapp, Qt::LeftButton);
+        QFile bom(m.Fil(QStringLiteral("bom.csv")));
+        QVERIFY(bom.open(QIODevice::ReadOnly));
+        QVERIFY(bom.readAll().startsWith("\xEF\xBB\xBF" "etikett;"));
     }
 
     void EtArkivSomAvvisesSiesFraOmOgBlirIkkeRoert()

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -73,6 +74,24 @@ std::vector<std::string> Datalinjer(const fs::path& fil)
         if (!l.empty() && l[0] != '!' && l[0] != '#') ut.emplace_back(l);
     }
     return ut;
+}
+
+// A two-port measurement of a winding (0,5 Ω + 1 µH) from the through line
+// to ground at `z0`, with both parameters or S21 alone.
+TPunkter Shuntmaaling(double z0, bool medS11)
+{
+    TPunkter punkter;
+    for (int i = 0; i < 60; ++i) {
+        TPunkt p;
+        p.Frekvens = 1e5 * std::pow(300.0, i / 59.0);
+        const TKompleks z{0.5, 2.0 * 3.141592653589793 * p.Frekvens * 1e-6};
+        p.S21 = 2.0 * z / (2.0 * z + z0);
+        p.S11 = medS11 ? p.S21 - 1.0 : TKompleks{0.0, 0.0};
+        p.HarS11 = medS11;
+        p.HarS21 = true;
+        punkter.push_back(p);
+    }
+    return punkter;
 }
 
 }  // namespace
@@ -247,14 +266,33 @@ TEST(ArkivEksport, CsvMedSemikolonOgDesimalkomma)
     p.Svar.Sikkerhet = "god";
     p.Svar.MuI = 812.4;
     p.Svar.FRlikX = 2.5e6;
+    p.Id = 7;
+    p.Merknad = "grå kant";
+    p.Inndata.Maate = mmS11Refleksjon;
+    p.Inndata.Fargekode = 2;
+    p.Oppgitt = "FT-37-43";
     const std::string csv = ArkivCsv({p});
+    // A byte-order mark first, as the report's, so that a spreadsheet reads
+    // ø and µ as UTF-8.
+    EXPECT_EQ(csv.rfind("\xEF\xBB\xBF", 0), 0u);
     const auto linjer = TekstLinjer(csv);
     ASSERT_EQ(linjer.size(), 2u);
-    EXPECT_EQ(std::string(linjer[0]).rfind("id;etikett;merknad;tid;kjerne;od (mm);id (mm);h (mm);n;", 0), 0u);
-    EXPECT_EQ(std::string(linjer[1]).rfind("7;\"Skuff 2; grå\";;2026-12-16 04:55:00;FT-37;9,5;4,75;3,3;2;", 0), 0u)
+    EXPECT_EQ(std::string(linjer[0]).rfind("etikett;merknad;kjerne;od;id;h;n;maate;type;farge;oppgitt;n2;"
+                                           "arkiv-id;tid;målemåte;kilde;", 0),
+              0u)
+        << linjer[0];
+    EXPECT_EQ(std::string(linjer[1]).rfind("\"Skuff 2; grå\";grå kant;FT-37;9,5;4,75;3,3;2;s11;jernpulver;"
+                                           "rød (-2);FT-37-43;;7;2026-12-16 04:55:00;S11 refleksjon (toroiden direkte på port 1);"
+                                           "t37.s1p;", 0),
+              0u)
         << linjer[1];
     EXPECT_NE(csv.find(";Fair-Rite 43;Fair-Rite 43;;god;812;2,5;"), std::string::npos) << csv;
     EXPECT_NE(csv.find("\r\n"), std::string::npos);
+    // With the files of a folder the import's fil and fil2 columns too.
+    const std::vector<TEksportfiler> filer = {{"7-a.s1p", ""}};
+    EXPECT_EQ(std::string(TekstLinjer(ArkivCsv({p}, &filer))[0]).rfind("fil;etikett;", 0), 0u);
+    EXPECT_NE(ArkivCsv({p}, &filer).find(";oppgitt;fil2;n2;arkiv-id;"), std::string::npos);
+    EXPECT_EQ(std::string(TekstLinjer(ArkivCsv({p}, &filer))[1]).rfind("7-a.s1p;", 0), 0u);
 }
 
 TEST(ArkivEksport, Filnavn)
@@ -287,6 +325,23 @@ TEST(ArkivEksport, Filnavn)
         p.Etikett = k.Etikett;
         EXPECT_EQ(EksportFilnavn(p), "12-" + k.Navn + ".s2p");
     }
+    // The file type the measurement was made in: S11 alone as S1P; the
+    // second winding's with its turns.
+    p.Etikett = "a";
+    TPunkt s11;
+    s11.Frekvens = 1e6;
+    s11.HarS11 = true;
+    p.Punkter = {s11};
+    EXPECT_EQ(EksportFilnavn(p), "12-a.s1p");
+    TPunkt s21 = s11;
+    s21.HarS21 = true;
+    p.AndreVikling = TArkivVikling{};
+    p.AndreVikling->N = "6";
+    p.AndreVikling->Punkter = {s21};
+    EXPECT_EQ(EksportFilnavn(p, true), "12-a-N6.s2p");
+    s21.HarS11 = false;
+    p.Punkter = {s21};
+    EXPECT_EQ(EksportFilnavn(p), "12-a.s2p");
 }
 
 TEST(ArkivEksport, Kommentarlinjene)
@@ -304,37 +359,42 @@ TEST(ArkivEksport, Kommentarlinjene)
     EXPECT_EQ(EksportKommentarer(p),
               (std::vector<std::string>{"Kjerne 12: To linjer", "Merknad: grå  kant",
                                         "Kjerne: FT-37, N = 4", "Kilde: t37.s1p",
-                                        "Lagret: 2026-12-16 04:55:00", "Beste treff: Fair-Rite 43 (god)"}));
+                                        "Lagret: 2026-12-16 04:55:00", "Beste treff: Fair-Rite 43 (god)",
+                                        "Kjernfin-maate: s21", "Kjernfin-kjerne: FT-37", "Kjernfin-od: 61",
+                                        "Kjernfin-id: 35.55", "Kjernfin-h: 12.7", "Kjernfin-n: 4"}));
     // Without a note, a source or an answer those lines are left out.
     TArkivpost q;
     q.Id = 3;
     q.Inndata.UkjenteMaal = true;
     q.Tid = "2026-12-16 04:55:00";
     EXPECT_EQ(EksportKommentarer(q), (std::vector<std::string>{"Kjerne 3: ", "Kjerne: ukjente mål",
-                                                               "Lagret: 2026-12-16 04:55:00"}));
+                                                               "Lagret: 2026-12-16 04:55:00",
+                                                               "Kjernfin-maate: s21", "Kjernfin-maal: ukjente",
+                                                               "Kjernfin-n: 2"}));
 }
 
-// The export of a measurement Kjernfin wrote holds its data lines
-// unchanged; a file with more digits comes back to the writer's nine.
-TEST(ArkivEksport, TouchstoneFraArkivetHarDataeneFraFilenDenKomFra)
+// The export of a measurement holds it bit for bit, in the file type it
+// was read from: the real S1P file as S1P, a two-port one as S2P.
+TEST(ArkivEksport, TouchstoneFraArkivetHarMaalingenBitForBit)
 {
     TMidlertidigMappe mappe;
     TPunkter punkter;
     for (int i = 0; i < 50; ++i) {
         TPunkt p;
-        p.Frekvens = 1e5 * (i + 1);
-        p.S11 = {0.123456789 / (i + 1), -0.5 + i * 1e-3};
-        p.S21 = {0.9 - i * 1e-4, 1e-7 * i};
+        p.Frekvens = 1e5 * (i + 1) + 0.1 * i;  // not whole Hz
+        p.S11 = {0.1234567890123456789 / (i + 1), -0.5 + i * 1e-3};
+        p.S21 = {0.9 - i * 1e-4, i ? 1e-7 / i : -0.0};
         p.HarS11 = p.HarS21 = true;
         punkter.push_back(p);
     }
     std::string melding;
     const fs::path kilde = mappe.Sti / "kilde.s2p";
-    ASSERT_TRUE(SkrivTouchstone(kilde, punkter, {"Kilde: test"}, 50.0, melding)) << melding;
+    ASSERT_TRUE(SkrivTouchstone(kilde, punkter, {"Kilde: test"}, 50.0, melding, {false, true})) << melding;
 
     const fs::path fil = mappe.Sti / "arkiv.sqlite";
     TArkiv a;
     ASSERT_TRUE(a.Aapne(fil, TArkivModus::Skrive, melding)) << melding;
+    std::vector<TPunkter> lagret;
     for (const fs::path& f : {kilde, Feltfil}) {
         TArkivpost p;
         const TLesteFiler lest = LesFiler({f});
@@ -343,24 +403,26 @@ TEST(ArkivEksport, TouchstoneFraArkivetHarDataeneFraFilenDenKomFra)
         p.Etikett = StiTekst(f.stem());
         p.Inndata.UkjenteMaal = true;
         ASSERT_TRUE(a.LeggTil(p, melding)) << melding;
+        lagret.push_back(p.Punkter);
     }
     std::size_t antall = 0;
     const fs::path ut = mappe.Sti / "eksport";
     ASSERT_TRUE(EksporterArkiv(a, TEksportform::Mappe, ut, "", {}, antall, melding)) << melding;
     EXPECT_EQ(antall, 2u);
-    EXPECT_EQ(Datalinjer(ut / "1-kilde.s2p"), Datalinjer(kilde));
     const std::string csv = Bytes(ut / "kjerner.csv");
     EXPECT_EQ(TekstLinjer(csv).size(), 3u);
-
-    TPunkter original, eksportert;
-    double z0 = 0;
-    ASSERT_TRUE(LesTouchstone(Feltfil, original, z0, melding));
-    ASSERT_TRUE(LesTouchstone(ut / "2-known-core-t37-43.s2p", eksportert, z0, melding)) << melding;
-    ASSERT_EQ(original.size(), eksportert.size());
-    for (std::size_t i = 0; i < original.size(); ++i) {
-        EXPECT_EQ(original[i].Frekvens, eksportert[i].Frekvens);
-        EXPECT_NEAR(original[i].S11.real(), eksportert[i].S11.real(), 5e-9 * std::abs(original[i].S11.real()));
-        EXPECT_NEAR(original[i].S11.imag(), eksportert[i].S11.imag(), 5e-9 * std::abs(original[i].S11.imag()) + 1e-300);
+    EXPECT_FALSE(fs::exists(ut / "2-known-core-t37-43.s2p"));
+    const fs::path filer[] = {ut / "1-kilde.s2p", ut / "2-known-core-t37-43.s1p"};
+    for (std::size_t k = 0; k < 2; ++k) {
+        SCOPED_TRACE(StiTekst(filer[k]));
+        TPunkter tilbake;
+        double z0 = 0;
+        ASSERT_TRUE(LesTouchstone(filer[k], tilbake, z0, melding)) << melding;
+        EXPECT_EQ(PunkterTilBlob(tilbake), PunkterTilBlob(lagret[k]));
+    }
+    // S1P rows: the frequency and S11, three numbers.
+    for (const std::string& l : Datalinjer(filer[1])) {
+        ASSERT_EQ(std::count(l.begin(), l.end(), ' '), 2) << l;
     }
 
     // Only what the search finds.
@@ -476,16 +538,7 @@ TEST(Importtabell, EnFilMed75OhmBeholderSinReferanseimpedans)
 {
     TMidlertidigMappe mappe;
     // A winding (0,5 Ω + 1 µH) from the through line to ground, 75 Ω ports.
-    TPunkter punkter;
-    for (int i = 0; i < 60; ++i) {
-        TPunkt p;
-        p.Frekvens = 1e5 * std::pow(300.0, i / 59.0);
-        const TKompleks z{0.5, 2.0 * 3.141592653589793 * p.Frekvens * 1e-6};
-        p.S21 = 2.0 * z / (2.0 * z + 75.0);
-        p.S11 = p.S21 - 1.0;
-        p.HarS11 = p.HarS21 = true;
-        punkter.push_back(p);
-    }
+    const TPunkter punkter = Shuntmaaling(75.0, true);
     std::string melding;
     ASSERT_TRUE(SkrivTouchstone(mappe.Sti / "r75.s2p", punkter, {"75 ohm"}, 75.0, melding)) << melding;
     std::vector<TImportRad> rader;
@@ -597,4 +650,176 @@ TEST(Importtabell, AndreViklingMedFil2OgN2)
     EXPECT_EQ(feil[2], "linje 4: n2: «4,5» er ikke et helt tall fra 1 til 999.");
     EXPECT_EQ(feil[3].rfind("linje 5: borte.s1p: ", 0), 0u) << feil[3];
     EXPECT_TRUE(poster.empty());
+}
+
+namespace {
+
+double Verdi(const std::string& tekst)
+{
+    double v = NAN;
+    LesTall(tekst, v);
+    return v;
+}
+
+}  // namespace
+
+// An exported folder imported into an empty archive gives the same cores:
+// labels, notes, core, turns, method, kind, colour code, claim, Z0 and the
+// measurements bit for bit, also of a second winding and of a measurement
+// of S21 alone.
+TEST(ArkivEksport, MappenImportertIEtTomtArkivGirDeSammeKjernene)
+{
+    TMidlertidigMappe mappe;
+    std::vector<TArkivpost> poster;
+    {
+        TArkivpost p = Ft37Post("Skuff 2; grå");
+        p.Merknad = "«lys» kant, 14 mm";
+        p.Oppgitt = "FT-37-43";
+        p.Inndata.Kjernetype = ktFerritt;
+        p.Inndata.Z0 = "50";
+        poster.push_back(p);
+    }
+    {
+        TArkivpost p;
+        p.Etikett = "Shunt 75";
+        p.Punkter = Shuntmaaling(75.0, true);
+        p.Inndata.OD = "61";
+        p.Inndata.ID = "35.55";
+        p.Inndata.H = "12,7";
+        p.Inndata.N = "1";
+        p.Inndata.Maate = mmS21Shunt;
+        p.Inndata.Z0 = "75";
+        p.Inndata.Fargekode = 2;
+        p.Inndata.Kjernetype = ktJernpulver;
+        poster.push_back(p);
+    }
+    {
+        TArkivpost p;
+        p.Etikett = "Bare S21";
+        p.Punkter = Shuntmaaling(50.0, false);
+        p.Inndata.UkjenteMaal = true;
+        p.Inndata.N = "3";
+        p.Inndata.Maate = mmS21Serie;
+        p.Inndata.Z0 = "12,5";
+        poster.push_back(p);
+    }
+    {
+        TArkivpost p = Ft37Post("To viklinger");
+        TArkivVikling v;
+        v.N = "4";
+        v.Maate = mmS11Refleksjon;
+        v.Z0 = "50";
+        v.Kilde = "fire.s1p";
+        v.Punkter = Ft37MedN(4);
+        p.AndreVikling = v;
+        poster.push_back(p);
+    }
+    std::string melding;
+    TArkiv a;
+    ASSERT_TRUE(a.Aapne(mappe.Sti / "a.sqlite", TArkivModus::Skrive, melding)) << melding;
+    for (TArkivpost& p : poster) {
+        p.Kjerne = StandardKjerneNavn(Kjerner(), p.Inndata);
+        ASSERT_TRUE(a.LeggTil(p, melding)) << melding;
+    }
+    std::size_t antall = 0;
+    const fs::path ut = mappe.Sti / "ut";
+    ASSERT_TRUE(EksporterArkiv(a, TEksportform::Mappe, ut, "", {}, antall, melding)) << melding;
+    ASSERT_EQ(antall, poster.size());
+
+    std::string tabell, feiltekst;
+    ASSERT_TRUE(LesTekstfil(ut / "kjerner.csv", tabell, feiltekst)) << feiltekst;
+    EXPECT_EQ(tabell.rfind("\xEF\xBB\xBF" "fil;", 0), 0u);
+    std::vector<TImportRad> rader;
+    std::vector<TArkivpost> inn;
+    std::vector<std::string> feil;
+    ASSERT_TRUE(LesImporttabell(tabell, ut, Kjerner(), rader, inn, feil)) << (feil.empty() ? "" : feil[0]);
+    TArkiv b;
+    ASSERT_TRUE(b.Aapne(mappe.Sti / "b.sqlite", TArkivModus::Skrive, melding)) << melding;
+    ASSERT_TRUE(b.LeggTilMange(inn, melding)) << melding;
+
+    std::vector<TArkivrad> listeA, listeB;
+    ASSERT_TRUE(a.Liste(listeA, melding));
+    ASSERT_TRUE(b.Liste(listeB, melding));
+    ASSERT_EQ(listeB.size(), poster.size());
+    for (std::size_t i = 0; i < poster.size(); ++i) {
+        SCOPED_TRACE(poster[i].Etikett);
+        TArkivpost x, y;
+        ASSERT_TRUE(a.Hent(listeA[i].Id, x, melding)) << melding;
+        ASSERT_TRUE(b.Hent(listeB[i].Id, y, melding)) << melding;
+        EXPECT_EQ(y.Etikett, x.Etikett);
+        EXPECT_EQ(y.Merknad, x.Merknad);
+        EXPECT_EQ(y.Oppgitt, x.Oppgitt);
+        EXPECT_EQ(y.Kjerne, x.Kjerne);
+        EXPECT_EQ(listeB[i].Kjerne, listeA[i].Kjerne);
+        EXPECT_EQ(y.Inndata.UkjenteMaal, x.Inndata.UkjenteMaal);
+        if (!x.Inndata.UkjenteMaal) {
+            EXPECT_EQ(Verdi(y.Inndata.OD), Verdi(x.Inndata.OD));
+            EXPECT_EQ(Verdi(y.Inndata.ID), Verdi(x.Inndata.ID));
+            EXPECT_EQ(Verdi(y.Inndata.H), Verdi(x.Inndata.H));
+        }
+        EXPECT_EQ(y.Inndata.N, x.Inndata.N);
+        EXPECT_EQ(y.Inndata.Maate, x.Inndata.Maate);
+        EXPECT_EQ(Verdi(y.Inndata.Z0), Verdi(x.Inndata.Z0));
+        EXPECT_EQ(y.Inndata.Kjernetype, x.Inndata.Kjernetype);
+        EXPECT_EQ(y.Inndata.Fargekode, x.Inndata.Fargekode);
+        EXPECT_EQ(PunkterTilBlob(y.Punkter), PunkterTilBlob(x.Punkter));
+        ASSERT_EQ(y.AndreVikling.has_value(), x.AndreVikling.has_value());
+        if (x.AndreVikling) {
+            EXPECT_EQ(y.AndreVikling->N, x.AndreVikling->N);
+            EXPECT_EQ(y.AndreVikling->Maate, x.AndreVikling->Maate);
+            EXPECT_EQ(Verdi(y.AndreVikling->Z0), Verdi(x.AndreVikling->Z0));
+            EXPECT_EQ(PunkterTilBlob(y.AndreVikling->Punkter), PunkterTilBlob(x.AndreVikling->Punkter));
+        }
+    }
+    EXPECT_EQ(listeA[1].Kjerne, "FT-240, N = 1");
+}
+
+// A standard core given by its dimensions alone is named as the window
+// names it; the archive table's own columns are read past, a column of
+// neither kind is still refused.
+TEST(Importtabell, StandardkjerneFraMaaleneOgArkivetsEgneKolonner)
+{
+    TMidlertidigMappe mappe;
+    fs::copy_file(Feltfil, mappe.Sti / "a.s1p");
+    std::vector<TImportRad> rader;
+    std::vector<TArkivpost> poster;
+    std::vector<std::string> feil;
+    ASSERT_TRUE(LesImporttabell("fil;od;id;h;n;arkiv-id;beste;µi;R = X (MHz);målemåte\n"
+                                "a.s1p;61;35,55;12,7;8;4;Fair-Rite 61;120;4,5;S11 refleksjon\n"
+                                "a.s1p;60;35,55;12,7;8;;;;;\n",
+                                mappe.Sti, Kjerner(), rader, poster, feil))
+        << (feil.empty() ? "" : feil[0]);
+    ASSERT_EQ(poster.size(), 2u);
+    EXPECT_EQ(poster[0].Kjerne, "FT-240");
+    EXPECT_EQ(KjerneKortTekst(poster[0].Kjerne, poster[0].Inndata), "FT-240, N = 8");
+    EXPECT_EQ(poster[1].Kjerne, "");
+    EXPECT_FALSE(LesImporttabell("fil;n;svar\na.s1p;8;x\n", mappe.Sti, Kjerner(), rader, poster, feil));
+    ASSERT_EQ(feil.size(), 1u);
+    EXPECT_EQ(feil[0].rfind("linje 1: ukjent kolonne «svar» (kjente: fil, etikett, merknad,", 0), 0u) << feil[0];
+}
+
+// The method a file says it was measured with is the row's when the table
+// names none; a method the table names wins.
+TEST(Importtabell, MaatenFraFilensKommentarlinjer)
+{
+    TMidlertidigMappe mappe;
+    std::string melding;
+    TTouchstoneOpplysninger o;
+    o.Maate = "s21shunt";
+    ASSERT_TRUE(SkrivTouchstone(mappe.Sti / "s.s2p", Shuntmaaling(50.0, true), OpplysningsKommentarer(o),
+                                50.0, melding));
+    o.Maate = "s11last";
+    ASSERT_TRUE(SkrivTouchstone(mappe.Sti / "l.s2p", Shuntmaaling(50.0, true), OpplysningsKommentarer(o),
+                                50.0, melding));
+    std::vector<TImportRad> rader;
+    std::vector<TArkivpost> poster;
+    std::vector<std::string> feil;
+    ASSERT_TRUE(LesImporttabell("fil;n;maate;fil2;n2\ns.s2p;1;;l.s2p;2\ns.s2p;1;s21;;\n", mappe.Sti,
+                                Kjerner(), rader, poster, feil))
+        << (feil.empty() ? "" : feil[0]);
+    ASSERT_EQ(poster.size(), 2u);
+    EXPECT_EQ(poster[0].Inndata.Maate, mmS21Shunt);
+    ASSERT_TRUE(poster[0].AndreVikling);
+    EXPECT_EQ(poster[0].AndreVikling->Maate, mmS11SerieLast);
+    EXPECT_EQ(poster[1].Inndata.Maate, mmS21Serie);
 }

@@ -180,10 +180,10 @@ TEST(Importmappe, MappenMedOgUtenTabell)
     EXPECT_EQ(inn.UtenforTabellen, (std::vector<std::string>{"B.S2P", "bilde.s2p"}));
 
     // A table with a bad header is the folder's fault, named.
-    m.Skriv(ImporttabellNavn, "fil;farge\nc.S1p;rød\n");
+    m.Skriv(ImporttabellNavn, "fil;vekt\nc.S1p;12 g\n");
     EXPECT_FALSE(LesImportmappe(m.Sti, inn, feil));
     ASSERT_EQ(feil.size(), 1u);
-    EXPECT_NE(feil[0].find("ukjent kolonne «farge»"), std::string::npos) << feil[0];
+    EXPECT_NE(feil[0].find("ukjent kolonne «vekt»"), std::string::npos) << feil[0];
 
     // A folder without Touchstone files.
     TMidlertidigMappe tom;

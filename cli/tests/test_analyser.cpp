@@ -557,3 +557,61 @@ TEST_F(AnalyserKommando, UkjentKjerneErBruksfeilMedNaereNavn)
     EXPECT_NE(Feil.str().find("--kjerne mangler verdi."), std::string::npos) << Feil.str();
     EXPECT_EQ(Ut.str(), "");
 }
+
+// A file that says how it was measured (its Kjernfin comment lines, as an
+// exported measurement has them) is analysed so without options; each
+// option given wins over the file.
+TEST_F(AnalyserKommando, FilensKommentarlinjerBrukesNaarValgeneIkkeErGitt)
+{
+    TPunkter shunt;
+    double z0 = 0.0;
+    std::string melding;
+    ASSERT_TRUE(LesTouchstone(Mappe / "shunt.s2p", shunt, z0, melding)) << melding;
+    TTouchstoneOpplysninger o;
+    o.Maate = "s21shunt";
+    o.Kjerne = "FT-240";
+    o.OD = "61";
+    o.ID = "35.55";
+    o.H = "12.7";
+    o.N = "2";
+    ASSERT_TRUE(SkrivTouchstone(Mappe / "eksport.s2p", shunt, OpplysningsKommentarer(o), 50.0, melding));
+    o.Kjerne.clear();
+    o.N = "abc";  // a value the analysis cannot use is left out
+    ASSERT_TRUE(SkrivTouchstone(Mappe / "uten-navn.s2p", shunt, OpplysningsKommentarer(o), 50.0, melding));
+    struct TTilfelle {
+        std::vector<std::string> Valg;
+        const char* Fil;
+        TMaalemaate Maate;
+        double N;           // 0: the core is not whole (no usable N)
+        std::string Linje;  // on standard error; empty: none
+    };
+    const std::vector<TTilfelle> tilfeller = {
+        {{}, "eksport.s2p", mmS21Shunt, 2,
+         "Fra filens kommentarlinjer: målemåte s21shunt, kjerne FT-240, N = 2.\n"},
+        {{"--maate", "s21", "--n", "4"}, "eksport.s2p", mmS21Serie, 4,
+         "Fra filens kommentarlinjer: kjerne FT-240.\n"},
+        {{"--kjerne", "FT-240", "--maate", "s21shunt", "--n", "3"}, "eksport.s2p", mmS21Shunt, 3, ""},
+        {{}, "uten-navn.s2p", mmS21Shunt, 0,
+         "Fra filens kommentarlinjer: målemåte s21shunt, kjerne 61 × 35,55 × 12,7 mm.\n"},
+        {{"--n", "2"}, "uten-navn.s2p", mmS21Shunt, 2,
+         "Fra filens kommentarlinjer: målemåte s21shunt, kjerne 61 × 35,55 × 12,7 mm.\n"},
+    };
+    for (const TTilfelle& t : tilfeller) {
+        SCOPED_TRACE(std::string(t.Fil) + " " + std::to_string(t.Valg.size()));
+        std::vector<std::string> a = t.Valg;
+        a.insert(a.end(), {"--json", "--materialer", Bib(), Sti(t.Fil)});
+        ASSERT_EQ(Kjor(a), 0) << Feil.str();
+        const auto j = nlohmann::json::parse(Ut.str());
+        EXPECT_EQ(j["maalemaate"], MaalemaateTekster[t.Maate]);
+        EXPECT_EQ(j["kjerneOppgitt"], t.N > 0);
+        if (t.N > 0) EXPECT_NEAR(j["L0"].get<double>(), BeregnL0({61, 35.55, 12.7, t.N}), 1e-15);
+        if (t.Linje.empty()) {
+            EXPECT_EQ(Feil.str().find("kommentarlinjer"), std::string::npos) << Feil.str();
+        } else {
+            EXPECT_NE(Feil.str().find(t.Linje), std::string::npos) << Feil.str();
+        }
+    }
+    // The file as the export wrote it, analysed as the shunt it is.
+    ASSERT_EQ(Kjor({"--json", "--materialer", Bib(), Sti("eksport.s2p")}), 0);
+    EXPECT_EQ(nlohmann::json::parse(Ut.str())["resultater"][0]["Navn"], "Alfa 61");
+}

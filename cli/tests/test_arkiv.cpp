@@ -135,6 +135,10 @@ TEST_F(ArkivKommando, HverMaalemaateLagresVisesEksporteresOgImporteresSomSegSelv
     const std::vector<std::string> hode = CsvFelter(linjer[0]);
     const auto kolonne = std::find(hode.begin(), hode.end(), "målemåte") - hode.begin();
     ASSERT_LT(static_cast<std::size_t>(kolonne), hode.size());
+    const auto navnkolonne = std::find(hode.begin(), hode.end(), "maate") - hode.begin();
+    ASSERT_LT(static_cast<std::size_t>(navnkolonne), hode.size());
+    const auto idkolonne = std::find(hode.begin(), hode.end(), "arkiv-id") - hode.begin();
+    ASSERT_LT(static_cast<std::size_t>(idkolonne), hode.size());
 
     for (std::size_t id = 1; id <= 2 * antall; ++id) {
         const std::size_t m = (id - 1) % antall;
@@ -152,15 +156,20 @@ TEST_F(ArkivKommando, HverMaalemaateLagresVisesEksporteresOgImporteresSomSegSelv
         EXPECT_NE(v.ut.find("\nMålemåte: " + tekst + ", Z0 50 Ω\n"), std::string::npos) << v.ut;
         const std::vector<std::string> rad = CsvFelter(linjer[id]);
         ASSERT_EQ(rad.size(), hode.size()) << linjer[id];
-        EXPECT_EQ(rad[0], std::to_string(id));
+        EXPECT_EQ(rad[static_cast<std::size_t>(idkolonne)], std::to_string(id));
         EXPECT_EQ(rad[static_cast<std::size_t>(kolonne)], tekst);
+        EXPECT_EQ(rad[static_cast<std::size_t>(navnkolonne)], MaalemaateNavn[m]);
     }
 
     // `endre --maate` turns the first core into every other method, each
-    // with its own |Z| window (S11 reflection, 2–2000 Ω, last before S21).
+    // with its own |Z| window (S11 reflection, 2–2000 Ω, last before S21);
+    // a method that gives its S11 file no answer is stored when asked for.
     for (std::size_t m = antall; m-- > 0;) {
         SCOPED_TRACE(MaalemaateNavn[m]);
-        ASSERT_EQ(Kjor({"endre", "1", "--maate", MaalemaateNavn[m], "--materialer", Materialer}).status, 0);
+        ASSERT_EQ(Kjor({"endre", "1", "--maate", MaalemaateNavn[m], "--materialer", Materialer,
+                        "--lagre-uten-svar"})
+                      .status,
+                  0);
         const nlohmann::json j = nlohmann::json::parse(Kjor({"vis", "1", "--json"}).ut);
         EXPECT_EQ(j["inndata"]["maalemaate"], MaalemaateTekster[m]);
         const TZVindu vindu = StandardZVindu(static_cast<TMaalemaate>(m));
@@ -429,8 +438,8 @@ TEST_F(ArkivKommando, EksportererCsvPdfOgMappe)
     u = Kjor({"eksporter", "-o", StiTekst(Mappe.Sti / "mappe")});
     ASSERT_EQ(u.status, 0) << u.feil;
     EXPECT_TRUE(fs::exists(Mappe.Sti / "mappe" / "kjerner.csv"));
-    EXPECT_TRUE(fs::exists(Mappe.Sti / "mappe" / "1-Skuff_2.s2p"));
-    EXPECT_TRUE(fs::exists(Mappe.Sti / "mappe" / "2-Pose.s2p"));
+    EXPECT_TRUE(fs::exists(Mappe.Sti / "mappe" / "1-Skuff_2.s1p"));
+    EXPECT_TRUE(fs::exists(Mappe.Sti / "mappe" / "2-Pose.s1p"));
 }
 
 TEST_F(ArkivKommando, EtArkivSomAvvisesBlirIkkeRoert)

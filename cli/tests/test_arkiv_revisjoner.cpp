@@ -151,3 +151,33 @@ TEST_F(ArkivRevisjoner, FeilSomVerdierPaaNorsk)
     const Utfall u = Kjor({"historikk", "1", "--json"});
     EXPECT_EQ(nlohmann::json::parse(u.ut)["revisjoner"].size(), 3u);
 }
+
+// An analysis without an answer is stored over an answer only with
+// --lagre-uten-svar; the answer stays in the history.
+TEST_F(ArkivRevisjoner, EndreLagrerIkkeUtenSvarOverEtSvarUtenAaBliBedtOmDet)
+{
+    ASSERT_NO_FATAL_FAILURE(TreRevisjoner());
+    const std::vector<std::string> endre = {"endre", "1", "--materialer", Materialer, "--maate", "s21",
+                                            "--n", "8"};
+    Utfall u = Kjor(endre);
+    EXPECT_EQ(u.status, 1);
+    EXPECT_EQ(u.ut, "");
+    EXPECT_EQ(u.feil, "Den nye analysen har ikke noe svar, men kjerne 1 \xC2\xABSkuff 2\xC2\xBB har svaret "
+                      "TDK N48 (svak) i arkivet; ingenting er endret. Gi --lagre-uten-svar for \xC3\xA5 lagre "
+                      "den likevel (svaret blir liggende i historikken).\n");
+    u = Kjor({"vis", "1", "--json"});
+    EXPECT_EQ(nlohmann::json::parse(u.ut)["inndata"]["n"], "1");
+    std::vector<std::string> med = endre;
+    med.push_back("--lagre-uten-svar");
+    u = Kjor(med);
+    ASSERT_EQ(u.status, 0) << u.feil;
+    u = Kjor({"vis", "1", "--json"});
+    const nlohmann::json vis = nlohmann::json::parse(u.ut);
+    EXPECT_EQ(vis["inndata"]["n"], "8");
+    EXPECT_EQ(vis["beste"], "");
+    u = Kjor({"historikk", "1", "--json"});
+    const nlohmann::json r = nlohmann::json::parse(u.ut)["revisjoner"];
+    ASSERT_EQ(r.size(), 4u);
+    EXPECT_EQ(r[2]["beste"], "TDK N48");
+    EXPECT_EQ(r[3]["beste"], "");
+}

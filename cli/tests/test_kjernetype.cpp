@@ -129,6 +129,6 @@ TEST(KjernetypeKommando, ArkivetHolderTypen)
     std::string tekst;
     std::ifstream inn(csv, std::ios::binary);
     tekst.assign(std::istreambuf_iterator<char>(inn), {});
-    EXPECT_NE(tekst.find(";n;n2;kjernetype;"), std::string::npos) << tekst.substr(0, 200);
-    EXPECT_NE(tekst.find(";2;;ferritt;"), std::string::npos) << tekst;
+    EXPECT_NE(tekst.find(";n;maate;type;"), std::string::npos) << tekst.substr(0, 200);
+    EXPECT_NE(tekst.find(";2;s11;ferritt;"), std::string::npos) << tekst;
 }
