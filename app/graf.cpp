@@ -1,6 +1,7 @@
 #include "graf.h"
 
 #include "dialoger.h"
+#include "filer.h"
 #include "punkter.h"
 #include "tekst.h"
 
@@ -344,7 +345,10 @@ bool TGraf::LagrePng(const QString& sti, QString& feil)
     Tittel_->setText(forrige);
     replot(rpQueuedReplot);
     if (ok) return true;
-    feil = QStringLiteral("Kunne ikke lagre bildet: ") + sti;
+    // Why, in the system's words, where the file could not be written.
+    std::string grunn;
+    feil = QStringLiteral("Kunne ikke lagre bildet: ") + sti +
+           (KanSkrives(Sti(sti), grunn) ? QString() : QStringLiteral(": ") + Q(grunn));
     return false;
 }
 

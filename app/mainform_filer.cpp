@@ -70,7 +70,8 @@ void TMainForm::LastFiler(const QStringList& stier, bool erstatt)
     }
     // The last file read decides Z0; the box reacts as to a typed change.
     Z0Edit->setText(Q(FormaterTall(lest.Z0, 0)));
-    const bool kjerneFraFil = erstatt && BrukFilensOpplysninger(lest.Opplysninger);
+    // A file that states its core is no measurement of the previous core.
+    const bool filensKjerne = erstatt && BrukFilensOpplysninger(lest.Opplysninger);
     MaalingAapneDialog.Mappe = QDir::toNativeSeparators(Tekst(lest.Mapper.back())) + QDir::separator();
     const bool byttet = lest.ManglerS21 && BrukerS21(MaateFraIndeks(MaateListe->currentIndex()));
     if (byttet) {
@@ -81,7 +82,7 @@ void TMainForm::LastFiler(const QStringList& stier, bool erstatt)
     for (int i = 0; i < Filliste->count(); ++i) linjer.push_back(U(Filliste->item(i)->text()));
     // Files added to an unsaved analyser measurement leave it unsaved.
     const bool ulagret = !erstatt && UlagretMaaling;
-    NesteErForrigeKjerne_ = erstatt && !Punkter.empty() && !kjerneFraFil;
+    NesteErForrigeKjerne_ = erstatt && !Punkter.empty() && !filensKjerne;
     SettMaaling(lest.Punkter, Q(FilKildetekst(linjer)), lest.Z0, !erstatt);
     KjernetypeFraFil_ = false;
     UlagretMaaling = ulagret;

@@ -2,6 +2,7 @@
 
 #include "arkivsetning.h"
 #include "familie.h"
+#include "sqlitefeil.h"
 #include "filer.h"
 #include "tid.h"
 
@@ -341,7 +342,8 @@ bool TArkiv::Feil(int kode, const std::string& hva, std::string& melding)
         melding = "Arkivet " + Sitert(Fil) + " er skadet (" + hva + ").";
     } else {
         melding = "Arkivet " + Sitert(Fil) + ": " + hva + " mislyktes: " +
-                  (Db ? sqlite3_errmsg(Db) : sqlite3_errstr(kode));
+                  SqliteFeiltekst(kode, Db ? sqlite3_system_errno(Db) : 0,
+                                  Db ? sqlite3_errmsg(Db) : sqlite3_errstr(kode));
     }
     return false;
 }

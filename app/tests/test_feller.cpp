@@ -178,6 +178,18 @@ private slots:
         v->UkjenteMaalBoks->setChecked(false);
         VentPaaAnalyse();
         QCOMPARE(forsteLinje(), linje);
+        // A file that states its own core (an exported measurement's
+        // comment lines) is no measurement of the previous core.
+        QTest::mouseClick(v->BekreftKjerneKnapp, Qt::LeftButton);
+        QFile b2(m.Fil(QStringLiteral("b.s2p")));
+        QVERIFY(b2.open(QIODevice::ReadOnly));
+        SkrivFil(m.Fil(QStringLiteral("egen.s2p")),
+                 "! Kjernfin-od: 12.7\r\n! Kjernfin-id: 7.9\r\n! Kjernfin-h: 6.35\r\n! Kjernfin-n: 5\r\n" + b2.readAll());
+        aapne("egen.s2p");
+        merket(false);
+        QCOMPARE(v->NEdit->text(), QStringLiteral("5"));
+        aapne("b.s2p");
+        merket(true);
         // The boxes' mark as the user sees it.
         v->resize(1366, 768);
         v->show();

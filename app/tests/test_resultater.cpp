@@ -252,7 +252,8 @@ private slots:
         QVERIFY(g->LagrePng(m.Fil(QStringLiteral("graf.png")), feil));
         QVERIFY(QImage(m.Fil(QStringLiteral("graf.png"))).width() > 100);
         QVERIFY(!g->LagrePng(m.Fil(QStringLiteral("finnes/ikke/graf.png")), feil));
-        QVERIFY(feil.startsWith(QStringLiteral("Kunne ikke lagre bildet: ")));
+        QCOMPARE(feil, QStringLiteral("Kunne ikke lagre bildet: ") + m.Fil(QStringLiteral("finnes/ikke/graf.png")) +
+                           QStringLiteral(": filen eller mappen finnes ikke"));
     }
 };
 
