@@ -31,9 +31,12 @@ void TMainForm::KalibreringKlikk(QObject* sender)
     TDoubleArr frekvenser;
     TKomplArr s11, s21;
     if (!MaalSveip(frekvenser, s11, s21)) return;
-    // Standards of other scan settings or of another analyser are discarded.
-    if (!Kalibrering->PasserTil(frekvenser) ||
-        !AnnenAnalysatorTekst(Kalibrering->Analysator, Vna->Art()).empty()) {
+    // Standards of other scan settings or of another analyser are discarded,
+    // and the status line says so.
+    const TKalibrering& k = *Kalibrering;
+    bool forkastet = false;
+    if (!k.PasserTil(frekvenser) || !AnnenAnalysatorTekst(k.Analysator, Vna->Art()).empty()) {
+        forkastet = k.HarThru || k.HarIso || k.HarAapen || k.HarKort || k.HarLast;
         Kalibrering->Nullstill(frekvenser);
     }
     Kalibrering->Analysator = Vna->Art();
@@ -41,7 +44,10 @@ void TMainForm::KalibreringKlikk(QObject* sender)
     Kalibrering->SettStandard(standard, shunt, s11, s21);
     OppdaterVnaPanel();
     // The sweep's own "Måling ferdig" is no measurement of a toroid.
-    VisStatus(Q(StandardMaaltTekst(standard, *Kalibrering)));
+    VisStatus(Q(StandardMaaltTekst(standard, *Kalibrering)) +
+              (forkastet ? QStringLiteral(" De tidligere standardene gjaldt andre scan-innstillinger eller en "
+                                          "annen analysator og er forkastet.")
+                         : QString()));
 }
 
 void TMainForm::ForkastKalibreringFraAnnenFikstur()

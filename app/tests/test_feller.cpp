@@ -340,6 +340,19 @@ private slots:
         QCOMPARE(v->statusBar()->currentMessage(),
                  QStringLiteral("Kalibrering: kort målt. Kalibrert: isolasjon, kort (%1 punkter).").arg(n));
         QVERIFY(m.Dialoger->Bokser.empty());
+        // Standards of another scan plan are discarded, and that is said.
+        Skriv(v->StoppEdit, QStringLiteral("10"));
+        Kalibrer(emu, "last", v->LastKnapp);
+        QVERIFY2(v->statusBar()->currentMessage().startsWith(QStringLiteral(
+                     "Kalibrering: last målt. Kalibrert: last (")),
+                 qPrintable(v->statusBar()->currentMessage()));
+        QVERIFY(v->statusBar()->currentMessage().endsWith(QStringLiteral(
+            " De tidligere standardene gjaldt andre scan-innstillinger eller en annen analysator og er forkastet.")));
+        Skriv(v->StoppEdit, QStringLiteral("20"));
+        Kalibrer(emu, "isolasjon", v->IsoKnapp);
+        Kalibrer(emu, "kort", v->KortKnapp);
+        QCOMPARE(v->statusBar()->currentMessage(),
+                 QStringLiteral("Kalibrering: kort målt. Kalibrert: isolasjon, kort (%1 punkter).").arg(n));
 
         // S11 uses no S21 standard: nothing is removed.
         VelgMaate(v.get(), mmS11Refleksjon);
