@@ -353,17 +353,17 @@ bool LesImportrad(const TImportfelter& f, const std::filesystem::path& mappe,
             grunner.push_back("ukjent kjerne \xC2\xAB" + f.Kjerne + "\xC2\xBB");
         } else {
             const TKjerne& kj = kjerner[static_cast<std::size_t>(k)];
-            rad.Kjerne = kj.Navn;
             if (inn.OD.empty()) inn.OD = FormaterTall(kj.OD, 2);
             if (inn.ID.empty()) inn.ID = FormaterTall(kj.ID, 2);
             if (inn.H.empty()) inn.H = FormaterTall(kj.H, 2);
         }
     }
     // A core not given in full is not assumed: the row is analysed with
-    // unknown dimensions, its boxes as the table gives them. Dimensions of
-    // a standard core name it, as the window does.
+    // unknown dimensions, its boxes as the table gives them. The core is
+    // named as the window names it: the standard core whose dimensions the
+    // row ends with (a core's name with another h given is not that core).
     UkjenteMaalUtenKjerne(inn);
-    if (rad.Kjerne.empty()) rad.Kjerne = StandardKjerneNavn(kjerner, inn);
+    rad.Kjerne = StandardKjerneNavn(kjerner, inn);
     for (auto [verdi, navn] : {std::pair{&inn.OD, "od"}, std::pair{&inn.ID, "id"},
                                std::pair{&inn.H, "h"}, std::pair{&inn.N, "n"}}) {
         double v = 0.0;

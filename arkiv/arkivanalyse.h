@@ -86,8 +86,8 @@ std::string ImportkolonneListe();
 // `Fil` one file or several separated by "+", relative to `mappe`; `Kjerne`
 // a standard core (its dimensions fill od, id and h that are left empty; a
 // core still not whole, or without n, is analysed with unknown dimensions,
-// UkjenteMaalUtenKjerne; dimensions of a standard core give its name, as
-// StandardKjerneNavn); `Maate` a name of MaalemaateNavn (s21, s11,
+// UkjenteMaalUtenKjerne; the core is named as the window names it, by
+// StandardKjerneNavn of the dimensions the row ends with); `Maate` a name of MaalemaateNavn (s21, s11,
 // s11last, s21shunt) or empty (the method the file's Kjernfin comment lines
 // name, else S11 reflection for a file without S21, else S21; a second
 // winding's file likewise); `Fil2` and `N2`, a second winding of the core

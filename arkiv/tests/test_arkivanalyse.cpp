@@ -793,6 +793,15 @@ TEST(Importtabell, StandardkjerneFraMaaleneOgArkivetsEgneKolonner)
     EXPECT_EQ(poster[0].Kjerne, "FT-240");
     EXPECT_EQ(KjerneKortTekst(poster[0].Kjerne, poster[0].Inndata), "FT-240, N = 8");
     EXPECT_EQ(poster[1].Kjerne, "");
+    // A standard core's name with another h is not that core: named by its
+    // dimensions, as the window names it.
+    ASSERT_TRUE(LesImporttabell("fil;kjerne;h;n\na.s1p;FT-37;3,2;2\na.s1p;FT-37;;2\n", mappe.Sti, Kjerner(),
+                                rader, poster, feil))
+        << (feil.empty() ? "" : feil[0]);
+    ASSERT_EQ(poster.size(), 2u);
+    EXPECT_EQ(KjerneKortTekst(poster[0].Kjerne, poster[0].Inndata), "9,50 × 4,75 × 3,2 mm, N = 2");
+    EXPECT_EQ(poster[0].Kjerne, StandardKjerneNavn(Kjerner(), poster[0].Inndata));
+    EXPECT_EQ(KjerneKortTekst(poster[1].Kjerne, poster[1].Inndata), "FT-37, N = 2");
     EXPECT_FALSE(LesImporttabell("fil;n;svar\na.s1p;8;x\n", mappe.Sti, Kjerner(), rader, poster, feil));
     ASSERT_EQ(feil.size(), 1u);
     EXPECT_EQ(feil[0].rfind("linje 1: ukjent kolonne «svar» (kjente: fil, etikett, merknad,", 0), 0u) << feil[0];
