@@ -217,7 +217,9 @@ const RegistrerKommando Registrering(
     "--kjerne NAVN gir OD, ID og h til en standardkjerne (se kjernfin-cli kjerner); "
     "--od, --id og --h ved siden av den overstyrer enkeltm\xC3\xA5l. --n2 N2 --fil2 FIL2 "
     "analyserer en andre vikling av samme kjerne sammen med den f\xC3\xB8rste: tilledningene "
-    "og fiksturen tas ut, og antallet vindinger sjekkes.",
+    "og fiksturen tas ut, og antallet vindinger sjekkes. En fil eksportert fra arkivet gir "
+    "m\xC3\xA5lem\xC3\xA5te, kjerne, N, type og fargekode fra kommentarlinjene sine "
+    "(! Kjernfin-maate: s11 \xE2\x80\xA6) der valgene ikke gir dem.",
     KjorAnalyser);
 
 }  // namespace

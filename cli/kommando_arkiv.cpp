@@ -693,10 +693,12 @@ const RegistrerKommando Registrering(
     "arkiv", Bruk,
     "Kjernearkivet: hver m\xC3\xA5lte kjerne med etikett, m\xC3\xA5ling og svar i \xC3\xA9n "
     "SQLite-fil (standard: kjernearkiv.sqlite i innstillingsmappen). legg-til analyserer og "
-    "lagrer, importer lagrer mange fra en tabell (fil;etikett;kjerne;od;id;h;n;maate;fil2;n2;type) "
+    "lagrer, importer lagrer mange fra en tabell (fil;etikett;merknad;kjerne;od;id;h;n;maate;type;"
+    "farge;oppgitt;fil2;n2; arkivets egne kolonner fra eksporten leses forbi) "
     "eller hver Touchstone-fil i en mappe (med radene i mappens kjerner.csv der den har en) i "
     "\xC3\xA9n transaksjon, alle eller ingen (--hopp-over-feil lagrer de gode og nevner resten), analyser-alle analyserer alt p\xC3\xA5 nytt, eksporter skriver "
-    "CSV, en PDF-katalog eller en mappe med Touchstone-filer. Hver analyse av en kjerne "
+    "CSV, en PDF-katalog eller en mappe med Touchstone-filer (S1P for S11 alene) og kjerner.csv "
+    "som importer leser tilbake til de samme kjernene. Hver analyse av en kjerne "
     "er en revisjon: historikk viser dem, tilbake gj\xC3\xB8r en tidligere gjeldende igjen. En leveranse (leveranse-ny) "
     "er flere kjerner av \xC3\xA9n oppgitt del; sjekk sjekker hver av dem mot den og skriver "
     "rapporten til selgeren (PDF eller CSV).",
