@@ -8,6 +8,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <ctime>
@@ -246,7 +247,12 @@ std::string KjerneKortTekst(const std::string& kjerne, const TInndata& inn, cons
     } else if (inn.UkjenteMaal) {
         t = "ukjente m\xC3\xA5l";
     } else {
-        t = inn.OD + " \xC3\x97 " + inn.ID + " \xC3\x97 " + inn.H + " mm";
+        // As typed, a number typed with a decimal point shown with a comma.
+        const auto mm = [](std::string tekst) {
+            if (double v = 0.0; LesTall(tekst, v)) std::replace(tekst.begin(), tekst.end(), '.', ',');
+            return tekst;
+        };
+        t = mm(inn.OD) + " \xC3\x97 " + mm(inn.ID) + " \xC3\x97 " + mm(inn.H) + " mm";
     }
     if (!inn.UkjenteMaal || !kjerne.empty()) {
         t += ", N = " + inn.N + (n2.empty() ? "" : " og " + n2);

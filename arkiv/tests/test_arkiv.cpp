@@ -700,7 +700,7 @@ TEST(Arkiv, ListenViserHverKjernesFelterPaaSinPlass)
         EXPECT_EQ(r.Sikkerhet, p.Svar.Sikkerhet);
         EXPECT_EQ(r.MuI, p.Svar.MuI);
     }
-    EXPECT_EQ(rader[1].Kjerne, "12,7 × 7.15 × 4,9 mm, N = 8");
+    EXPECT_EQ(rader[1].Kjerne, "12,7 × 7,15 × 4,9 mm, N = 8");  // typed 7.15, shown with a comma
 }
 
 // A core another program deleted is not brought back by an update: the

@@ -891,3 +891,17 @@ TEST(ArkivEksport, MappeMedFremmedeTouchstonefilerAvvises)
     ASSERT_TRUE(EksporterArkiv(a, TEksportform::Mappe, mappe.Sti / "ny", "", {}, antall, melding)) << melding;
     EXPECT_FALSE(EksporterArkiv(a, TEksportform::Mappe, mappe.Sti / "ny", "ingenting", {}, antall, melding));
 }
+
+// The list names a core by its dimensions with decimal commas, however they
+// were typed, and a text that is no number as typed.
+TEST(ArkivListe, KjernenMedDesimalkomma)
+{
+    TInndata inn;
+    inn.OD = "9.55";
+    inn.ID = "4,75";
+    inn.H = "3.2";
+    inn.N = "2";
+    EXPECT_EQ(KjerneKortTekst("", inn), "9,55 × 4,75 × 3,2 mm, N = 2");
+    inn.H = "3.2.1";
+    EXPECT_EQ(KjerneKortTekst("", inn), "9,55 × 4,75 × 3.2.1 mm, N = 2");
+}
