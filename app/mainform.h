@@ -251,7 +251,9 @@ public:
     void TomFiler();
     void LastFiler(const QStringList& stier, bool erstatt);
     // Fills the method, core, turns, kind and claim boxes from what a file
-    // says of itself (its Kjernfin comment lines); true when it gave the core.
+    // says of itself (its Kjernfin comment lines); true when it gave the core
+    // and its turns (or unknown dimensions): the boxes are then the file's,
+    // not the previous core's.
     bool BrukFilensOpplysninger(const TTouchstoneOpplysninger& opplysninger);
     // The kind or colour code set from the file being opened: the new
     // measurement keeps it (SettMaaling).

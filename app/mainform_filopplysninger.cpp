@@ -33,7 +33,8 @@ bool TMainForm::BrukFilensOpplysninger(const TTouchstoneOpplysninger& o)
         HEdit->setText(Q(FormaterKort(h, 6)));
         UkjenteMaalBoks->setChecked(false);
     }
-    if (LesTall(o.N, v)) NEdit->setText(Q(o.N));
+    const bool n = LesTall(o.N, v);
+    if (n) NEdit->setText(Q(o.N));
     int farge = 0;
     TKjernetype type = ktUkjent;
     if (!o.Farge.empty() && LesFargekode(o.Farge, farge)) {
@@ -49,5 +50,5 @@ bool TMainForm::BrukFilensOpplysninger(const TTouchstoneOpplysninger& o)
     OppdaterKjernevalg();
     if (nyMaate) MaalemaateEndret(MaateListe);
     InndataEndret(nullptr);
-    return kjerne;
+    return kjerne && (n || o.UkjenteMaal);
 }

@@ -186,6 +186,33 @@ bool SvarEndret(const TArkivSvar& gammelt, const TArkivSvar& nytt)
            gammelt.Dom != nytt.Dom;
 }
 
+namespace {
+
+// The rows of a table's text: its lines, joined where a field in double
+// quotes holds a line break (a note of two lines), each with the number of
+// the line it starts on (from 1) in `linjenr`.
+std::vector<std::string_view> CsvPoster(std::string_view tekst, std::vector<int>& linjenr)
+{
+    std::vector<std::string_view> poster;
+    linjenr.clear();
+    const std::vector<std::string_view> linjer = TekstLinjer(tekst);
+    bool sitat = false;
+    for (std::size_t i = 0; i < linjer.size(); ++i) {
+        if (sitat) {
+            const char* start = poster.back().data();
+            poster.back() = std::string_view(
+                start, static_cast<std::size_t>(linjer[i].data() + linjer[i].size() - start));
+        } else {
+            poster.push_back(linjer[i]);
+            linjenr.push_back(static_cast<int>(i + 1));
+        }
+        for (const char c : linjer[i]) sitat = c == '"' ? !sitat : sitat;
+    }
+    return poster;
+}
+
+}  // namespace
+
 std::vector<std::filesystem::path> ImportFiler(const std::string& felt,
                                                const std::filesystem::path& mappe)
 {
@@ -224,7 +251,8 @@ bool LesImportfelter(std::string_view tekst, std::vector<TImportfelter>& rader,
 {
     rader.clear();
     feil.clear();
-    const std::vector<std::string_view> linjer = TekstLinjer(tekst);
+    std::vector<int> linjenr;
+    const std::vector<std::string_view> linjer = CsvPoster(tekst, linjenr);
     std::size_t hode = 0;
     while (hode < linjer.size() && UtenBlanke(linjer[hode]).empty()) ++hode;
     if (hode == linjer.size()) {
@@ -245,15 +273,15 @@ bool LesImportfelter(std::string_view tekst, std::vector<TImportfelter>& rader,
         for (const char* k : ArkivCsvOpplysningskolonner) opplysning = opplysning || n == AsciiSmaa(k);
         if (opplysning && !kjent) continue;
         if (!kjent) {
-            feil.push_back("linje " + std::to_string(hode + 1) + ": ukjent kolonne \xC2\xAB" +
+            feil.push_back("linje " + std::to_string(linjenr[hode]) + ": ukjent kolonne \xC2\xAB" +
                            navn[i] + "\xC2\xBB (kjente: " + ImportkolonneListe() + ").");
         } else if (!kolonne.emplace(n, i).second) {
-            feil.push_back("linje " + std::to_string(hode + 1) + ": kolonnen \xC2\xAB" + n +
+            feil.push_back("linje " + std::to_string(linjenr[hode]) + ": kolonnen \xC2\xAB" + n +
                            "\xC2\xBB st\xC3\xA5r to ganger.");
         }
     }
     if (!kolonne.count("fil")) {
-        feil.push_back("linje " + std::to_string(hode + 1) + ": kolonnen \xC2\xAB" "fil\xC2\xBB mangler.");
+        feil.push_back("linje " + std::to_string(linjenr[hode]) + ": kolonnen \xC2\xAB" "fil\xC2\xBB mangler.");
     }
     if (!feil.empty()) return false;
 
@@ -265,7 +293,7 @@ bool LesImportfelter(std::string_view tekst, std::vector<TImportfelter>& rader,
             return k != kolonne.end() && k->second < f.size() ? f[k->second] : std::string();
         };
         TImportfelter r;
-        r.Linje = static_cast<int>(l + 1);
+        r.Linje = linjenr[l];
         r.Fil = felt("fil");
         r.Etikett = felt("etikett");
         r.Kjerne = felt("kjerne");
@@ -714,6 +742,49 @@ TKatalogpost Katalogpost(const TArkivpost& p, const TMaterialer& materialer)
 
 }  // namespace
 
+namespace {
+
+// Whether the folder an export is to write holds no Touchstone file that
+// the export would not write itself (of an earlier export's entry since
+// deleted, say): importing the folder would take such a file as a core of
+// its own. False with the files named in `melding`.
+bool IngenFremmedeFiler(TArkiv& arkiv, const std::vector<TArkivrad>& rader, const std::string& sok,
+                        const std::filesystem::path& ut, std::string& melding)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::vector<std::string> finnes;
+    for (fs::directory_iterator i(ut, ec), slutt; !ec && i != slutt; i.increment(ec)) {
+        const std::string endelse = AsciiSmaa(StiTekst(i->path().extension()));
+        if ((endelse == ".s1p" || endelse == ".s2p") && i->is_regular_file(ec)) {
+            finnes.push_back(StiTekst(i->path().filename()));
+        }
+    }
+    if (finnes.empty()) return true;
+    std::vector<std::string> egne;
+    for (const TArkivrad& r : rader) {
+        if (!PasserSok(r, sok)) continue;
+        TArkivpost p;
+        if (!arkiv.Hent(r.Id, p, melding)) return false;
+        egne.push_back(AsciiSmaa(EksportFilnavn(p)));
+        if (p.AndreVikling) egne.push_back(AsciiSmaa(EksportFilnavn(p, true)));
+    }
+    std::vector<std::string> fremmede;
+    for (const std::string& f : finnes) {
+        if (std::find(egne.begin(), egne.end(), AsciiSmaa(f)) == egne.end()) fremmede.push_back(f);
+    }
+    if (fremmede.empty()) return true;
+    std::sort(fremmede.begin(), fremmede.end());
+    std::string liste;
+    for (std::size_t i = 0; i < fremmede.size() && i < 3; ++i) liste += (i ? ", " : "") + fremmede[i];
+    if (fremmede.size() > 3) liste += " og " + std::to_string(fremmede.size() - 3) + " til";
+    melding = "Mappen " + StiTekst(ut) + " har Touchstone-filer som ikke er fra denne eksporten (" +
+              liste + "); en import av mappen ville ta dem med. Velg en tom mappe, eller flytt dem.";
+    return false;
+}
+
+}  // namespace
+
 bool EksporterArkiv(TArkiv& arkiv, TEksportform form, const std::filesystem::path& ut,
                     const std::string& sok, const TMaterialer& materialer, std::size_t& antall,
                     std::string& melding)
@@ -727,6 +798,7 @@ bool EksporterArkiv(TArkiv& arkiv, TEksportform form, const std::filesystem::pat
     std::vector<TEksportfiler> filer;
     std::error_code ec;
     if (form == TEksportform::Mappe) {
+        if (fs::is_directory(ut, ec) && !IngenFremmedeFiler(arkiv, rader, sok, ut, melding)) return false;
         fs::create_directories(ut, ec);
         if (!fs::is_directory(ut, ec)) {
             melding = "Kunne ikke lage mappen " + StiTekst(ut) + ".";

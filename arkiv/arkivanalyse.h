@@ -203,7 +203,10 @@ enum class TEksportform { Csv, Pdf, Mappe };
 // with `materialer` for its charts; Mappe a folder `ut` (made when missing)
 // with each measurement as Touchstone (EksportFilnavn, with the core's Z0,
 // lossless, EksportKommentarer) and "kjerner.csv" (ArkivCsv with the
-// files), which `LesImporttabell` reads back into the same cores.
+// files), which `LesImporttabell` reads back into the same cores; a folder
+// that holds Touchstone files this export would not write (an earlier
+// export's, of an entry since deleted) is refused with them named, and
+// nothing is written.
 // Every file is written whole or not at all. `antall` is the number of
 // cores written.
 bool EksporterArkiv(TArkiv& arkiv, TEksportform form, const std::filesystem::path& ut,

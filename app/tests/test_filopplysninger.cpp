@@ -49,8 +49,8 @@ private slots:
         const QString fil = m.Fil(QStringLiteral("ut/1-t37.s1p"));
         QVERIFY(QFileInfo::exists(fil));
 
-        // The window on its defaults (another core, another method).
-        auto v = m.Start();
+        // The window with another core's measurement, another method.
+        auto v = m.Start({QStringLiteral(KJERNFIN_FELTFILER "/known-core-t37-43.s1p")});
         v->MaateListe->setCurrentIndex(mmS21Serie);
         Skriv(v->NEdit, QStringLiteral("8"));
         v->TypeListe->setCurrentIndex(ktUkjent);
@@ -73,6 +73,9 @@ private slots:
         QCOMPARE(v->ZMinEdit->text(), QString::fromUtf8(vindu.Fra));
         const QString sammendrag = v->Sammendrag->toPlainText();
         QVERIFY2(sammendrag.contains(QStringLiteral("Beste treff: Fair-Rite 43")), qPrintable(sammendrag));
+        // The core is the file's, not the previous one's.
+        QVERIFY(!v->ForrigeKjerne);
+        QVERIFY2(!sammendrag.contains(QStringLiteral("Kjernen er den forrige")), qPrintable(sammendrag));
 
         // A file that says nothing of itself leaves the boxes as they are.
         Skriv(v->NEdit, QStringLiteral("5"));
@@ -80,6 +83,7 @@ private slots:
         QTest::mouseClick(v->AapneKnapp, Qt::LeftButton);
         QCOMPARE(v->NEdit->text(), QStringLiteral("5"));
         QCOMPARE(v->OdEdit->text(), QStringLiteral("9,5"));
+        QVERIFY(v->ForrigeKjerne);
     }
 };
 

@@ -673,7 +673,7 @@ TEST(ArkivEksport, MappenImportertIEtTomtArkivGirDeSammeKjernene)
     std::vector<TArkivpost> poster;
     {
         TArkivpost p = Ft37Post("Skuff 2; grå");
-        p.Merknad = "«lys» kant, 14 mm";
+        p.Merknad = "«lys» kant;\r\n14 mm, \"grå\"";  // two lines, the separator and quotes
         p.Oppgitt = "FT-37-43";
         p.Inndata.Kjernetype = ktFerritt;
         p.Inndata.Z0 = "50";
@@ -822,4 +822,63 @@ TEST(Importtabell, MaatenFraFilensKommentarlinjer)
     ASSERT_TRUE(poster[0].AndreVikling);
     EXPECT_EQ(poster[0].AndreVikling->Maate, mmS11SerieLast);
     EXPECT_EQ(poster[1].Inndata.Maate, mmS21Serie);
+}
+
+// A field in double quotes may hold line breaks (a note of two lines, as
+// the archive's table writes it); a row's faults name the line it starts on.
+TEST(Importtabell, EtFeltMedLinjeskiftIAnfoerselstegn)
+{
+    TMidlertidigMappe mappe;
+    fs::copy_file(Feltfil, mappe.Sti / "a.s1p");
+    std::vector<TImportRad> rader;
+    std::vector<TArkivpost> poster;
+    std::vector<std::string> feil;
+    const std::string tabell = "fil;merknad;n\r\n"
+                               "a.s1p;\"første\r\nandre; \"\"sitert\"\"\";2\r\n"
+                               "a.s1p;;x\r\n";
+    EXPECT_FALSE(LesImporttabell(tabell, mappe.Sti, Kjerner(), rader, poster, feil));
+    ASSERT_EQ(feil.size(), 1u);
+    EXPECT_EQ(feil[0].rfind("linje 4: n: «x» er ikke et tall", 0), 0u) << feil[0];
+    ASSERT_TRUE(LesImporttabell(tabell.substr(0, tabell.rfind("a.s1p;;x")), mappe.Sti, Kjerner(), rader,
+                                poster, feil))
+        << feil[0];
+    ASSERT_EQ(poster.size(), 1u);
+    EXPECT_EQ(poster[0].Merknad, "første\r\nandre; \"sitert\"");
+    EXPECT_EQ(rader[0].Linje, 2);
+}
+
+// A folder export over an earlier one writes it anew; a Touchstone file of
+// the folder that the export would not write (an entry deleted since, a
+// measurement now written as S1P) is refused with its name before anything
+// is written, since importing the folder would take it as a core.
+TEST(ArkivEksport, MappeMedFremmedeTouchstonefilerAvvises)
+{
+    TMidlertidigMappe mappe;
+    std::string melding;
+    TArkiv a;
+    ASSERT_TRUE(a.Aapne(mappe.Sti / "a.sqlite", TArkivModus::Skrive, melding)) << melding;
+    for (const char* etikett : {"A", "B"}) {
+        TArkivpost p = Ft37Post(etikett);
+        ASSERT_TRUE(a.LeggTil(p, melding)) << melding;
+    }
+    std::size_t antall = 0;
+    const fs::path ut = mappe.Sti / "ut";
+    ASSERT_TRUE(EksporterArkiv(a, TEksportform::Mappe, ut, "", {}, antall, melding)) << melding;
+    // Again into the same folder, the other files left alone.
+    fs::copy_file(Feltfil, ut / "notat.txt");
+    ASSERT_TRUE(EksporterArkiv(a, TEksportform::Mappe, ut, "", {}, antall, melding)) << melding;
+    EXPECT_EQ(antall, 2u);
+    // An entry deleted: its file is in the way.
+    ASSERT_TRUE(a.Slett(2, melding)) << melding;
+    fs::copy_file(Feltfil, ut / "gammel.S2P");
+    const std::string csv = Bytes(ut / "kjerner.csv");
+    EXPECT_FALSE(EksporterArkiv(a, TEksportform::Mappe, ut, "", {}, antall, melding));
+    EXPECT_EQ(melding, "Mappen " + StiTekst(ut) + " har Touchstone-filer som ikke er fra denne eksporten "
+                       "(2-B.s1p, gammel.S2P); en import av mappen ville ta dem med. Velg en tom mappe, "
+                       "eller flytt dem.");
+    EXPECT_EQ(antall, 0u);
+    EXPECT_EQ(Bytes(ut / "kjerner.csv"), csv);
+    // A new folder is written; a search that leaves its file out is refused there.
+    ASSERT_TRUE(EksporterArkiv(a, TEksportform::Mappe, mappe.Sti / "ny", "", {}, antall, melding)) << melding;
+    EXPECT_FALSE(EksporterArkiv(a, TEksportform::Mappe, mappe.Sti / "ny", "ingenting", {}, antall, melding));
 }
