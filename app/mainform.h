@@ -227,6 +227,9 @@ public:
     void SettForrigeKjerne(bool forrige);
     // The summary's line for it; empty when not marked or not used.
     QString ForrigeKjerneLinje() const;
+    // Before the core is kept (the archive): while marked, asks whether the
+    // boxes hold this core; yes confirms them. False when the user says no.
+    bool BekreftForrigeKjerne();
     // The style of a box: the red frame of a value that cannot be used, the
     // mark of the previous core.
     static QString Boksstil(const QLineEdit* boks);

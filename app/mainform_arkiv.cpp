@@ -185,6 +185,7 @@ void TMainForm::LagreIArkivet()
         Dialog().Melding(this, TBoksType::Informasjon, QStringLiteral("Ingen måling å lagre i arkivet."));
         return;
     }
+    if (!BekreftForrigeKjerne()) return;
     TArkivpost post = ArkivpostNaa();
     const QString etikett = Dialog().Tekst(
         this, QStringLiteral("Lagre i arkivet"),

@@ -55,6 +55,19 @@ void TMainForm::SettForrigeKjerne(bool forrige)
     }
 }
 
+bool TMainForm::BekreftForrigeKjerne()
+{
+    if (ForrigeKjerneLinje().isEmpty()) return true;
+    if (!Dialog().Bekreft(this, ForrigeKjerneTekst + QStringLiteral(
+                                    ".\r\n\r\nMålene og N er skrevet for målingen før denne. "
+                                    "Stemmer de for denne kjernen også?"))) {
+        return false;
+    }
+    SettForrigeKjerne(false);
+    Analyser();
+    return true;
+}
+
 QString TMainForm::Boksstil(const QLineEdit* boks)
 {
     const bool ugyldig = boks->property("ugyldig").toBool();

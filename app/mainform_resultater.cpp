@@ -153,7 +153,9 @@ void TMainForm::VisResultater(const TAnalyseKjoring& kjoring)
     for (const TInndataFunn& f : VurderInndata(LesInndataTekster(), Punkter)) {
         if (VerdiBrukesIkke(f) && !sammendrag.contains(Q(f.Tekst))) ubrukt << Q(f.Tekst) + QLatin1Char('.');
     }
-    if (!ubrukt.isEmpty() && !Punkter.empty()) sammendrag = ubrukt.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n") + sammendrag;
+    if (!ubrukt.isEmpty() && !Punkter.empty()) {
+        sammendrag = ubrukt.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n") + sammendrag;
+    }
     if (const QString forrige = ForrigeKjerneLinje(); !forrige.isEmpty()) {
         sammendrag = forrige + QStringLiteral("\r\n") + sammendrag;
     }

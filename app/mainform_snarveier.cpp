@@ -31,7 +31,8 @@ QString TMainForm::SnarveierHtml() const
 {
     QStringList rader;
     for (const QAction* a : menuBar()->actions()) {
-        if (a->menu()) Menyrader(a->menu(), QString(a->text()).remove(QLatin1Char('&')) + QStringLiteral(" → "), rader);
+        if (!a->menu()) continue;
+        Menyrader(a->menu(), QString(a->text()).remove(QLatin1Char('&')) + QStringLiteral(" → "), rader);
     }
     const auto rad = [](const QKeySequence& tast, const QString& hva) {
         return QStringLiteral("<tr><td><b>") + tast.toString(QKeySequence::NativeText) +

@@ -190,6 +190,24 @@ private slots:
         QCOMPARE(v->NEdit->text(), QStringLiteral("5"));
         aapne("b.s2p");
         merket(true);
+        // Kept in the archive while marked: asked first; no keeps nothing
+        // and the mark, yes confirms the core.
+        const QString spoersmaal = linje + QStringLiteral(
+            ".\r\n\r\nMålene og N er skrevet for målingen før denne. Stemmer de for denne kjernen også?");
+        m.Dialoger->Bekreftelser.clear();
+        m.Dialoger->Svar.push_back(false);
+        QTest::keyClick(v.get(), Qt::Key_K, Qt::ControlModifier);
+        QCOMPARE(m.Dialoger->Bekreftelser, std::vector<QString>{spoersmaal});
+        QVERIFY(v->ArkivId == 0);
+        merket(true);
+        m.Dialoger->Svar.push_back(true);
+        m.Dialoger->Tekster.push_back(QStringLiteral("b"));
+        QTest::keyClick(v.get(), Qt::Key_K, Qt::ControlModifier);
+        QCOMPARE(m.Dialoger->Bekreftelser, (std::vector<QString>{spoersmaal, spoersmaal}));
+        QVERIFY(v->ArkivId > 0);
+        merket(false);
+        aapne("b.s2p");
+        merket(true);
         // The boxes' mark as the user sees it.
         v->resize(1366, 768);
         v->show();
