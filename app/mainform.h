@@ -258,6 +258,10 @@ public:
     // and its turns (or unknown dimensions): the boxes are then the file's,
     // not the previous core's.
     bool BrukFilensOpplysninger(const TTouchstoneOpplysninger& opplysninger);
+    // What the boxes say of the measurement, for the comment lines of a
+    // saved file: method, core, turns, kind, colour code, claim and the
+    // parameters measured.
+    TTouchstoneOpplysninger BoksenesOpplysninger() const;
     // The kind or colour code set from the file being opened: the new
     // measurement keeps it (SettMaaling).
     bool KjernetypeFraFil_ = false;

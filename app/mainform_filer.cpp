@@ -6,6 +6,8 @@
 #include "tekst.h"
 #include "touchstone.h"
 
+#include <cmath>
+
 #include <QComboBox>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -126,11 +128,15 @@ bool TMainForm::LagreMaaling()
     if (sti.isEmpty()) return false;
     MaalingLagreDialog.Mappe = QDir::toNativeSeparators(QFileInfo(sti).absolutePath()) + QDir::separator();
 
-    const std::vector<std::string> kommentarer =
+    std::vector<std::string> kommentarer =
         MaalingKommentarer(U(Kildetekst), U(OdEdit->text()), U(IdEdit->text()), U(HEdit->text()),
                            U(NEdit->text()), U(MaateListe->currentText()), *Kalibrering, Punkter);
+    for (std::string& l : OpplysningsKommentarer(BoksenesOpplysninger())) kommentarer.push_back(std::move(l));
+    // The points are S-parameters to the reference impedance of the file
+    // they were read from, or 50 Ω from the analyser.
+    const double z0 = std::isfinite(FilZ0) && FilZ0 > 0.0 ? FilZ0 : 50.0;
     std::string melding;
-    if (!SkrivTouchstone(Sti(sti), Punkter, kommentarer, 50.0, melding)) {
+    if (!SkrivTouchstone(Sti(sti), Punkter, kommentarer, z0, melding)) {
         Dialog().Melding(this, TBoksType::Feil, Q(melding));
         return false;
     }

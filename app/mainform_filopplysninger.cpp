@@ -1,8 +1,10 @@
 // A file that says how it was measured (its Kjernfin comment lines, as an
-// exported measurement has them) fills the method, core, turns, kind and
-// claim boxes with what it says; the rest stays as typed.
+// exported or saved measurement has them) fills the method, core, turns,
+// kind and claim boxes with what it says; the rest stays as typed. A saved
+// measurement gets the boxes' in its comment lines.
 #include "mainform.h"
 
+#include "arkivanalyse.h"
 #include "fargekode.h"
 #include "impedans.h"
 #include "kjernetype.h"
@@ -51,4 +53,33 @@ bool TMainForm::BrukFilensOpplysninger(const TTouchstoneOpplysninger& o)
     if (nyMaate) MaalemaateEndret(MaateListe);
     InndataEndret(nullptr);
     return kjerne && (n || o.UkjenteMaal);
+}
+
+TTouchstoneOpplysninger TMainForm::BoksenesOpplysninger() const
+{
+    TTouchstoneOpplysninger o;
+    o.Maate = MaalemaateNavn[MaateFraIndeks(MaateListe->currentIndex())];
+    o.UkjenteMaal = UkjenteMaalBoks->isChecked();
+    double v = 0.0;
+    if (!o.UkjenteMaal) {
+        for (auto [boks, ut] : {std::pair{OdEdit, &o.OD}, std::pair{IdEdit, &o.ID}, std::pair{HEdit, &o.H}}) {
+            if (LesTall(U(boks->text()), v)) *ut = KortesteTekst(v);
+        }
+        o.Kjerne = StandardKjerneNavn(Kjerner, LesInndataTekster());
+    }
+    if (LesTall(U(NEdit->text()), v)) o.N = U(NEdit->text().trimmed());
+    if (FargeListe->currentIndex() > 0) {
+        o.Farge = FargekodeTekst(FargeListe->currentIndex());
+        o.Type = KjernetypeNavn(ktJernpulver);
+    } else if (TypeListe->currentIndex() > ktUkjent) {
+        o.Type = KjernetypeNavn(KjernetypeFraIndeks(TypeListe->currentIndex()));
+    }
+    o.Oppgitt = OppgittForArkivet();
+    const auto alle = [this](bool TPunkt::*har) {
+        return !Punkter.empty() &&
+               std::all_of(Punkter.begin(), Punkter.end(), [har](const TPunkt& p) { return p.*har; });
+    };
+    const bool s11 = alle(&TPunkt::HarS11), s21 = alle(&TPunkt::HarS21);
+    o.Parametre = s11 && s21 ? "s11 s21" : s11 ? "s11" : s21 ? "s21" : "";
+    return o;
 }

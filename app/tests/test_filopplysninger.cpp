@@ -10,6 +10,7 @@
 #include "impedans.h"
 #include "kjernetype.h"
 #include "tekst.h"
+#include "touchstone.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -84,6 +85,56 @@ private slots:
         QCOMPARE(v->NEdit->text(), QStringLiteral("5"));
         QCOMPARE(v->OdEdit->text(), QStringLiteral("9,5"));
         QVERIFY(v->ForrigeKjerne);
+    }
+
+    // "Lagre måling som S2P" writes what the boxes say, so that the file
+    // opened again in a window of other boxes is analysed as measured: an
+    // S11 measurement with S21 not measured (not as S21 = 0), at the Z0 of
+    // the file it came from.
+    void EnLagretMaalingAapnesSomDenBleMaalt()
+    {
+        TTestMiljo m;
+        const TPunkter felt =
+            LesFiler({Sti(QStringLiteral(KJERNFIN_FELTFILER "/known-core-t37-43.s1p"))}).Punkter;
+        std::string melding;
+        QVERIFY(SkrivTouchstone(Sti(m.Fil(QStringLiteral("r75.s1p"))), felt, {"75 ohm"}, 75.0, melding,
+                                {true, true}));
+        auto v = m.Start({m.Fil(QStringLiteral("r75.s1p"))});
+        QCOMPARE(v->MaateListe->currentIndex(), int(mmS11Refleksjon));
+        Skriv(v->OdEdit, QStringLiteral("9,55"));
+        Skriv(v->IdEdit, QStringLiteral("4,75"));
+        Skriv(v->HEdit, QStringLiteral("3,2"));
+        Skriv(v->NEdit, QStringLiteral("2"));
+        v->TypeListe->setCurrentIndex(ktFerritt);
+        VentPaaAnalyse();
+        m.Dialoger->Lagres.push_back(m.Fil(QStringLiteral("lagret.s2p")));
+        QTest::mouseClick(v->LagreMaalingKnapp, Qt::LeftButton);
+        TPunkter lest;
+        double z0 = 0.0;
+        TTouchstoneOpplysninger o;
+        QVERIFY2(LesTouchstone(Sti(m.Fil(QStringLiteral("lagret.s2p"))), lest, z0, melding, nullptr, &o),
+                 melding.c_str());
+        QCOMPARE(z0, 75.0);
+        QCOMPARE(o.Maate, std::string("s11"));
+        QCOMPARE(o.Parametre, std::string("s11"));
+        QVERIFY(!lest.empty() && !lest.front().HarS21);
+
+        // Another window's boxes: S21 serie, another core.
+        auto w = m.Start();
+        w->MaateListe->setCurrentIndex(mmS21Serie);
+        m.Dialoger->Aapnes.push_back({m.Fil(QStringLiteral("lagret.s2p"))});
+        QTest::mouseClick(w->AapneKnapp, Qt::LeftButton);
+        VentPaaAnalyse();
+        QCOMPARE(w->MaateListe->currentIndex(), int(mmS11Refleksjon));
+        QCOMPARE(w->OdEdit->text(), QStringLiteral("9,55"));
+        QCOMPARE(w->HEdit->text(), QStringLiteral("3,2"));
+        QCOMPARE(w->NEdit->text(), QStringLiteral("2"));
+        QCOMPARE(w->TypeListe->currentIndex(), int(ktFerritt));
+        QCOMPARE(w->Z0Edit->text(), QStringLiteral("75"));
+        const QString sammendrag = w->Sammendrag->toPlainText();
+        QVERIFY2(sammendrag.contains(QStringLiteral("Data: lagret.s2p – 1010 punkter, 1008 gyldige")) &&
+                     sammendrag.contains(QStringLiteral("Målemåte: S11 refleksjon")),
+                 qPrintable(sammendrag));
     }
 };
 
