@@ -75,11 +75,6 @@ TTouchstoneOpplysninger TMainForm::BoksenesOpplysninger() const
         o.Type = KjernetypeNavn(KjernetypeFraIndeks(TypeListe->currentIndex()));
     }
     o.Oppgitt = OppgittForArkivet();
-    const auto alle = [this](bool TPunkt::*har) {
-        return !Punkter.empty() &&
-               std::all_of(Punkter.begin(), Punkter.end(), [har](const TPunkt& p) { return p.*har; });
-    };
-    const bool s11 = alle(&TPunkt::HarS11), s21 = alle(&TPunkt::HarS21);
-    o.Parametre = s11 && s21 ? "s11 s21" : s11 ? "s11" : s21 ? "s21" : "";
+    o.Parametre = MaalteParametre(Punkter);
     return o;
 }

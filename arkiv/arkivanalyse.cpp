@@ -607,11 +607,7 @@ TTouchstoneOpplysninger EksportOpplysninger(const TArkivpost& post, bool andreVi
     }
     if (i.Fargekode > 0) o.Farge = FargekodeTekst(i.Fargekode);
     o.Oppgitt = post.Oppgitt;
-    const bool s11 = !punkter.empty() && std::all_of(punkter.begin(), punkter.end(),
-                                                     [](const TPunkt& p) { return p.HarS11; });
-    const bool s21 = !punkter.empty() && std::all_of(punkter.begin(), punkter.end(),
-                                                     [](const TPunkt& p) { return p.HarS21; });
-    o.Parametre = s11 && s21 ? "s11 s21" : s11 ? "s11" : s21 ? "s21" : "";
+    o.Parametre = MaalteParametre(punkter);
     return o;
 }
 

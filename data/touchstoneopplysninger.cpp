@@ -2,6 +2,7 @@
 
 #include "tekstfil.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -27,6 +28,16 @@ void HverNokkel(O& o, F&& f)
 }
 
 }  // namespace
+
+std::string MaalteParametre(const TPunkter& punkter)
+{
+    const auto alle = [&](bool TPunkt::*har) {
+        return !punkter.empty() &&
+               std::all_of(punkter.begin(), punkter.end(), [har](const TPunkt& p) { return p.*har; });
+    };
+    const bool s11 = alle(&TPunkt::HarS11), s21 = alle(&TPunkt::HarS21);
+    return s11 && s21 ? "s11 s21" : s11 ? "s11" : s21 ? "s21" : "";
+}
 
 std::vector<std::string> OpplysningsKommentarer(const TTouchstoneOpplysninger& o)
 {

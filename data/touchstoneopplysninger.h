@@ -21,6 +21,8 @@
 // program's file still reads.
 #pragma once
 
+#include "punkter.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +46,10 @@ struct TTouchstoneOpplysninger {
                UkjenteMaal || !N.empty() || !Type.empty() || !Farge.empty() || !Oppgitt.empty();
     }
 };
+
+// The `parametre` of a measurement: "s11 s21", "s11" or "s21" as every
+// point has them; empty when neither is in every point.
+std::string MaalteParametre(const TPunkter& punkter);
 
 // The comment lines (without "! ") of what is given, keys in the order above.
 std::vector<std::string> OpplysningsKommentarer(const TTouchstoneOpplysninger& o);

@@ -582,7 +582,7 @@ TEST_F(AnalyserKommando, FilensKommentarlinjerBrukesNaarValgeneIkkeErGitt)
         std::vector<std::string> Valg;
         const char* Fil;
         TMaalemaate Maate;
-        double N;           // 0: the core is not whole (no usable N)
+        int N;              // 0: the core is not whole (no usable N)
         std::string Linje;  // on standard error; empty: none
     };
     const std::vector<TTilfelle> tilfeller = {
@@ -604,7 +604,9 @@ TEST_F(AnalyserKommando, FilensKommentarlinjerBrukesNaarValgeneIkkeErGitt)
         const auto j = nlohmann::json::parse(Ut.str());
         EXPECT_EQ(j["maalemaate"], MaalemaateTekster[t.Maate]);
         EXPECT_EQ(j["kjerneOppgitt"], t.N > 0);
-        if (t.N > 0) EXPECT_NEAR(j["L0"].get<double>(), BeregnL0({61, 35.55, 12.7, t.N}), 1e-15);
+        if (t.N > 0) {
+            EXPECT_NEAR(j["L0"].get<double>(), BeregnL0({61, 35.55, 12.7, t.N}), 1e-15);
+        }
         if (t.Linje.empty()) {
             EXPECT_EQ(Feil.str().find("kommentarlinjer"), std::string::npos) << Feil.str();
         } else {
