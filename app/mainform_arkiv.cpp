@@ -70,7 +70,7 @@ std::filesystem::path TMainForm::ArkivSti() const
 
 void TMainForm::ByggArkivmeny(QMenu* fil)
 {
-    QAction* lagre = fil->addAction(QStringLiteral("Lagre i &arkivet …"), this, [this] { LagreIArkivet(); });
+    QAction* lagre = fil->addAction(QStringLiteral("Lagre i ar&kivet …"), this, [this] { LagreIArkivet(); });
     lagre->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
     LagreTilbakeHandling = fil->addAction(QStringLiteral("Lagre &tilbake i arkivet"), this,
                                           [this] { LagreTilbakeIArkivet(); });

@@ -2,6 +2,7 @@
 
 #include "filer.h"
 #include "filsett.h"
+#include "systemfeil.h"
 #include "tekstfil.h"
 
 #include <algorithm>
@@ -75,7 +76,7 @@ bool TouchstoneFiler(const fs::path& mappe, std::vector<fs::path>& filer, std::s
         if (ErTouchstoneNavn(it->path()) && it->is_regular_file(ec2)) filer.push_back(it->path());
     }
     if (ec) {
-        melding = "Kunne ikke lese mappen " + StiTekst(mappe) + ": " + ec.message() + ".";
+        melding = "Kunne ikke lese mappen " + StiTekst(mappe) + ": " + Systemtekst(ec) + ".";
         filer.clear();
         return false;
     }
@@ -85,7 +86,10 @@ bool TouchstoneFiler(const fs::path& mappe, std::vector<fs::path>& filer, std::s
     return true;
 }
 
-TImportfelter ForeslaattImportrad(const fs::path& fil, std::string& grunn)
+namespace {
+
+// The proposed row of a file, and what the file says of itself.
+TImportfelter Forslag(const fs::path& fil, std::string& grunn, TTouchstoneOpplysninger& o)
 {
     TImportfelter f;
     f.Fil = StiTekst(fil.filename());
@@ -99,7 +103,29 @@ TImportfelter ForeslaattImportrad(const fs::path& fil, std::string& grunn)
     }
     const bool s1p = AsciiSmaa(StiTekst(fil.extension())) == ".s1p";
     f.Maate = (grunn.empty() ? lest.ManglerS21 : s1p) ? "s11" : "s21";
+    o = grunn.empty() ? lest.Opplysninger : TTouchstoneOpplysninger{};
+    // A file this program wrote says how it was measured: its core, turns,
+    // kind and claim are proposed as it gives them.
+    if (!o.Maate.empty()) f.Maate = o.Maate;
+    if (!o.UkjenteMaal) {
+        f.Kjerne = o.Kjerne;
+        f.OD = o.OD;
+        f.ID = o.ID;
+        f.H = o.H;
+    }
+    f.N = o.N;
+    f.Type = o.Type;
+    f.Farge = o.Farge;
+    f.Oppgitt = o.Oppgitt;
     return f;
+}
+
+}  // namespace
+
+TImportfelter ForeslaattImportrad(const fs::path& fil, std::string& grunn)
+{
+    TTouchstoneOpplysninger o;
+    return Forslag(fil, grunn, o);
 }
 
 std::string ImportradUleselig(const TImportfelter& felter, const fs::path& mappe)
@@ -142,11 +168,40 @@ bool LesImportmappe(const fs::path& mappe, TImportmappe& ut, std::vector<std::st
             }
         }
     }
+    // The files no row names; a second winding's file that its first
+    // winding's file names by the export's name ("<first>-N<n2>") goes with
+    // that file's row instead of making a core of its own.
+    struct TFilforslag {
+        fs::path Fil;
+        TImportfelter Felter;
+        TTouchstoneOpplysninger O;
+        bool Brukt = false;
+    };
+    std::vector<TFilforslag> forslag;
     for (const fs::path& f : filer) {
         if (navngitt.count(Noekkel(f))) continue;
+        TFilforslag fs_;
+        fs_.Fil = f;
         std::string grunn;
-        ut.Rader.push_back(ForeslaattImportrad(f, grunn));
-        if (ut.HarTabell) ut.UtenforTabellen.push_back(StiTekst(f.filename()));
+        fs_.Felter = Forslag(f, grunn, fs_.O);
+        forslag.push_back(std::move(fs_));
+    }
+    for (TFilforslag& forste : forslag) {
+        if (forste.Brukt || forste.O.N2.empty() || forste.O.Vikling == "2") continue;
+        const std::string navn = AsciiSmaa(StiTekst(forste.Fil.stem()) + "-N" + forste.O.N2);
+        for (TFilforslag& andre : forslag) {
+            if (&andre == &forste || andre.Brukt || andre.O.Vikling != "2") continue;
+            if (AsciiSmaa(StiTekst(andre.Fil.stem())) != navn) continue;
+            forste.Felter.Fil2 = andre.Felter.Fil;
+            forste.Felter.N2 = andre.O.N.empty() ? forste.O.N2 : andre.O.N;
+            andre.Brukt = true;
+            break;
+        }
+    }
+    for (TFilforslag& f : forslag) {
+        if (f.Brukt) continue;
+        ut.Rader.push_back(std::move(f.Felter));
+        if (ut.HarTabell) ut.UtenforTabellen.push_back(StiTekst(f.Fil.filename()));
     }
     if (ut.Rader.empty()) {
         feil.push_back(ut.HarTabell ? "Tabellen " + StiTekst(tabell) +

@@ -23,9 +23,11 @@ bool TouchstoneFiler(const std::filesystem::path& mappe, std::vector<std::filesy
 
 // The row proposed for one file, relative to its folder: the label from its
 // name, unknown dimensions, the method from the file ("s11" for a file
-// without S21, as every S1P, else "s21"). `grunn` gets why the file cannot
-// be read (the reader's message), empty when it can; the method is then
-// the one of its extension.
+// without S21, as every S1P, else "s21"). A file this program exported
+// gives its own method, core, turns, kind, colour and claim in its comment
+// lines (touchstoneopplysninger.h), and those are proposed instead. `grunn`
+// gets why the file cannot be read (the reader's message), empty when it
+// can; the method is then the one of its extension.
 TImportfelter ForeslaattImportrad(const std::filesystem::path& fil, std::string& grunn);
 
 // Why the files of a row (fil, and fil2 where given) cannot be read: the
@@ -47,6 +49,9 @@ struct TImportmappe {
 // Reads the rows of `mappe`: with a table (ImporttabellNavn) its rows, then
 // a proposed row (ForeslaattImportrad) for each Touchstone file that none
 // of them names in fil or fil2; without one a proposed row for each file.
+// An exported second winding's file ("<first>-N<n2>", its comment lines
+// saying it is the second) goes into the row of the first winding's file
+// that names n2, as fil2 and n2.
 // False with the reasons in `feil` when the folder cannot be read, its
 // table cannot be read or has a bad header, or there is not one row.
 bool LesImportmappe(const std::filesystem::path& mappe, TImportmappe& ut,

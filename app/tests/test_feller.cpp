@@ -17,6 +17,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
@@ -255,6 +258,42 @@ private slots:
         QVERIFY2(om.contains(QStringLiteral("<b>Kjernearkivet:</b> ") +
                              QDir::toNativeSeparators(QString::fromStdString(StiTekst(v->ArkivSti()))).toHtmlEscaped()),
                  qPrintable(om));
+    }
+
+    // Within each menu (and the menu bar) every Alt letter leads to one item:
+    // two items with the same letter make Alt+letter stop at the first.
+    void MenyenesAltBokstaverErEntydige()
+    {
+        TTestMiljo m;
+        auto v = m.Start();
+        const auto bokstav = [](const QString& tekst) {
+            for (qsizetype i = 0; i + 1 < tekst.size(); ++i) {
+                if (tekst[i] != QLatin1Char('&')) continue;
+                if (tekst[i + 1] != QLatin1Char('&')) return tekst[i + 1].toLower();
+                ++i;
+            }
+            return QChar();
+        };
+        const auto sjekk = [&](const QString& hvor, const QList<QAction*>& handlinger) {
+            QMap<QChar, QString> brukt;
+            for (const QAction* a : handlinger) {
+                const QChar b = bokstav(a->text());
+                if (a->isSeparator() || b.isNull()) continue;
+                QVERIFY2(!brukt.contains(b), qPrintable(hvor + QStringLiteral(": «") + brukt.value(b) +
+                                                        QStringLiteral("» og «") + a->text() +
+                                                        QStringLiteral("»")));
+                brukt.insert(b, a->text());
+            }
+        };
+        sjekk(QStringLiteral("menylinjen"), v->menuBar()->actions());
+        int menyer = 0;
+        for (const QAction* a : v->menuBar()->actions()) {
+            if (!a->menu()) continue;
+            ++menyer;
+            sjekk(a->text(), a->menu()->actions());
+            if (QTest::currentTestFailed()) return;
+        }
+        QVERIFY(menyer >= 3);
     }
 
     // A lead inductance or stray capacitance the analysis will not use is

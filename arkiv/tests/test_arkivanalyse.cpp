@@ -1,4 +1,5 @@
 #include "arkivanalyse.h"
+#include "importmappe.h"
 #include "familie.h"
 #include "filer.h"
 #include "filsett.h"
@@ -772,6 +773,40 @@ TEST(ArkivEksport, MappenImportertIEtTomtArkivGirDeSammeKjernene)
         }
     }
     EXPECT_EQ(listeA[1].Kjerne, "FT-240, N = 1");
+
+    // Without its table the folder still gives every core its inputs from
+    // the files' own comment lines, the second winding's file going with
+    // its first: only the labels (from the file names) and notes differ.
+    fs::remove(ut / "kjerner.csv");
+    TImportmappe utenTabell;
+    ASSERT_TRUE(LesImportmappe(ut, utenTabell, feil)) << (feil.empty() ? "" : feil[0]);
+    std::vector<TArkivpost> fraFilene;
+    ASSERT_TRUE(LesImportrader(utenTabell.Rader, ut, Kjerner(), rader, fraFilene, feil))
+        << (feil.empty() ? "" : feil[0]);
+    ASSERT_EQ(fraFilene.size(), poster.size());
+    for (std::size_t i = 0; i < poster.size(); ++i) {
+        SCOPED_TRACE(poster[i].Etikett);
+        TArkivpost x;
+        ASSERT_TRUE(a.Hent(listeA[i].Id, x, melding)) << melding;
+        const TArkivpost& y = fraFilene[i];
+        EXPECT_EQ(y.Kjerne, x.Kjerne);
+        EXPECT_EQ(KjerneKortTekst(y.Kjerne, y.Inndata, y.AndreVikling ? y.AndreVikling->N : ""),
+                  listeA[i].Kjerne);
+        EXPECT_EQ(y.Inndata.UkjenteMaal, x.Inndata.UkjenteMaal);
+        EXPECT_EQ(y.Inndata.N, x.Inndata.N);
+        EXPECT_EQ(y.Inndata.Maate, x.Inndata.Maate);
+        EXPECT_EQ(Verdi(y.Inndata.Z0), Verdi(x.Inndata.Z0));
+        EXPECT_EQ(y.Inndata.Kjernetype, x.Inndata.Kjernetype);
+        EXPECT_EQ(y.Inndata.Fargekode, x.Inndata.Fargekode);
+        EXPECT_EQ(y.Oppgitt, x.Oppgitt);
+        EXPECT_EQ(PunkterTilBlob(y.Punkter), PunkterTilBlob(x.Punkter));
+        ASSERT_EQ(y.AndreVikling.has_value(), x.AndreVikling.has_value());
+        if (x.AndreVikling) {
+            EXPECT_EQ(y.AndreVikling->N, x.AndreVikling->N);
+            EXPECT_EQ(y.AndreVikling->Maate, x.AndreVikling->Maate);
+            EXPECT_EQ(PunkterTilBlob(y.AndreVikling->Punkter), PunkterTilBlob(x.AndreVikling->Punkter));
+        }
+    }
 }
 
 // A standard core given by its dimensions alone is named as the window
