@@ -215,6 +215,7 @@ private slots:
         v->resize(1366, 768);
         v->show();
         QVERIFY(QTest::qWaitForWindowExposed(v.get()));
+        QTest::qWait(300);
         QVERIFY(v->grab().save(QStringLiteral(KJERNFIN_BYGGMAPPE "/vindu-forrige-kjerne.png")));
     }
 
