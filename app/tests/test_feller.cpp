@@ -254,6 +254,15 @@ private slots:
                                 "<b>F1</b></td><td>Hjelp → Veiledning</td>"}) {
             QVERIFY2(html.contains(QString::fromUtf8(rad)), rad);
         }
+        // The guide tells of the archive's window: every button in it.
+        QVERIFY(html.contains(QStringLiteral("<h2>Arkivet</h2>")));
+        int knapper = 0;
+        for (const QPushButton* k : v->ArkivSide->findChildren<QPushButton*>()) {
+            if (k->text() == QStringLiteral("Avbryt")) continue;  // the progress bar's
+            ++knapper;
+            QVERIFY2(html.contains(QStringLiteral("<b>") + k->text() + QStringLiteral("</b>")), qPrintable(k->text()));
+        }
+        QVERIFY(knapper >= 6);
         const QString om = v->OmHtml();
         QVERIFY2(om.contains(QStringLiteral("SQLite ") + QString::fromLatin1(sqlite3_libversion())), qPrintable(om));
         QVERIFY2(om.contains(QStringLiteral("<b>Kjernearkivet:</b> ") +
