@@ -354,6 +354,19 @@ bool TArkiv::Feil(int kode, const std::string& hva, std::string& melding)
     return false;
 }
 
+// Runs an UPDATE of one row: false with `ingen` when it changed no row (the
+// row is not there, or another program deleted it).
+bool TArkiv::SkrivEnRad(TSetning& s, const std::string& ingen, std::string& melding)
+{
+    const int kode = sqlite3_step(s.S);
+    if (kode != SQLITE_DONE) return Feil(kode, "skriving", melding);
+    if (sqlite3_changes(Db) == 0) {
+        melding = ingen;
+        return false;
+    }
+    return true;
+}
+
 bool TArkiv::Utfor(const char* sql, std::string& melding)
 {
     char* feil = nullptr;
@@ -867,13 +880,7 @@ bool TArkiv::SkrivTekstfelt(std::int64_t id, const char* kolonne, const std::str
     s.Tekst(1, tekst);
     s.Tekst(2, ArkivTidNaa());
     s.Heltall(3, id);
-    const int kode = sqlite3_step(s.S);
-    if (kode != SQLITE_DONE) return Feil(kode, "skriving", melding);
-    if (sqlite3_changes(Db) == 0) {
-        melding = ingen;
-        return false;
-    }
-    return true;
+    return SkrivEnRad(s, ingen, melding);
 }
 
 bool TArkiv::OppdaterEtikett(std::int64_t id, std::string& etikett, std::string& melding)
@@ -946,13 +953,7 @@ bool TArkiv::OppdaterLeveranse(const TArkivLeveranse& l, std::string& melding)
     if (!s.Ok()) return Feil(s.Kode, "skriving", melding);
     BindLeveranse(s, l);
     s.Heltall(5, l.Id);
-    const int kode = sqlite3_step(s.S);
-    if (kode != SQLITE_DONE) return Feil(kode, "skriving", melding);
-    if (sqlite3_changes(Db) == 0) {
-        melding = ingen;
-        return false;
-    }
-    return true;
+    return SkrivEnRad(s, ingen, melding);
 }
 
 bool TArkiv::SlettLeveranse(std::int64_t id, std::string& melding)

@@ -17,6 +17,7 @@
 #include <vector>
 
 struct sqlite3;
+class TSetning;
 
 // The schema this program writes. Version 1 had no family column, version
 // 2 no claimed material and no deliveries, version 3 no second winding,
@@ -273,6 +274,7 @@ public:
 private:
     bool Utfor(const char* sql, std::string& melding);
     bool Feil(int kode, const std::string& hva, std::string& melding);
+    bool SkrivEnRad(TSetning& s, const std::string& ingen, std::string& melding);
     bool SkrivPost(const TArkivpost& post, bool ny, std::string& melding);
     bool SkrivTekstfelt(std::int64_t id, const char* kolonne, const std::string& tekst,
                         std::string& melding);

@@ -65,10 +65,7 @@ private slots:
         auto v = m.Start({fil});
         v->resize(1400, 920);
         v->show();
-        Skriv(v->OdEdit, QStringLiteral("9,55"));
-        Skriv(v->IdEdit, QStringLiteral("4,75"));
-        Skriv(v->HEdit, QStringLiteral("3,2"));
-        Skriv(v->NEdit, QStringLiteral("2"));
+        SkrivFt37Kjernen(v.get());
         VentPaaAnalyse();
         const QString arkivfil = m.AppData() + QStringLiteral("/Kjernfin/kjernearkiv.sqlite");
 

@@ -49,10 +49,7 @@ private slots:
         QVERIFY2(QFileInfo::exists(fil), qPrintable(fil));
         auto v = m.Start({fil});
         v->resize(1400, 920);
-        Skriv(v->OdEdit, QStringLiteral("9,55"));
-        Skriv(v->IdEdit, QStringLiteral("4,75"));
-        Skriv(v->HEdit, QStringLiteral("3,2"));
-        Skriv(v->NEdit, QStringLiteral("2"));
+        SkrivFt37Kjernen(v.get());
         VentPaaAnalyse();
         QCOMPARE(v->MaateListe->currentIndex(), 1);
         QVERIFY(v->Resultater.size() > 5);

@@ -101,10 +101,7 @@ private slots:
                                 {true, true}));
         auto v = m.Start({m.Fil(QStringLiteral("r75.s1p"))});
         QCOMPARE(v->MaateListe->currentIndex(), int(mmS11Refleksjon));
-        Skriv(v->OdEdit, QStringLiteral("9,55"));
-        Skriv(v->IdEdit, QStringLiteral("4,75"));
-        Skriv(v->HEdit, QStringLiteral("3,2"));
-        Skriv(v->NEdit, QStringLiteral("2"));
+        SkrivFt37Kjernen(v.get());
         v->TypeListe->setCurrentIndex(ktFerritt);
         VentPaaAnalyse();
         m.Dialoger->Lagres.push_back(m.Fil(QStringLiteral("lagret.s2p")));

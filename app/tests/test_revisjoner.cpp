@@ -63,10 +63,7 @@ private slots:
         auto v = m.Start({QStringLiteral(KJERNFIN_FELTFILER "/known-core-t37-43.s1p")});
         v->resize(1366, 768);
         v->show();
-        Skriv(v->OdEdit, QStringLiteral("9,55"));
-        Skriv(v->IdEdit, QStringLiteral("4,75"));
-        Skriv(v->HEdit, QStringLiteral("3,2"));
-        Skriv(v->NEdit, QStringLiteral("2"));
+        SkrivFt37Kjernen(v.get());
         VentPaaAnalyse();
         const QString arkivfil = m.AppData() + QStringLiteral("/Kjernfin/kjernearkiv.sqlite");
         m.Dialoger->Tekster.push_back(QStringLiteral("Skuff 2"));

@@ -22,10 +22,7 @@ private slots:
         QVERIFY2(QFileInfo::exists(fil), qPrintable(fil));
         {
             auto v = m.Start({fil});
-            Skriv(v->OdEdit, QStringLiteral("9,55"));
-            Skriv(v->IdEdit, QStringLiteral("4,75"));
-            Skriv(v->HEdit, QStringLiteral("3,2"));
-            Skriv(v->NEdit, QStringLiteral("2"));
+            SkrivFt37Kjernen(v.get());
             VentPaaAnalyse();
             // The robust fit is the default.
             QVERIFY(v->RobustBoks->isChecked());

@@ -139,6 +139,14 @@ void Skriv(QWidget* edit, const QString& tekst)
     }
 }
 
+void SkrivFt37Kjernen(TMainForm* v)
+{
+    Skriv(v->OdEdit, QStringLiteral("9,55"));
+    Skriv(v->IdEdit, QStringLiteral("4,75"));
+    Skriv(v->HEdit, QStringLiteral("3,2"));
+    Skriv(v->NEdit, QStringLiteral("2"));
+}
+
 QString Celle(const QTableWidget* t, int rad, int kolonne)
 {
     const QTableWidgetItem* i = t->item(rad, kolonne);

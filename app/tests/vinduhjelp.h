@@ -175,6 +175,10 @@ QString LagretRapportTekst(TTestMiljo& m, TMainForm* v);
 // Types into an edit box as the user does: select all, then the keys.
 void Skriv(QWidget* edit, const QString& tekst);
 
+// Types the real FT37-43 core of the project's field file into the core's
+// boxes as the user does: 9,55 × 4,75 × 3,2 mm, N = 2.
+void SkrivFt37Kjernen(TMainForm* v);
+
 // Waits long enough for the analysis timer to have run.
 inline void VentPaaAnalyse() { QTest::qWait(600); }
 
