@@ -586,8 +586,11 @@ std::string IkkeTouchstoneGrunn(const char* tekst, const char* filslutt)
                 ord = Ordslutt(ord, slutt);
             }
             if (ord - p > 40) {
-                ord = p + 40;
-                while ((static_cast<unsigned char>(*ord) & 0xC0) == 0x80) --ord;
+                // Back to a character's start; bytes that are no UTF-8
+                // (continuation bytes all the way) are cut where they are.
+                const char* kutt = p + 40;
+                while (kutt > p && (static_cast<unsigned char>(*kutt) & 0xC0) == 0x80) --kutt;
+                ord = kutt > p ? kutt : p + 40;
             }
             return "linje " + std::to_string(linjenr) + " begynner med \xC2\xAB" + std::string(p, ord) +
                    (ord < slutt && !ErOrdslutt(ord, slutt) ? "\xE2\x80\xA6" : "") + "\xC2\xBB";

@@ -193,6 +193,8 @@ TEST(LesTouchstone, IkkeTouchstoneBareNaarTekstenIkkeBegynnerSomEn)
         {"byte-order mark og CR", "\xEF\xBB\xBF! a\rtekst\r", false, ikke + "linje 2 begynner med «tekst»."},
         {"langt ord kuttes mellom tegn", "! x\n" + std::string(39, 'a') + "øøø 1 2\n", false,
          ikke + "linje 2 begynner med «" + std::string(39, 'a') + "…»."},
+        {"langt ord av bare fortsettelsesbytes", " " + std::string(104, '\x8F') + "R \n", false,
+         ikke + "linje 1 begynner med «" + std::string(40, '\x8F') + "…»."},
         {"NUL etter valglinjen", std::string("# Hz S RI\n1 0 0\nx\0", 18), false, ikke + "den er ikke tekst."},
         {"kontrolltegn langt ute telles ikke", "1 0.5 0.1\n" + std::string(5000, ' ') + "\x01x\n", false,
          "Ugyldig tall på linje 2: «x»."},
