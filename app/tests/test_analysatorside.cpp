@@ -119,8 +119,12 @@ private slots:
                     QStringLiteral("Ikke tilkoblet – LiteVNA på ") + port +
                         QStringLiteral(" er borte (kabelen trukket ut eller analysatoren slått av). Koble den "
                                        "til igjen (USB) og koble til på nytt."));
+#ifndef Q_OS_WIN
+        // The stretched name takes the message to three lines (a COM port's
+        // name is short).
         QVERIFY(v->TilkoblingEtikett->heightForWidth(v->TilkoblingEtikett->width()) >
                 2 * v->TilkoblingEtikett->fontMetrics().lineSpacing());
+#endif
         Bilde(v.get(), v->TilkoblingEtikett, QStringLiteral("frakoblet"));
     }
 

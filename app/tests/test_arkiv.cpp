@@ -192,7 +192,9 @@ private slots:
         QVERIFY(QFileInfo(m.Fil(QStringLiteral("katalog.pdf"))).size() > 1000);
         QVERIFY2(v->statusBar()->currentMessage().startsWith(QStringLiteral("1 kjerne eksportert til ")),
                  qPrintable(v->statusBar()->currentMessage()));
-        // The catalogue's numbers with a decimal comma, its axes too.
+#ifndef Q_OS_WIN
+        // The catalogue's numbers with a decimal comma, its axes too
+        // (pdftotext is a program of the Linux build's machine).
         QProcess pdftotext;
         pdftotext.start(QStringLiteral("pdftotext"),
                         {QStringLiteral("-layout"), m.Fil(QStringLiteral("katalog.pdf")), QStringLiteral("-")});
@@ -201,6 +203,7 @@ private slots:
         QVERIFY2(pdf.contains(QStringLiteral("1 kjerne, eksportert")), qPrintable(pdf));
         QVERIFY2(pdf.contains(QStringLiteral("0,1")), qPrintable(pdf));
         QVERIFY2(!pdf.contains(QRegularExpression(QStringLiteral("\\d\\.\\d"))), qPrintable(pdf));
+#endif
         // The CSV export: a byte-order mark first, as the report's.
         m.Dialoger->Lagres.push_back(m.Fil(QStringLiteral("bom.csv")));
         QTest::mouseClick(v->ArkivEksporterKnapp, Qt::LeftButton);

@@ -160,8 +160,13 @@ private slots:
                      qPrintable(navn));
             QVERIFY2(h->sectionSize(k) >= h->fontMetrics().horizontalAdvance(navn) + 8, qPrintable(navn));
         }
-        QVERIFY(h->sectionSize(TArkivModell::kEtikett) >= 250);
-        QVERIFY(h->sectionSize(TArkivModell::kMerknad) >= 250);
+        // Room for a readable label and note: some 20 characters of the
+        // window's font each (its width differs between systems).
+        const int tegn = h->fontMetrics().averageCharWidth();
+        for (int k : {int(TArkivModell::kEtikett), int(TArkivModell::kMerknad)}) {
+            QVERIFY2(h->sectionSize(k) >= 20 * tegn,
+                     qPrintable(QStringLiteral("%1: %2 < 20 x %3").arg(k).arg(h->sectionSize(k)).arg(tegn)));
+        }
         // The longest core text and answer are not cut.
         for (int r = 0; r < t->model()->rowCount(); ++r) {
             for (int k : {TArkivModell::kKjerne, TArkivModell::kBeste, TArkivModell::kSikkerhet, TArkivModell::kMuI}) {

@@ -12,14 +12,20 @@
 // the system's reason; SQLite's own keep its text with the code.
 TEST(SqliteFeiltekst, SystemetsGrunnPaaNorsk)
 {
+    // The system's code behind SQLite's is errno, on Windows GetLastError.
+#ifdef _WIN32
+    constexpr int Finnesikke = 2, Diskfull = 112, Skrivefeil = 29;  // ERROR_FILE_NOT_FOUND, _DISK_FULL, _WRITE_FAULT
+#else
+    constexpr int Finnesikke = ENOENT, Diskfull = ENOSPC, Skrivefeil = EIO;
+#endif
     const struct {
         int Kode, System;
         const char* Tekst;
     } tilfeller[] = {
-        {SQLITE_CANTOPEN, ENOENT, "filen kan ikke åpnes (filen eller mappen finnes ikke)"},
+        {SQLITE_CANTOPEN, Finnesikke, "filen kan ikke åpnes (filen eller mappen finnes ikke)"},
         {SQLITE_CANTOPEN, 0, "filen kan ikke åpnes"},
-        {SQLITE_IOERR, ENOSPC, "disken er full"},
-        {SQLITE_IOERR_WRITE, EIO, "lese- eller skrivefeil på disken"},
+        {SQLITE_IOERR, Diskfull, "disken er full"},
+        {SQLITE_IOERR_WRITE, Skrivefeil, "lese- eller skrivefeil på disken"},
         {SQLITE_IOERR, 0, "lese- eller skrivefeil på disken"},
         {SQLITE_FULL, 0, "disken er full"},
         {SQLITE_READONLY, 0, "arkivet kan bare leses (skrivebeskyttet)"},
@@ -42,7 +48,12 @@ TEST(SqliteFeiltekst, ArkivSomIkkeKanLagesSierHvorfor)
     TArkiv arkiv;
     std::string melding;
     EXPECT_FALSE(arkiv.Aapne(sti, TArkivModus::Skrive, melding));
+    // Windows says a path through a file is not found.
+#ifdef _WIN32
+    const std::string grunn = "filen eller mappen finnes ikke";
+#else
+    const std::string grunn = "en del av stien er ikke en mappe";
+#endif
     EXPECT_EQ(melding, "Arkivet \xC2\xAB" + sti.string() +
-                           "\xC2\xBB: \xC3\xA5pning mislyktes: filen kan ikke \xC3\xA5pnes (en del av stien er "
-                           "ikke en mappe)");
+                           "\xC2\xBB: \xC3\xA5pning mislyktes: filen kan ikke \xC3\xA5pnes (" + grunn + ")");
 }
