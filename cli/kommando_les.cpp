@@ -5,7 +5,9 @@
 #include "felles_utskrift.h"
 #include "kommando.h"
 #include "touchstone.h"
+#include "touchstoneopplysninger.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -61,8 +63,21 @@ int KjorLes(const std::vector<std::string>& argumenter, std::ostream& ut, std::o
             if (i > 0) kilde += ", ";
             kilde += lest.Filnavn[i];
         }
+        // The points as read: at the files' reference impedance, with what
+        // the files say of themselves and which parameters were measured
+        // (an S1P's S21 is written as 0 and named as not measured).
+        // Points of both kinds (an S1P merged with an S2P) cannot be named
+        // in one line: their S21 is written as measured, as it was before.
+        TTouchstoneOpplysninger o = lest.Opplysninger;
+        const auto likt = [&](bool TPunkt::*har) {
+            return std::all_of(lest.Punkter.begin(), lest.Punkter.end(),
+                               [&](const TPunkt& p) { return p.*har == lest.Punkter.front().*har; });
+        };
+        o.Parametre = likt(&TPunkt::HarS11) && likt(&TPunkt::HarS21) ? MaalteParametre(lest.Punkter) : "";
+        std::vector<std::string> kommentarer{kilde};
+        for (std::string& l : OpplysningsKommentarer(o)) kommentarer.push_back(std::move(l));
         std::string melding;
-        if (!SkrivTouchstone(StiFraTekst(utfil), lest.Punkter, {kilde}, 50.0, melding)) {
+        if (!SkrivTouchstone(StiFraTekst(utfil), lest.Punkter, kommentarer, lest.Z0, melding)) {
             feil << melding << "\n";
             status = 1;
         }

@@ -1,6 +1,7 @@
 // kjernfin-cli maal: measures the toroid with the analyser, corrects the raw
 // values with a calibration file and saves the measurement as S2P.
 #include "analysatorvalg.h"
+#include "arkivanalyse.h"
 #include "felles_analyse.h"
 #include "felles_bibliotek.h"
 #include "felles_kjerner.h"
@@ -13,6 +14,7 @@
 #include "maalsveip.h"
 #include "seriellport_system.h"
 #include "touchstone.h"
+#include "touchstoneopplysninger.h"
 
 #include <filesystem>
 #include <map>
@@ -170,9 +172,18 @@ int Maal(const std::vector<std::string>& argumenter, std::ostream& ut, std::ostr
 
     const TPunkter punkter = KorrigertMaaling(kal, frekvenser, s11, s21);
     const std::string kilde = AnalysatorKilde(art, LokalTid());
-    const std::vector<std::string> kommentarer =
+    std::vector<std::string> kommentarer =
         MaalingKommentarer(kilde, valg["--od"], valg["--id"], valg["--h"], valg["--n"],
                            MaalemaateTekster[maate], kal, punkter);
+    // The file says how it was measured, as the window's and the archive's
+    // do, so that it is analysed so when it is opened again.
+    {
+        TArkivpost post;
+        post.Inndata = InndataFraValg(analysevalg, maate, analysevalg.Z0.value_or("50"));
+        post.Kjerne = StandardKjerneNavn(LesKjernelisten().Kjerner, post.Inndata);
+        post.Punkter = punkter;
+        for (std::string& l : OpplysningsKommentarer(EksportOpplysninger(post))) kommentarer.push_back(std::move(l));
+    }
     if (!SkrivTouchstone(utfil, punkter, kommentarer, 50.0, melding)) {
         feil << melding << "\n";
         return 1;

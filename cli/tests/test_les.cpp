@@ -3,6 +3,7 @@
 #include "midlertidig_mappe.h"
 #include "kommando.h"
 #include "touchstone.h"
+#include "touchstoneopplysninger.h"
 
 #include <gtest/gtest.h>
 
@@ -166,11 +167,42 @@ TEST_F(LesKommando, LagrerSammenslaattMaaling)
     EXPECT_EQ(tekst,
               "! Kjernfin 0.1.8\r\n"
               "! Kilde: en.s1p, to.s2p\r\n"
-              "# HZ S RI R 50\r\n"
+              "# HZ S RI R 60\r\n"
               "1000 5.00000000E-01 2.50000000E-01 0.00000000E+00 0.00000000E+00 0 0 0 0\r\n"
               "2000 -5.00000000E-01 0.00000000E+00 0.00000000E+00 0.00000000E+00 0 0 0 0\r\n"
               "3000 1.25000000E-01 1.00000000E-03 0.00000000E+00 0.00000000E+00 0 0 0 0\r\n"
               "4000 6.00000000E-01 0.00000000E+00 3.00000000E-01 4.00000000E-01 0 0 0 0\r\n");
+}
+
+// One file saved again keeps its reference impedance and what it says of
+// itself; an S1P's S21, written as 0, is named as not measured, so that the
+// saved file reads back as the same measurement.
+TEST_F(LesKommando, LagretFilLesesSomDenSammeMaalingen)
+{
+    Skriv("egen.s1p", "! Kjernfin-maate: s11\n! Kjernfin-kjerne: FT-37\n! Kjernfin-n: 2\n"
+                      "# KHz S RI R 75\n1 0.5 0.25\n2 -0.5 0\n");
+    for (const char* navn : {"en.s1p", "egen.s1p"}) {
+        SCOPED_TRACE(navn);
+        const std::string utfil = Sti("ut.s2p");
+        ASSERT_EQ(Kjor({Sti(navn), "-o", utfil}), 0) << Feil.str();
+        TPunkter foer, etter;
+        double z0foer = 0, z0etter = 0;
+        std::string melding;
+        TTouchstoneOpplysninger ofoer, oetter;
+        ASSERT_TRUE(LesTouchstone(Mappe / navn, foer, z0foer, melding, nullptr, &ofoer)) << melding;
+        ASSERT_TRUE(LesTouchstone(utfil, etter, z0etter, melding, nullptr, &oetter)) << melding;
+        EXPECT_EQ(z0etter, 75.0);
+        ASSERT_EQ(etter.size(), foer.size());
+        for (std::size_t i = 0; i < foer.size(); ++i) {
+            EXPECT_EQ(etter[i].Frekvens, foer[i].Frekvens);
+            EXPECT_EQ(etter[i].S11, foer[i].S11);
+            EXPECT_TRUE(etter[i].HarS11);
+            EXPECT_FALSE(etter[i].HarS21);
+        }
+        EXPECT_EQ(oetter.Maate, ofoer.Maate);
+        EXPECT_EQ(oetter.Kjerne, ofoer.Kjerne);
+        EXPECT_EQ(oetter.N, ofoer.N);
+    }
 }
 
 // Arguments are UTF-8 text: names outside ASCII, and outside the ANSI code
@@ -185,7 +217,8 @@ TEST_F(LesKommando, FilnavnUtenforAscii)
     EXPECT_EQ(Ut.str().substr(0, 8), "# z0=75\n");
     std::ifstream inn(mappe / fs::path(u8"lagret æ.s2p"), std::ios::binary);
     const std::string tekst((std::istreambuf_iterator<char>(inn)), {});
-    EXPECT_EQ(tekst.substr(0, tekst.find("# ")), "! Kjernfin 0.1.8\r\n! Kilde: kjerne ø.s1p\r\n");
+    EXPECT_EQ(tekst.substr(0, tekst.find("# ")),
+              "! Kjernfin 0.1.8\r\n! Kilde: kjerne ø.s1p\r\n! Kjernfin-parametre: s11\r\n");
 
     EXPECT_EQ(Kjor({Sti("Målinger Ω/mangler ø.s1p")}), 1);
     EXPECT_EQ(Feil.str().rfind("mangler ø.s1p: Kunne ikke lese filen: ", 0), 0u) << Feil.str();

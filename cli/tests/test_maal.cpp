@@ -3,6 +3,7 @@
 #include "kalibrering.h"
 #include "kommandotest.h"
 #include "touchstone.h"
+#include "touchstoneopplysninger.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #ifdef KJERNFIN_MED_EMULATOR
@@ -236,13 +238,17 @@ TEST_F(Maal, KalibrertMaalingGirEnhetensSParametre)
         if (!l.empty() && l.back() == '\r') l.pop_back();
         hode.push_back(l);
     }
-    ASSERT_EQ(hode.size(), 5u);
+    ASSERT_EQ(hode.size(), 12u);
     EXPECT_EQ(hode[0].rfind("! Kjernfin ", 0), 0u) << hode[0];
     EXPECT_EQ(hode[1].rfind("! Kilde: LiteVNA ", 0), 0u) << hode[1];
     EXPECT_EQ(hode[1].size(), std::string("! Kilde: LiteVNA 01.02.2025 09:05").size());
     EXPECT_EQ(hode[2], "! Kjerne: OD 12,7 mm, ID 7,9 mm, h 6,35 mm, N = 10");
     EXPECT_EQ(hode[3], "! Målemåte: S21 serie gjennom (Q7ZRV, anbefalt)");
     EXPECT_EQ(hode[4], "! Kalibrert: THRU, isolasjon, åpen, kort, last (52 punkter). S11 og S21 er målt.");
+    EXPECT_EQ(std::vector<std::string>(hode.begin() + 5, hode.end()),
+              (std::vector<std::string>{"! Kjernfin-maate: s21", "! Kjernfin-kjerne: FT-50A", "! Kjernfin-od: 12.7", "! Kjernfin-id: 7.9",
+                                        "! Kjernfin-h: 6.35", "! Kjernfin-n: 10",
+                                        "! Kjernfin-parametre: s11 s21"}));
 
     // A standard core by name: its dimensions as the window writes them, h
     // given beside it (a stack of two).
@@ -286,6 +292,22 @@ TEST_F(Maal, KalibrertMaalingGirEnhetensSParametre)
         const TDutS dut = DutFraImpedans(z);
         EXPECT_NEAR(std::abs(p.S11 - dut.S11), 0.0, 1e-6) << p.Frekvens;
         EXPECT_NEAR(std::abs(p.S21 - dut.S21), 0.0, 1e-6) << p.Frekvens;
+    }
+    // The saved file says how it was measured, so that it opens so again;
+    // the file without a core says its dimensions are unknown.
+    for (const auto& [fil, maate, n, od, ukjent] :
+         {std::tuple{toroid_s2p, "s21", "10", "12.7", false}, std::tuple{uten_s2p, "s21", "", "", true}}) {
+        SCOPED_TRACE(fil);
+        TPunkter punkter;
+        double z0 = 0;
+        std::string melding;
+        TTouchstoneOpplysninger o;
+        ASSERT_TRUE(LesTouchstone(fil, punkter, z0, melding, nullptr, &o)) << melding;
+        EXPECT_EQ(o.Maate, maate);
+        EXPECT_EQ(o.N, n);
+        EXPECT_EQ(o.OD, od);
+        EXPECT_EQ(o.UkjenteMaal, ukjent);
+        EXPECT_EQ(o.Parametre, "s11 s21");
     }
     const auto svar = nlohmann::json::parse(u.ut, nullptr, false);
     ASSERT_FALSE(svar.is_discarded()) << u.ut;
