@@ -239,21 +239,21 @@ fs::path MigreringsKopi(const fs::path& arkiv, int fra)
     return kopi;
 }
 
+std::string KjerneUtenN(const std::string& kjerne, const TInndata& inn)
+{
+    if (!kjerne.empty()) return kjerne;
+    if (inn.UkjenteMaal) return "ukjente m\xC3\xA5l";
+    // As typed, a number typed with a decimal point shown with a comma.
+    const auto mm = [](std::string tekst) {
+        if (double v = 0.0; LesTall(tekst, v)) std::replace(tekst.begin(), tekst.end(), '.', ',');
+        return tekst;
+    };
+    return mm(inn.OD) + " \xC3\x97 " + mm(inn.ID) + " \xC3\x97 " + mm(inn.H) + " mm";
+}
+
 std::string KjerneKortTekst(const std::string& kjerne, const TInndata& inn, const std::string& n2)
 {
-    std::string t;
-    if (!kjerne.empty()) {
-        t = kjerne;
-    } else if (inn.UkjenteMaal) {
-        t = "ukjente m\xC3\xA5l";
-    } else {
-        // As typed, a number typed with a decimal point shown with a comma.
-        const auto mm = [](std::string tekst) {
-            if (double v = 0.0; LesTall(tekst, v)) std::replace(tekst.begin(), tekst.end(), '.', ',');
-            return tekst;
-        };
-        t = mm(inn.OD) + " \xC3\x97 " + mm(inn.ID) + " \xC3\x97 " + mm(inn.H) + " mm";
-    }
+    std::string t = KjerneUtenN(kjerne, inn);
     if (!inn.UkjenteMaal || !kjerne.empty()) {
         t += ", N = " + inn.N + (n2.empty() ? "" : " og " + n2);
     }

@@ -165,6 +165,11 @@ void BrukRevisjon(const TArkivRevisjon& revisjon, TArkivpost& post);
 std::string KjerneKortTekst(const std::string& kjerne, const TInndata& inndata,
                             const std::string& n2 = {});
 
+// The core without its turns, as KjerneKortTekst names it: the standard
+// core's name, else "OD × ID × h mm" (a decimal point typed shown as a
+// comma), or "ukjente mål".
+std::string KjerneUtenN(const std::string& kjerne, const TInndata& inndata);
+
 // Whether a list line matches a search text: every blank-separated word of
 // `sok` occurs in the label, note, core, source, best match, family or
 // grade, letters compared without regard to case (also æ, ø, å). An empty

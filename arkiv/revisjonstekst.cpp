@@ -21,13 +21,6 @@ std::string Endring(const std::string& hva, const std::string& foer, const std::
 
 }  // namespace
 
-std::string KjerneUtenN(const std::string& kjerne, const TInndata& inn)
-{
-    if (!kjerne.empty()) return kjerne;
-    if (inn.UkjenteMaal) return "ukjente m\xC3\xA5l";
-    return inn.OD + " \xC3\x97 " + inn.ID + " \xC3\x97 " + inn.H + " mm";
-}
-
 std::string NTekst(const TInndata& inn, const std::string& n2)
 {
     const std::string n = inn.N.empty() ? std::string("\xE2\x80\x93") : inn.N;

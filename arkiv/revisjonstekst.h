@@ -8,10 +8,6 @@
 #include <string>
 #include <vector>
 
-// The core without its turns: the standard core's name, else
-// "OD × ID × h mm", or "ukjente mål".
-std::string KjerneUtenN(const std::string& kjerne, const TInndata& inndata);
-
 // The turns, with a second winding's "2 og 4".
 std::string NTekst(const TInndata& inndata, const std::string& n2);
 

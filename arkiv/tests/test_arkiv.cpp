@@ -701,6 +701,8 @@ TEST(Arkiv, ListenViserHverKjernesFelterPaaSinPlass)
         EXPECT_EQ(r.MuI, p.Svar.MuI);
     }
     EXPECT_EQ(rader[1].Kjerne, "12,7 × 7,15 × 4,9 mm, N = 8");  // typed 7.15, shown with a comma
+    // The history and the store-back question name the core the same way.
+    EXPECT_EQ(KjerneUtenN(poster[1].Kjerne, poster[1].Inndata), "12,7 × 7,15 × 4,9 mm");
 }
 
 // A core another program deleted is not brought back by an update: the
